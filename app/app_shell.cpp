@@ -1,0 +1,131 @@
+#include "app/app_shell.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/console_key.h"
+#include "app/datafile_check.h"
+#include "app/fps_timer.h"
+#include "app/frame_present.h"
+#include "input/keys.h"
+#include "input/mouse.h"
+#include "map/editor_state.h"
+#include "view/map_view.h"
+#include "view/tile_image.h"
+
+BITMAP *buffer = nullptr;
+DATAFILE *tiles_data = nullptr;
+DATAFILE *editor_data = nullptr;
+
+static const char TILES_FILE[] = "tile.dat";
+static const char EDITOR_FILE[] = "tesar.dat";
+constexpr int STARTUP_LINE_STEP = 10;  // pixel rows between start-up lines
+constexpr int FADE_SPEED = 2;
+
+static std::atomic<bool> close_requested{false};  // set by the window's close button
+
+static void on_close_button() { close_requested = true; }
+END_OF_FUNCTION(on_close_button)
+
+static void startup_line(int line, const char *text)
+{
+    textout(screen, font, text, 0, line * STARTUP_LINE_STEP, LIGHT_TEXT);
+}
+
+// Closes the library, then leaves the message on the console and ends the run.
+[[noreturn]] static void fail_after_exit(int code, const std::string &message)
+{
+    fade_out(FADE_SPEED);
+    allegro_exit();
+    std::fputs(message.c_str(), stdout);
+    std::fflush(stdout);
+    std::exit(code);
+}
+
+void show_banner()
+{
+    std::fputs("Vaskora TESSARN-16BIT\n"
+               "written by the Vaskora team\n"
+               "GFX by the Vaskora art bench\n"
+               "Press a key to start\n\n",
+               stdout);
+    std::fflush(stdout);
+    wait_console_key();
+}
+
+static void start_library()
+{
+    if (allegro_init() != 0)
+        fail_after_exit(EXIT_NO_ALLEGRO, std::string("Error initialising Allegro ") + allegro_id);
+    set_color_depth(SCREEN_DEPTH);
+    buffer = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    if (set_gfx_mode(GFX_AUTODETECT, SCREEN_W_PX, SCREEN_H_PX, 0, 0) != 0)
+        fail_after_exit(EXIT_NO_GFX_MODE, std::string("Error setting graphics mode : ") + allegro_error);
+    textprintf(screen, font, 0, 0, LIGHT_TEXT, "initialising %s", allegro_id);
+    LOCK_FUNCTION(on_close_button);
+    set_close_button_callback(on_close_button);
+}
+
+static void install_devices()
+{
+    if (install_timer() != 0) {
+        textprintf(screen, font, 0, STARTUP_LINE_STEP, LIGHT_TEXT, "Error initialising timer : %s", allegro_error);
+        fade_out(FADE_SPEED);
+        allegro_exit();
+        std::exit(EXIT_NO_TIMER);
+    }
+    install_fps_timer();
+    startup_line(1, "initialising timer");
+    if (install_mouse() == -1)
+        fail_after_exit(EXIT_NO_MOUSE, std::string("Error initialising the mouse :") + allegro_error);
+    startup_line(2, "initialising mouse");
+    if (install_keyboard() != 0)
+        fail_after_exit(EXIT_NO_KEYBOARD, std::string("Error initialising keyboard :") + allegro_error);
+    startup_line(3, "initialising keyboard");
+}
+
+static void load_datafiles()
+{
+    startup_line(4, "loading datafiles");
+    tiles_data = load_datafile(TILES_FILE);
+    editor_data = load_datafile(EDITOR_FILE);
+    if (!tiles_usable(tiles_data))
+        fail_after_exit(EXIT_BAD_DATAFILE, std::string("Error loading datafile ") + TILES_FILE);
+    if (!editor_art_usable(editor_data))
+        fail_after_exit(EXIT_BAD_DATAFILE, std::string("Error loading datafile ") + EDITOR_FILE);
+    prepare_tile_images();
+}
+
+void init_editor()
+{
+    reset_editor();
+    start_library();
+    install_devices();
+    load_datafiles();
+    startup_line(5, "I am not responsible for any damage, which may be caused by this software!!");
+    startup_line(6, "press any key...");
+    readkey();
+    fade_out(FADE_SPEED);
+    clear(screen);
+    clear(buffer);
+    text_mode(-1);
+}
+
+void main_loop()
+{
+    while (!key[KEY_ESC] && !close_requested) {
+        clear(buffer);
+        draw_frame();
+        handle_keys();
+        handle_mouse();
+        present_frame();
+    }
+}
+
+void shutdown_editor()
+{
+    fade_out(FADE_SPEED);
+    allegro_exit();
+}

@@ -1,0 +1,21 @@
+#include "app/frame_present.h"
+
+#include "app/app_shell.h"
+#include "app/fps_timer.h"
+#include "map/editor_state.h"
+
+void present_frame()
+{
+    // One reading of the pointer keeps the printed position and the sampled colour together.
+    const int x = mouse_x;
+    const int y = mouse_y;
+    textprintf(buffer, font, 0, 470, LIGHT_TEXT, "Version %2.2f", double(EDITOR_VERSION));
+    const int colour = getpixel(buffer, x, y);
+    textprintf(buffer, font, 165, 460, LIGHT_TEXT, "mouse_x: %i  mouse_y: %i  mouse_color: %i", x, y, colour);
+    textprintf(buffer, font, 165, 470, LIGHT_TEXT, "FRAMES PER SECOND: %i", int(fps));
+    ++frame_count;
+    show_mouse(buffer);
+    vsync();
+    blit(buffer, screen, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
+    show_mouse(nullptr);
+}

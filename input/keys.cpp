@@ -1,0 +1,3 @@
+#include "input/keys.h"
+
+void handle_keys() {}

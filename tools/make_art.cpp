@@ -1,0 +1,2 @@
+// Placeholder until the art tool is drawn.
+int main() { return 1; }
