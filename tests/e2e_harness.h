@@ -1,0 +1,74 @@
+// End-to-end harness: the real tessarn binary on a private Xvfb
+// (640 x 480, depth 16), its console on a pseudo-terminal, input through
+// the X server's XTest extension, the screen read back as 5-6-5 pixels.
+#pragma once
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// One 640 x 480 screenshot, pixel (x, y) at [y * 640 + x].
+struct screen_image {
+    std::vector<uint16_t> px;
+    uint16_t at(int x, int y) const { return px[y * 640 + x]; }
+    // The 100 x 100 radar image with its top-left at (rx, ry), in map_cells order.
+    std::vector<uint16_t> radar_cells(int rx, int ry) const;
+    bool save_png(const std::string &path) const;  // for a look by eye
+};
+
+struct run_options {
+    bool copy_tiles = true;        // put the default tile.dat in the folder
+    bool copy_editor_art = true;   // put the default tesar.dat in the folder
+    bool with_display = true;      // false: start with no DISPLAY at all
+    std::string binary;            // empty: the default build's tessarn
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;  // extra files to place
+};
+
+// A run of the editor in a fresh temporary folder. The private Xvfb is
+// started once per test process and shared by all runs.
+class editor_run {
+public:
+    explicit editor_run(run_options options = {});
+    ~editor_run();  // kills the editor if still running, removes the folder
+
+    // Banner, console key, start-up lines, disclaimer key, first frame.
+    // Returns false (with the console text in console()) if any step fails.
+    bool start_to_first_frame();
+    bool start_process();                      // only launch; for failure tests
+    bool wait_console(const std::string &text, std::chrono::milliseconds timeout);
+    void console_key(char c = ' ');            // a key on the pseudo-terminal
+    // Waits for the process to end; returns its exit code, or -1 on timeout.
+    int wait_exit(std::chrono::milliseconds timeout);
+    std::string console() const;               // all console output so far
+    const std::string &folder() const;         // the editor's working folder
+    bool file_exists(const std::string &name) const;
+    std::vector<uint8_t> read_file(const std::string &name) const;
+
+    // Real input through the X server.
+    void key_down(KeySym sym);
+    void key_up(KeySym sym);
+    void tap(KeySym sym, std::chrono::milliseconds hold = std::chrono::milliseconds(60));
+    void move(int x, int y);
+    void button_down(int button);              // 1 left, 3 right
+    void button_up(int button);
+    void click(int x, int y, int button = 1);
+    void drag(int x0, int y0, int x1, int y1, int button = 1, int steps = 10);
+
+    screen_image screenshot() const;
+    // Polls screenshots until pred holds; returns the last one, and ok.
+    bool wait_screen(const std::function<bool(const screen_image &)> &pred,
+                     std::chrono::milliseconds timeout, screen_image *last = nullptr) const;
+    void settle(std::chrono::milliseconds ms = std::chrono::milliseconds(200)) const;
+    int quit_with_escape();                    // Escape; returns the exit code
+
+private:
+    struct impl;
+    impl *d;
+};
+
+}  // namespace e2e
