@@ -40,9 +40,11 @@ bool composed_pixel(int x, int y)
     return true;
 }
 
-// The start frame as the editor composes it, from the default datafiles.
-std::vector<uint16_t> expected_start_frame()
+// The default datafiles as the editor loads them, once per process.
+bool load_default_data()
 {
+    if (tiles_data && editor_data)
+        return true;
     if (!system_driver)
         install_allegro(SYSTEM_NONE, &errno, std::atexit);
     set_color_depth(SCREEN_DEPTH);
@@ -53,9 +55,15 @@ std::vector<uint16_t> expected_start_frame()
     _rgb_b_shift_16 = 0;
     tiles_data = load_datafile(TESSARN_DATA_DIR "/tile.dat");
     editor_data = load_datafile(TESSARN_DATA_DIR "/tesar.dat");
-    if (!tiles_data || !editor_data)
-        return {};
     prepare_tile_images();
+    return tiles_data && editor_data;
+}
+
+// The start frame as the editor composes it.
+std::vector<uint16_t> expected_start_frame()
+{
+    if (!load_default_data())
+        return {};
     reset_editor();
     buffer = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
     text_mode(-1);
@@ -90,6 +98,22 @@ TEST(e2e_view, first_frame_on_the_screen_is_the_composed_start_frame)
         }
     EXPECT_EQ(wrong, 0) << "first difference at " << first;
     EXPECT_EQ(run.quit_with_escape(), 0);
+}
+
+// A tile number with no image must never pass for a real tile.
+TEST(e2e_view, placeholder_is_unlike_every_default_tile)
+{
+    ASSERT_TRUE(load_default_data()) << "default datafiles missing in " TESSARN_DATA_DIR;
+    BITMAP *placeholder = tile_image(-1);
+    for (int n = 0; tiles_data[n].type != DAT_END; ++n) {
+        BITMAP *tile = tile_image(n);
+        ASSERT_NE(tile, placeholder) << "default tile " << n << " is unusable";
+        int same = 0;
+        for (int y = 0; y < TILE_IMAGE_PX; ++y)
+            for (int x = 0; x < TILE_IMAGE_PX; ++x)
+                same += _getpixel16(tile, x, y) == _getpixel16(placeholder, x, y);
+        EXPECT_LT(same, TILE_IMAGE_PX * TILE_IMAGE_PX / 4) << "default tile " << n;
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 constexpr int PLACEHOLDER_BACK = 0xf81f;   // magenta, a colour no tile of ours uses
 constexpr int PLACEHOLDER_SQUARE = 0;      // black checker squares
-constexpr int PLACEHOLDER_CROSS = 0xf800;  // red diagonal cross
+constexpr int PLACEHOLDER_CROSS = 0xffff;  // white diagonal cross, plain on both
 constexpr int CHECKER_PX = 8;              // side of one checker square
 
 static BITMAP *placeholder = nullptr;      // 40 x 40 x 16, drawn once, shared by all bad numbers
