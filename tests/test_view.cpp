@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -357,6 +358,7 @@ TEST_F(view_test, only_usable_tile_objects_are_drawn)
     DATAFILE *odd = make_test_tiles(4);
     destroy_bitmap(static_cast<BITMAP *>(odd[1].dat));
     odd[1].dat = create_bitmap_ex(16, 20, 20);
+    void *odd2_image = odd[2].dat;
     odd[2].type = DAT_DATA;
     BITMAP *image0 = static_cast<BITMAP *>(odd[0].dat);
     BITMAP *image3 = static_cast<BITMAP *>(odd[3].dat);
@@ -379,6 +381,10 @@ TEST_F(view_test, only_usable_tile_objects_are_drawn)
     }
     tiles_data = saved;
     prepare_tile_images();
+    for (int n : {0, 1, 3})
+        destroy_bitmap(static_cast<BITMAP *>(odd[n].dat));
+    destroy_bitmap(static_cast<BITMAP *>(odd2_image));
+    std::free(odd);
 }
 
 }  // namespace
