@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/app_shell.h"
 #include "map/editor_state.h"
 #include "tests/test_support.h"
@@ -53,17 +55,24 @@ void frame_copy(benchmark::State &state)
 }
 BENCHMARK(frame_copy)->Name(FRAME_COPY);
 
-// Prints as usual and keeps each benchmark's time per iteration for the ratios.
+// Prints as usual and keeps each benchmark's time per iteration for the
+// ratios; with repetitions, the median of them.
 class ratio_reporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ns_per_iteration;
 
+    // Colour only on a terminal, so that saved figures stay readable.
+    ratio_reporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                ns_per_iteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run &run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (single || median)
+                ns_per_iteration[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
     }
 };
 
