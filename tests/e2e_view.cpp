@@ -29,7 +29,7 @@ const std::vector<area> NOT_COMPOSED = {
     {0, 470, 95, 477},                                 // version
     {165, 460, SCREEN_W_PX - 1, 467},                  // pointer position and colour
     {165, 470, SCREEN_W_PX - 1, 477},                  // frame rate
-    {320, 240, 320 + 15, 240 + 23},                    // the library's pointer
+    {318, 238, 318 + 23, 238 + 27},                    // the library's pointer, near its rest
 };
 
 bool composed_pixel(int x, int y)
@@ -46,6 +46,11 @@ std::vector<uint16_t> expected_start_frame()
     if (!system_driver)
         install_allegro(SYSTEM_NONE, &errno, std::atexit);
     set_color_depth(SCREEN_DEPTH);
+    // Without a display the library would convert loaded bitmaps to a
+    // blue-high layout; the editor's screen is red-high 5-6-5.
+    _rgb_r_shift_16 = 11;
+    _rgb_g_shift_16 = 5;
+    _rgb_b_shift_16 = 0;
     tiles_data = load_datafile(TESSARN_DATA_DIR "/tile.dat");
     editor_data = load_datafile(TESSARN_DATA_DIR "/tesar.dat");
     if (!tiles_data || !editor_data)
