@@ -51,9 +51,6 @@ bool under_windows(int x, int y)
     return panel_box().has(x, y) || radar_title_box().has(x, y) || radar_image_box().has(x, y);
 }
 
-// The test tiles' colours as 16-bit pixels.
-int tile_colour(int tile) { return test_tile_colour(tile) & 0xffff; }
-
 // Tile numbers that change from cell to cell, all inside the test datafile.
 void fill_varied_map()
 {
@@ -101,7 +98,7 @@ TEST_F(view_test, map_layer_shows_each_cell_and_leaves_the_strips_black)
                     continue;
                 const int col = x / s, row = y / s;
                 const bool tiled = col < view_cols() && row < view_rows();
-                const int want = tiled ? tile_colour(map_cells[cell_index(view_x + col, view_y + row)]) : 0;
+                const int want = tiled ? test_tile_colour(map_cells[cell_index(view_x + col, view_y + row)]) : 0;
                 wrong += f.at(x, y) != want;
             }
         EXPECT_EQ(wrong, 0);
@@ -299,7 +296,7 @@ TEST_F(view_test, panel_shows_preview_number_and_captions)
         for (int y = -1; y <= TILE_IMAGE_PX; ++y)
             for (int x = -1; x <= TILE_IMAGE_PX; ++x) {
                 const bool inside = x >= 0 && y >= 0 && x < TILE_IMAGE_PX && y < TILE_IMAGE_PX;
-                const int want = inside ? tile_colour(tile) : test_panel_colour();
+                const int want = inside ? test_tile_colour(tile) : test_panel_colour();
                 wrong += f.at(panel_x + PREVIEW_X + x, panel_y + PREVIEW_Y + y) != want;
             }
         EXPECT_EQ(wrong, 0) << "preview";
