@@ -73,6 +73,9 @@ public:
     void key_up(KeySym sym);
     void tap(KeySym sym, std::chrono::milliseconds hold = std::chrono::milliseconds(60));
     void move(int x, int y);
+    // Moves the pointer and waits until the status line reads that position,
+    // moving again if a motion was lost. False if it never does.
+    bool point_at(int x, int y);
     void button_down(int button);              // 1 left, 3 right
     void button_up(int button);
     void click(int x, int y, int button = 1);
