@@ -47,6 +47,8 @@ constexpr milliseconds STARTUP_TIMEOUT(20000);
 constexpr milliseconds RAW_MODE_TIMEOUT(3000);
 constexpr milliseconds EXIT_TIMEOUT(15000);
 constexpr milliseconds INPUT_GAP(30);     // lets the editor's pass see each input step
+constexpr int POINTER_ATTEMPTS = 3;
+constexpr milliseconds POINTER_TIMEOUT(1500);
 constexpr int NEUTRAL_X = 320;            // pointer rest: on the map, away from edges and windows
 constexpr int NEUTRAL_Y = 240;
 
@@ -434,10 +436,23 @@ bool editor_run::start_to_first_frame()
     tap(XK_space);
     if (!wait_screen(first_frame_shown, STARTUP_TIMEOUT))
         return false;
-    // A motion inside the running loop, so mouse_x and mouse_y hold the rest position.
-    move(NEUTRAL_X + 1, NEUTRAL_Y + 1);
-    move(NEUTRAL_X, NEUTRAL_Y);
-    return running();
+    // The pointer must be live in the loop: a first motion can be lost while
+    // the library settles its pointer, which would leave mouse_x stale.
+    return point_at(NEUTRAL_X - 20, NEUTRAL_Y - 20) && point_at(NEUTRAL_X, NEUTRAL_Y) && running();
+}
+
+bool editor_run::point_at(int x, int y)
+{
+    const std::string reads = "mouse_x: " + std::to_string(x) + "  mouse_y: " + std::to_string(y) + "  ";
+    const auto shown = [&](const screen_image &s) { return s.text_at(165, 460, reads); };
+    for (int attempt = 0; attempt < POINTER_ATTEMPTS; ++attempt) {
+        if (attempt > 0)
+            move(x > 0 ? x - 1 : x + 1, y > 0 ? y - 1 : y + 1);  // so the next motion is a real change
+        move(x, y);
+        if (wait_screen(shown, POINTER_TIMEOUT))
+            return true;
+    }
+    return false;
 }
 
 int editor_run::quit_with_escape()

@@ -60,7 +60,8 @@ public:
     bool start_process();                      // only launch; for failure tests
     bool wait_console(const std::string &text, std::chrono::milliseconds timeout);
     void console_key(char c = ' ');            // a key on the pseudo-terminal
-    // Waits for the process to end; returns its exit code, or -1 on timeout.
+    // Waits for the process to end; returns its exit code (128 + signal if
+    // killed by one), or -1 on timeout. The console is complete afterwards.
     int wait_exit(std::chrono::milliseconds timeout);
     bool running() const;                      // started and not yet ended
     std::string console() const;               // all console output so far
@@ -73,6 +74,9 @@ public:
     void key_up(KeySym sym);
     void tap(KeySym sym, std::chrono::milliseconds hold = std::chrono::milliseconds(60));
     void move(int x, int y);
+    // Moves the pointer and waits until the status line reads that position,
+    // moving again if a motion was lost. False if it never does.
+    bool point_at(int x, int y);
     void button_down(int button);              // 1 left, 3 right
     void button_up(int button);
     void click(int x, int y, int button = 1);

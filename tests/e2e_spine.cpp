@@ -74,6 +74,8 @@ struct failed_start {
     const char *message;
 };
 
+void PrintTo(const failed_start &c, std::ostream *os) { *os << c.name; }
+
 class e2e_failed_start : public ::testing::TestWithParam<failed_start> {};
 
 TEST_P(e2e_failed_start, EndsWithCodeAndMessage)
