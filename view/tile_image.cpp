@@ -13,7 +13,7 @@ constexpr int CHECKER_PX = 8;              // side of one checker square
 static BITMAP *placeholder = nullptr;      // 40 x 40 x 16, drawn once, shared by all bad numbers
 static std::vector<BITMAP *> images;       // image of tile n at [n]; placeholder where unusable
 
-// Magenta and black checks crossed out in red: unmistakably "no such tile".
+// Magenta and black checks crossed out in white: unmistakably "no such tile".
 static void draw_placeholder(BITMAP *bmp)
 {
     clear_to_color(bmp, PLACEHOLDER_BACK);
