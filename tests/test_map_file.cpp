@@ -11,10 +11,14 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "map/editor_state.h"
+#include "app/app_shell.h"
+#include "map/map_file.h"
 #include "map/map_record.h"
+#include "tests/test_support.h"
 
 using bytes = std::vector<uint8_t>;
 
@@ -267,4 +271,129 @@ TEST_F(map_folder, failed_save_keeps_what_was_there_and_leaves_no_file)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the limited save did not fail";
     EXPECT_EQ(read_bytes(MAP_FILE_NAME), old);
     EXPECT_EQ(folder_entries("."), std::vector<std::string>{MAP_FILE_NAME});
+}
+
+namespace {
+
+// Everything but the map, which a load must leave alone.
+struct other_state {
+    int32_t view_x, view_y, zoom_mode, current_tile, grid_flag;
+    int16_t sel_x1, sel_y1, sel_x2, sel_y2;
+    std::vector<uint16_t> clip_cells;
+    int32_t clip_dx, clip_dy, panel_x, panel_y, radar_x, radar_y;
+    bool operator==(const other_state &o) const
+    {
+        return std::tie(view_x, view_y, zoom_mode, current_tile, grid_flag, sel_x1, sel_y1, sel_x2,
+                        sel_y2, clip_cells, clip_dx, clip_dy, panel_x, panel_y, radar_x, radar_y) ==
+               std::tie(o.view_x, o.view_y, o.zoom_mode, o.current_tile, o.grid_flag, o.sel_x1,
+                        o.sel_y1, o.sel_x2, o.sel_y2, o.clip_cells, o.clip_dx, o.clip_dy,
+                        o.panel_x, o.panel_y, o.radar_x, o.radar_y);
+    }
+};
+
+other_state other_state_now()
+{
+    return {view_x, view_y, zoom_mode, current_tile, grid_flag, sel_x1, sel_y1, sel_x2, sel_y2,
+            std::vector<uint16_t>(clip_cells, clip_cells + MAP_CELLS),
+            clip_dx, clip_dy, panel_x, panel_y, radar_x, radar_y};
+}
+
+void set_unusual_state()
+{
+    view_x = 41, view_y = 17, zoom_mode = ZOOM_NEAR, current_tile = 40000, grid_flag = 0;
+    sel_x1 = 2, sel_y1 = 3, sel_x2 = 8, sel_y2 = 6;
+    for (int i = 0; i < MAP_CELLS; ++i)
+        clip_cells[i] = uint16_t(i % 13);
+    clip_dx = 19, clip_dy = 4, panel_x = 120, panel_y = 200, radar_x = 300, radar_y = 90;
+}
+
+const int SCREEN_BACKGROUND = 0x1234;
+
+// The notice as it should look: the box, a black shadow, the light text.
+BITMAP *expected_notice(const char *text)
+{
+    BITMAP *bmp = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    clear_to_color(bmp, SCREEN_BACKGROUND);
+    blit(static_cast<BITMAP *>(editor_data[0].dat), bmp, 0, 0, 300, 230, 118, 40);
+    textout(bmp, font, text, 321, 246, 0);
+    textout(bmp, font, text, 320, 245, LIGHT_TEXT);
+    return bmp;
+}
+
+bool screen_shows_notice(const char *text)
+{
+    BITMAP *want = expected_notice(text);
+    bool same = true;
+    for (int y = 0; y < SCREEN_H_PX; ++y)
+        for (int x = 0; x < SCREEN_W_PX; ++x)
+            same = same && getpixel(screen, x, y) == getpixel(want, x, y);
+    destroy_bitmap(want);
+    return same;
+}
+
+// load_map and save_map draw on the screen, here a memory bitmap.
+class map_file_ops : public map_folder {
+protected:
+    void SetUp() override
+    {
+        map_folder::SetUp();
+        start_allegro_without_display();
+        if (!screen)
+            screen = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+        clear_to_color(screen, SCREEN_BACKGROUND);
+    }
+};
+
+}  // namespace
+
+TEST_F(map_file_ops, load_replaces_only_the_map_and_says_how_it_went)
+{
+    struct load_case {
+        const char *what;
+        bytes file;  // empty: no file at all
+        const char *notice;
+        bool replaced;
+    };
+    bytes bad_version = record_bytes(spread_cells());
+    bad_version[8] = 0x29, bad_version[9] = 0x5c, bad_version[10] = 0x0f;
+    const std::vector<load_case> cases = {
+        {"accepted", record_bytes(spread_cells()), "MAP LOADED", true},
+        {"version 0.56", bad_version, "BAD MAP FILE", false},
+        {"short", bytes(100, 1), "BAD MAP FILE", false},
+        {"missing", {}, "NO MAP FILE", false},
+    };
+    for (const load_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink(MAP_FILE_NAME);
+        if (!c.file.empty())
+            write_bytes(MAP_FILE_NAME, c.file);
+        std::fill(map_cells, map_cells + MAP_CELLS, 5);
+        set_unusual_state();
+        other_state before = other_state_now();
+        clear_to_color(screen, SCREEN_BACKGROUND);
+
+        load_map();
+
+        EXPECT_TRUE(screen_shows_notice(c.notice));
+        EXPECT_EQ(std::vector<uint16_t>(map_cells, map_cells + MAP_CELLS),
+                  c.replaced ? spread_cells() : std::vector<uint16_t>(MAP_CELLS, 5));
+        EXPECT_TRUE(other_state_now() == before);
+    }
+}
+
+TEST_F(map_file_ops, save_says_whether_the_file_was_written)
+{
+    std::vector<uint16_t> cells = spread_cells();
+    std::copy(cells.begin(), cells.end(), map_cells);
+    save_map();
+    EXPECT_TRUE(screen_shows_notice("MAP SAVED"));
+    EXPECT_EQ(read_bytes(MAP_FILE_NAME), record_bytes(cells));
+
+    unlink(MAP_FILE_NAME);
+    ASSERT_EQ(mkdir(MAP_FILE_NAME, 0755), 0);
+    write_bytes(std::string(MAP_FILE_NAME) + "/keep", {1});
+    clear_to_color(screen, SCREEN_BACKGROUND);
+    save_map();
+    EXPECT_TRUE(screen_shows_notice("SAVE FAILED"));
+    EXPECT_EQ(read_bytes(std::string(MAP_FILE_NAME) + "/keep"), bytes({1}));
 }
