@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -396,4 +398,46 @@ TEST_F(map_file_ops, save_says_whether_the_file_was_written)
     save_map();
     EXPECT_TRUE(screen_shows_notice("SAVE FAILED"));
     EXPECT_EQ(read_bytes(std::string(MAP_FILE_NAME) + "/keep"), bytes({1}));
+}
+
+namespace {
+
+bool is_temp_name(const std::string &name) { return name.rfind(".vexa00.map.", 0) == 0; }
+
+}  // namespace
+
+// A save killed at any moment leaves the last whole map or the new one,
+// never a torn, short or empty file.
+TEST_F(map_folder, killed_saves_always_leave_a_whole_saved_map)
+{
+    const int KILLS = 500;
+    const int MAX_DELAY_US = 30000;
+    ASSERT_TRUE(write_map_file(MAP_FILE_NAME, std::vector<uint16_t>(MAP_CELLS, 1).data()));
+    uint16_t last = 1;
+    std::srand(1);
+    for (int kill_no = 0; kill_no < KILLS; ++kill_no) {
+        pid_t child = fork();
+        if (child == 0) {
+            execl(SAVE_LOOP_BINARY, SAVE_LOOP_BINARY, folder.c_str(), nullptr);
+            _exit(127);
+        }
+        usleep(useconds_t(std::rand() % MAX_DELAY_US));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "save_loop ended by itself, status " << status;
+
+        bytes file = read_bytes(MAP_FILE_NAME);
+        ASSERT_EQ(file.size(), size_t(MAP_RECORD_SIZE)) << "after kill " << kill_no;
+        std::vector<uint16_t> cells(MAP_CELLS);
+        ASSERT_EQ(decode_map_record(file.data(), file.size(), cells.data()), map_read_result::ok);
+        uint16_t generation = cells[0];
+        ASSERT_EQ(cells, std::vector<uint16_t>(MAP_CELLS, generation)) << "after kill " << kill_no;
+        ASSERT_LT(uint16_t(generation - last), 0x8000) << "an older map came back";
+        last = generation;
+    }
+    std::vector<std::string> names = folder_entries(".");
+    long left_over = std::count_if(names.begin(), names.end(), is_temp_name);
+    std::cout << "saves " << last - 1 << ", kills during a save " << left_over << "\n";
+    EXPECT_GT(last, KILLS / 2) << "too few saves completed to show anything";
 }
