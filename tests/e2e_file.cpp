@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "tests/e2e_harness.h"
 
@@ -20,6 +21,7 @@ constexpr int LOAD_X = 120, LOAD_Y = 50;  // middle of the load button
 constexpr int RADAR_X = 0, RADAR_Y = 120; // radar image at start
 constexpr int BOX_X = 300, BOX_Y = 230, BOX_W = 118, BOX_H = 40;
 constexpr int MAP_CELL_COUNT = 10000;
+constexpr int VIEW_FRAME_LAST = 30;       // last radar column or row the view frame may touch
 
 std::vector<uint8_t> source_file(const std::string &path)
 {
@@ -33,6 +35,11 @@ std::vector<uint16_t> expected_notice(const std::string &text)
 {
     if (!system_driver)
         install_allegro(SYSTEM_NONE, &errno, std::atexit);
+    // The screen is 5-6-5 with red on top, as the X server gives the
+    // editor; the datafile's colours are converted to that on loading.
+    _rgb_r_shift_16 = 11;
+    _rgb_g_shift_16 = 5;
+    _rgb_b_shift_16 = 0;
     set_color_depth(16);
     static DATAFILE *art = load_datafile(TESSARN_DATA_DIR "/tesar.dat");
     std::vector<uint16_t> px;
@@ -71,6 +78,17 @@ bool press_and_see_notice(e2e::editor_run &run, int x, int y, const std::string 
                                 1400ms, shot);
     run.button_up(1);
     return seen && !want.empty();
+}
+
+// Radar cells clear of the frame drawn round the viewed part, which at
+// start covers columns 0..30 and rows 0..20.
+std::vector<uint16_t> outside_view_frame(const std::vector<uint16_t> &cells)
+{
+    std::vector<uint16_t> kept;
+    for (int i = 0; i < MAP_CELL_COUNT; ++i)
+        if (i / 100 > VIEW_FRAME_LAST || i % 100 > VIEW_FRAME_LAST)
+            kept.push_back(cells[i]);
+    return kept;
 }
 
 std::vector<uint8_t> editor_head() { return {'T', 'E', 'S', 'S', 'A', 'R', 'N', 0, 0xe1, 0x7a, 0x14, 0x3f}; }
@@ -127,12 +145,15 @@ TEST(e2e_file, load_button_replaces_the_map_or_says_why_not)
 
         e2e::screen_image shot;
         EXPECT_TRUE(press_and_see_notice(run, LOAD_X, LOAD_Y, c.notice, &shot));
-        e2e::screen_image after;
-        run.wait_screen([&](const e2e::screen_image &s) { return notice_area(s) != notice_area(shot); }, 5s,
-                        &after);
+        // The frame presented right after the pause was composed before the
+        // load; the ones after it show the map as it now is.
+        run.wait_screen([&](const e2e::screen_image &s) { return notice_area(s) != notice_area(shot); }, 5s);
+        run.settle(500ms);
+        e2e::screen_image after = run.screenshot();
+        after.save_png(::testing::TempDir() + "e2e_after_load_" + std::to_string(&c - cases.data()) + ".png");
         const std::vector<uint16_t> want =
             c.replaced ? golden_cells : std::vector<uint16_t>(MAP_CELL_COUNT, 0);
-        EXPECT_EQ(after.radar_cells(RADAR_X, RADAR_Y), want);
+        EXPECT_EQ(outside_view_frame(after.radar_cells(RADAR_X, RADAR_Y)), outside_view_frame(want));
         EXPECT_EQ(run.quit_with_escape(), 0);
     }
 }
