@@ -31,5 +31,7 @@ map_read_result decode_map_record(const uint8_t *bytes, size_t size, uint16_t *c
 map_read_result read_map_file(const char *path, uint16_t *cells);
 // Writes a map file through a fresh hidden file beside it that is synced
 // and renamed over it, so a failure or crash leaves the old file whole.
-// False on any failure, with the old file untouched and no file left over.
+// False if the new file could not be written whole (the old one is then
+// untouched and nothing is left over), or if the folder could not be
+// synced after the rename, when the new map is in place but may not last.
 bool write_map_file(const char *path, const uint16_t *cells);
