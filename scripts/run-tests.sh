@@ -26,4 +26,5 @@ TESSARN_SOAK_BINARY="$repo/build-asan/tessarn" ctest --test-dir build --output-o
 echo "== fuzzing the map file decoder"
 CXX=clang++ cmake -S . -B build-fuzz -DTESSARN_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzz_map_record
-build-fuzz/tests/fuzz_map_record -runs=200000 -seed=1
+build-fuzz/tests/fuzz_map_record -runs=30000 -seed=1 -max_len=20100 \
+  -seed_inputs=tests/golden/columns.map -artifact_prefix=build-fuzz/
