@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 static long long file_size(std::FILE *file)
@@ -42,7 +43,8 @@ static bool decode_any_version(std::vector<uint8_t> bytes, uint16_t *cells)
 map_file_facts check_map_file(const char *path, uint16_t *cells)
 {
     map_file_facts facts{map_read_result::missing, -1, false, {}, 0.0f, false};
-    std::FILE *file = std::fopen(path, "rb");
+    struct stat info;
+    std::FILE *file = stat(path, &info) == 0 && S_ISREG(info.st_mode) ? std::fopen(path, "rb") : nullptr;
     if (!file)
         return facts;
     facts.size = file_size(file);

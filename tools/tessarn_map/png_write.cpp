@@ -7,11 +7,26 @@
 #include <cstring>
 #include <vector>
 
+// Pictures of whole maps and big tilesets repeat the same few tiles: fast
+// deflate without row filters packs them nearly as well in a fraction of
+// the time.
+constexpr int PNG_FAST_DEFLATE = 1;
+
 static uint8_t stretch(unsigned value, unsigned max) { return uint8_t((value * 255 + max / 2) / max); }
 
+static std::vector<rgb8> make_565_table()
+{
+    std::vector<rgb8> table(1 << 16);
+    for (unsigned v = 0; v < table.size(); ++v)
+        table[v] = {stretch((v >> 11) & 31, 31), stretch((v >> 5) & 63, 63), stretch(v & 31, 31)};
+    return table;
+}
+
+// A table because big pictures convert a hundred million pixels.
 rgb8 rgb_from_565(unsigned value)
 {
-    return {stretch((value >> 11) & 31, 31), stretch((value >> 5) & 63, 63), stretch(value & 31, 31)};
+    static const std::vector<rgb8> table = make_565_table();
+    return table[value & 0xffff];
 }
 
 static void on_png_error(png_structp png, png_const_charp message)
@@ -39,6 +54,8 @@ bool write_png_rgb(const std::string &path, int w, int h, const png_row_fn &row,
         png_init_io(png, file);
         png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, PNG_FAST_DEFLATE);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         png_write_info(png, info);
         for (int y = 0; y < h; ++y) {
             row(y, line.data());

@@ -11,16 +11,29 @@ constexpr uint32_t GID_FLAG_BITS = 0xf0000000;  // Tiled's flip and rotation fla
 constexpr char TMJ_VERSION[] = "1.8";
 constexpr char TILED_VERSION[] = "1.8.2";
 
+static const char CELLS_MARK[] = "@cells@";  // stands in for the data until it is laid out
+
+// One line of GIDs per map row, so the file reads like the map.
+static std::string gid_rows(const map_cells_t &cells)
+{
+    std::string rows = "[\n";
+    for (int y = 0; y < CELLS_PER_SIDE; ++y) {
+        rows += "    ";
+        for (int x = 0; x < CELLS_PER_SIDE; ++x) {
+            rows += std::to_string(cells[cell_at(x, y)] + FIRST_GID);
+            if (x + 1 < CELLS_PER_SIDE || y + 1 < CELLS_PER_SIDE)
+                rows += ",";
+        }
+        rows += "\n";
+    }
+    return rows + "   ]";
+}
+
 std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas)
 {
-    ordered_json data = ordered_json::array();
-    for (int y = 0; y < CELLS_PER_SIDE; ++y)
-        for (int x = 0; x < CELLS_PER_SIDE; ++x)
-            data.push_back(cells[cell_at(x, y)] + FIRST_GID);
-
     ordered_json layer = {{"id", 1}, {"name", LAYER_NAME}, {"type", "tilelayer"}, {"x", 0}, {"y", 0},
                           {"width", CELLS_PER_SIDE}, {"height", CELLS_PER_SIDE}, {"opacity", 1},
-                          {"visible", true}, {"data", data}};
+                          {"visible", true}, {"data", CELLS_MARK}};
     ordered_json tileset = {{"firstgid", FIRST_GID}, {"name", "tiles"}, {"image", atlas.image},
                             {"imagewidth", atlas.width_px}, {"imageheight", atlas.height_px},
                             {"tilewidth", 40}, {"tileheight", 40}, {"tilecount", atlas.tile_count},
@@ -31,7 +44,9 @@ std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas)
                         {"tilewidth", 40}, {"tileheight", 40}, {"infinite", false},
                         {"compressionlevel", -1}, {"nextlayerid", 2}, {"nextobjectid", 1},
                         {"layers", {layer}}, {"tilesets", {tileset}}};
-    return map.dump(1) + "\n";
+    std::string text = map.dump(1) + "\n";
+    const std::string quoted_mark = std::string("\"") + CELLS_MARK + "\"";
+    return text.replace(text.find(quoted_mark), quoted_mark.size(), gid_rows(cells));
 }
 
 // --- import ---
