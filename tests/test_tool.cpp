@@ -36,18 +36,19 @@ constexpr uint32_t VERSION_058 = 0x3f147ae1;
 constexpr uint32_t VERSION_055 = 0x3f0ccccd;
 constexpr uint32_t VERSION_056 = 0x3f0f5c29;
 
-// The tiles of the test datafile: pure colours that survive 5-6-5 exactly.
-const std::vector<int> TILE_COLOURS = {0xf800, 0x07e0, 0x001f, 0xffff};
-constexpr int MISSING_TILE = 9;  // beyond the datafile: drawn with the placeholder
-
-using cells_t = std::vector<uint16_t>;  // cell (x, y) at x * 100 + y, as the editor keeps them
-int at(int x, int y) { return x * SIDE + y; }
-
 struct rgb {
     int r, g, b;
     bool operator==(const rgb &o) const { return r == o.r && g == o.g && b == o.b; }
 };
 std::ostream &operator<<(std::ostream &out, const rgb &c) { return out << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+// The tiles of the test datafile: pure colours that survive 5-6-5 exactly,
+// red and blue both, so channels swapped anywhere on the way show.
+const std::vector<rgb> TILE_COLOURS = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+constexpr int MISSING_TILE = 9;  // beyond the datafile: drawn with the placeholder
+
+using cells_t = std::vector<uint16_t>;  // cell (x, y) at x * 100 + y, as the editor keeps them
+int at(int x, int y) { return x * SIDE + y; }
 
 rgb from_565(int v)
 {
@@ -104,6 +105,26 @@ std::string read_file(const fs::path &path)
 void write_file(const fs::path &path, const std::string &bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void put_le(std::string &out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += char(value >> (8 * i));
+}
+
+// A 40 x 40 24-bit BMP of one colour; rows of 120 bytes need no padding.
+std::string flat_bmp(rgb colour)
+{
+    const uint32_t pixels = TILE * TILE * 3, head = 54;
+    std::string bmp = "BM";
+    put_le(bmp, head + pixels, 4), put_le(bmp, 0, 4), put_le(bmp, head, 4);
+    put_le(bmp, 40, 4), put_le(bmp, TILE, 4), put_le(bmp, TILE, 4), put_le(bmp, 1, 2), put_le(bmp, 24, 2);
+    put_le(bmp, 0, 4), put_le(bmp, pixels, 4), put_le(bmp, 2835, 4), put_le(bmp, 2835, 4);
+    put_le(bmp, 0, 4), put_le(bmp, 0, 4);
+    for (int i = 0; i < TILE * TILE; ++i)
+        bmp += char(colour.b), bmp += char(colour.g), bmp += char(colour.r);
+    return bmp;
 }
 
 struct run_result {
@@ -198,17 +219,13 @@ protected:
         return path(name);
     }
 
-    // Flat tiles saved as BMP files and packed at 16 bits, as the art is.
+    // Flat tiles written as 24-bit BMP files and packed at 16 bits.
     std::string make_tiles()
     {
-        start_library();
         std::vector<std::string> argv = {DAT_TOOL, "-bpp", "16", "-t", "BMP", "-a", path("tiles.dat")};
         for (size_t n = 0; n < TILE_COLOURS.size(); ++n) {
-            BITMAP *bmp = create_bitmap_ex(16, TILE, TILE);
-            clear_to_color(bmp, TILE_COLOURS[n]);
             const std::string name = path("t0" + std::to_string(n) + ".bmp");
-            save_bitmap(name.c_str(), bmp, nullptr);
-            destroy_bitmap(bmp);
+            write_file(name, flat_bmp(TILE_COLOURS[n]));
             argv.push_back(name);
         }
         const run_result packed = run_program(argv, dir / "dat.log");
@@ -346,7 +363,8 @@ TEST_F(ToolTest, TiledJsonHoldsGidsRowByRowAndComesBackToTheSameBytes)
     ASSERT_TRUE(read_png(dir / tileset["image"].get<std::string>(), atlas));
     EXPECT_EQ(atlas.w, tileset["columns"].get<int>() * TILE);
     EXPECT_GE(atlas.w / TILE * (atlas.h / TILE), 65536);
-    EXPECT_EQ(atlas.at(TILE + 5, 5), from_565(TILE_COLOURS[1]));
+    for (int tile = 0; tile < int(TILE_COLOURS.size()); ++tile)
+        EXPECT_EQ(atlas.at(tile * TILE + 5, 5), TILE_COLOURS[tile]) << "tile " << tile;
 
     const run_result r = tool({"import", tmj, path("back.map")});
     ASSERT_EQ(r.code, 0) << r.output;
@@ -549,7 +567,7 @@ TEST_F(ToolTest, TileScalesDrawEachCellsImageInPlace)
         ASSERT_EQ(pic.h, SIDE * px);
         for (const auto &[x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {37, 62}, {99, 99}})
             for (const auto &[dx, dy] : std::vector<std::pair<int, int>>{{0, 0}, {px - 1, px - 1}, {px - 1, 0}})
-                EXPECT_EQ(pic.at(x * px + dx, y * px + dy), from_565(TILE_COLOURS[cells[at(x, y)]]))
+                EXPECT_EQ(pic.at(x * px + dx, y * px + dy), TILE_COLOURS[cells[at(x, y)]])
                     << "cell " << x << "," << y << " pixel +" << dx << ",+" << dy;
     }
 }
@@ -558,6 +576,7 @@ TEST_F(ToolTest, TilesWithoutAnImageGetTheEditorsPlaceholder)
 {
     const std::string tiles = make_tiles(), map = write_map("in.map", tile_cells());
     ASSERT_EQ(tool({"render", map, path("map.png"), "--tiles", tiles}).code, 0);
+    start_library();
     tiles_data = load_datafile(tiles.c_str());
     ASSERT_NE(tiles_data, nullptr);
     prepare_tile_images();
@@ -585,7 +604,7 @@ TEST_F(ToolTest, TilePicturesNeedADatafileAndTakeTheOneInTheCurrentDirectory)
     EXPECT_EQ(found.code, 0) << found.output;
     picture pic;
     ASSERT_TRUE(read_png(dir / "a.png", pic));
-    EXPECT_EQ(pic.at(20, 0), from_565(TILE_COLOURS[1]));
+    EXPECT_EQ(pic.at(20, 0), TILE_COLOURS[1]);
 }
 
 // --- the real peer ---

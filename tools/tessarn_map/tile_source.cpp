@@ -29,10 +29,24 @@ bool choose_tiles_file(const command_line &line, std::string &path, std::string 
     return false;
 }
 
-int load_tiles(const std::string &path, std::string &error)
+// Without a display the library packs 16-bit pixels blue-high; the editor's
+// screen is red-high 5-6-5, and the pictures must show the tiles as it does.
+constexpr int RED_SHIFT_565 = 11;
+constexpr int GREEN_SHIFT_565 = 5;
+constexpr int BLUE_SHIFT_565 = 0;
+
+static void start_library_as_the_editors_screen()
 {
     install_allegro(SYSTEM_NONE, &errno, std::atexit);
     set_color_depth(SCREEN_DEPTH);
+    _rgb_r_shift_16 = RED_SHIFT_565;
+    _rgb_g_shift_16 = GREEN_SHIFT_565;
+    _rgb_b_shift_16 = BLUE_SHIFT_565;
+}
+
+int load_tiles(const std::string &path, std::string &error)
+{
+    start_library_as_the_editors_screen();
     DATAFILE *data = load_datafile(path.c_str());
     if (!data) {
         error = "cannot load datafile " + path;
