@@ -609,6 +609,8 @@ TEST_F(ToolTest, TilePicturesNeedADatafileAndTakeTheOneInTheCurrentDirectory)
 
 // --- the real peer ---
 
+const std::vector<std::string> HEADLESS_QT = {"QT_QPA_PLATFORM=offscreen"};
+
 TEST_F(ToolTest, TiledConvertsTheExportedMapAndItsOutputImportsToTheSameCells)
 {
     if (access(TILED_BINARY, X_OK) != 0)
@@ -618,13 +620,38 @@ TEST_F(ToolTest, TiledConvertsTheExportedMapAndItsOutputImportsToTheSameCells)
     for (const char *format : {"json", "csv"}) {
         SCOPED_TRACE(format);
         const std::string converted = path(std::string("tiled.") + format);
-        const run_result tiled = run_program({TILED_BINARY, "--export-map", format, tmj, converted}, dir / "tiled.log",
-                                             dir, {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + dir.string()});
+        const run_result tiled =
+            run_program({TILED_BINARY, "--export-map", format, tmj, converted}, dir / "tiled.log", dir, HEADLESS_QT);
         ASSERT_EQ(tiled.code, 0) << tiled.output;
         const run_result back = tool({"import", converted, path("back.map")});
         ASSERT_EQ(back.code, 0) << back.output;
         EXPECT_EQ(read_file(dir / "back.map"), read_file(path("in.map")));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Tiled's own renderer draws the exported map from its tileset: the picture
+// must be ours, the placeholder included.
+TEST_F(ToolTest, TiledRendersTheExportedMapAsTessarnMapDoes)
+{
+    if (access(TMX_RASTERIZER, X_OK) != 0)
+        GTEST_SKIP() << "Tiled's tmxrasterizer is not installed (Debian package tiled); " << TMX_RASTERIZER
+                     << " not found";
+    const std::string tmj = exported_tmj(tile_cells());
+    ASSERT_EQ(tool({"render", path("in.map"), path("ours.png"), "--tiles", path("tiles.dat")}).code, 0);
+    const run_result tiled = run_program({TMX_RASTERIZER, tmj, path("tiled.png")}, dir / "tiled.log", dir, HEADLESS_QT);
+    ASSERT_EQ(tiled.code, 0) << tiled.output;
+    picture ours, theirs;
+    ASSERT_TRUE(read_png(path("ours.png"), ours));
+    ASSERT_TRUE(read_png(path("tiled.png"), theirs));
+    ASSERT_EQ(theirs.w, ours.w);
+    ASSERT_EQ(theirs.h, ours.h);
+    for (int y = 0; y < ours.h; ++y)
+        for (int x = 0; x < ours.w; ++x)
+            ASSERT_EQ(theirs.at(x, y), ours.at(x, y)) << "pixel " << x << "," << y;
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ const char EXPORT_HELP[] =
     "  OUT.tmj   a Tiled JSON map (OUT.json also works): orthogonal, 100 x 100 cells of\n"
     "            40 x 40, one tile layer \"map\" holding each cell's tile number + 1, and a\n"
     "            tileset whose image, OUT.tiles.png, is written beside it from the tile\n"
-    "            datafile. The tileset reaches the highest tile number the map uses; tiles\n"
-    "            the datafile has no image for show the editor's placeholder.\n"
+    "            datafile. The tileset reaches at least the highest tile number the map\n"
+    "            uses; tiles the datafile has no image for show the editor's placeholder.\n"
     "  --tiles F the tile datafile for the tileset image; default ./tile.dat\n";
 
 constexpr int MIN_ATLAS_COLUMNS = 8;
@@ -36,25 +36,22 @@ static std::string atlas_path_for(const std::string &map_path)
 static std::string base_name(const std::string &path) { return path.substr(path.find_last_of('/') + 1); }
 
 // Roughly square, so even a tileset reaching tile 65535 stays a sane picture.
+// Every slot of the grid is a tile, as Tiled counts them from the image.
 static atlas_info plan_atlas(const map_cells_t &cells, int datafile_tiles, const std::string &image)
 {
     const int highest = *std::max_element(cells.begin(), cells.end());
-    const int count = std::max(datafile_tiles, highest + 1);
-    const int columns = std::max(MIN_ATLAS_COLUMNS, int(std::ceil(std::sqrt(double(count)))));
-    const int rows = (count + columns - 1) / columns;
-    return {image, columns * TILE_PX, rows * TILE_PX, count, columns};
+    const int needed = std::max(datafile_tiles, highest + 1);
+    const int columns = std::max(MIN_ATLAS_COLUMNS, int(std::ceil(std::sqrt(double(needed)))));
+    const int rows = (needed + columns - 1) / columns;
+    return {image, columns * TILE_PX, rows * TILE_PX, columns * rows, columns};
 }
 
 static void atlas_row(const atlas_info &atlas, BITMAP *strip, int y, uint8_t *rgb)
 {
     const int atlas_row_index = y / TILE_PX;
     if (y % TILE_PX == 0) {
-        clear_to_color(strip, 0);
-        for (int c = 0; c < atlas.columns; ++c) {
-            const int tile = atlas_row_index * atlas.columns + c;
-            if (tile < atlas.tile_count)
-                draw_tile(strip, tile, c * TILE_PX, 0, TILE_PX);
-        }
+        for (int c = 0; c < atlas.columns; ++c)
+            draw_tile(strip, atlas_row_index * atlas.columns + c, c * TILE_PX, 0, TILE_PX);
     }
     for (int x = 0; x < strip->w; ++x) {
         const rgb8 px = rgb_from_565(pixel_565(strip, x, y % TILE_PX));

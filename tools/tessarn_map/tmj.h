@@ -13,7 +13,7 @@ struct atlas_info {
     std::string image;  // the atlas PNG's name, relative to the map file
     int width_px;
     int height_px;
-    int tile_count;
+    int tile_count;  // columns x rows, at least the highest tile used + 1
     int columns;
 };
 
