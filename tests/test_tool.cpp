@@ -629,10 +629,6 @@ TEST_F(ToolTest, TiledConvertsTheExportedMapAndItsOutputImportsToTheSameCells)
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Tiled's own renderer draws the exported map from its tileset: the picture
 // must be ours, the placeholder included.
 TEST_F(ToolTest, TiledRendersTheExportedMapAsTessarnMapDoes)
