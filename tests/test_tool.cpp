@@ -1,0 +1,653 @@
+// tessarn-map run as its own process on files the tests lay down byte by
+// byte, with a small tile datafile packed by the library's dat utility.
+#include <allegro.h>
+#include <fcntl.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_shell.h"
+#include "view/tile_image.h"
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int SIDE = 100;
+constexpr int CELLS = SIDE * SIDE;
+constexpr int TILE = 40;
+constexpr uint32_t VERSION_058 = 0x3f147ae1;
+constexpr uint32_t VERSION_055 = 0x3f0ccccd;
+constexpr uint32_t VERSION_056 = 0x3f0f5c29;
+
+struct rgb {
+    int r, g, b;
+    bool operator==(const rgb &o) const { return r == o.r && g == o.g && b == o.b; }
+};
+std::ostream &operator<<(std::ostream &out, const rgb &c) { return out << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+// The tiles of the test datafile: pure colours that survive 5-6-5 exactly,
+// red and blue both, so channels swapped anywhere on the way show.
+const std::vector<rgb> TILE_COLOURS = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+constexpr int MISSING_TILE = 9;  // beyond the datafile: drawn with the placeholder
+
+using cells_t = std::vector<uint16_t>;  // cell (x, y) at x * 100 + y, as the editor keeps them
+int at(int x, int y) { return x * SIDE + y; }
+
+rgb from_565(int v)
+{
+    auto scaled = [](int value, int max) { return int(std::lround(value * 255.0 / max)); };
+    return {scaled(v >> 11 & 31, 31), scaled(v >> 5 & 63, 63), scaled(v & 31, 31)};
+}
+
+std::string map_file_bytes(const cells_t &cells, uint32_t version = VERSION_058)
+{
+    std::string bytes("TESSARN", 8);
+    for (int i = 0; i < 4; ++i)
+        bytes += char(version >> (8 * i));
+    for (uint16_t c : cells)
+        bytes += char(c & 0xff), bytes += char(c >> 8);
+    return bytes;
+}
+
+// Every cell different along both axes, so a swapped x and y shows, and the
+// extremes of the 16-bit range at the corners.
+cells_t sample_cells()
+{
+    cells_t cells(CELLS);
+    for (int x = 0; x < SIDE; ++x)
+        for (int y = 0; y < SIDE; ++y)
+            cells[at(x, y)] = uint16_t((x * 7 + y * 13) % 60);
+    cells[at(0, 0)] = 0xf800;
+    cells[at(99, 0)] = 0x07e0;
+    cells[at(0, 99)] = 0x001f;
+    cells[at(99, 99)] = 0xffff;
+    cells[at(1, 0)] = 0;
+    cells[at(50, 50)] = 0x8410;
+    return cells;
+}
+
+// The map the tile pictures are checked on: tiles 0..3 and one missing tile.
+cells_t tile_cells()
+{
+    cells_t cells(CELLS);
+    for (int x = 0; x < SIDE; ++x)
+        for (int y = 0; y < SIDE; ++y)
+            cells[at(x, y)] = uint16_t((x + 2 * y) % 4);
+    cells[at(5, 7)] = MISSING_TILE;
+    return cells;
+}
+
+std::string read_file(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void write_file(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void put_le(std::string &out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += char(value >> (8 * i));
+}
+
+// A 40 x 40 24-bit BMP of one colour; rows of 120 bytes need no padding.
+std::string flat_bmp(rgb colour)
+{
+    const uint32_t pixels = TILE * TILE * 3, head = 54;
+    std::string bmp = "BM";
+    put_le(bmp, head + pixels, 4), put_le(bmp, 0, 4), put_le(bmp, head, 4);
+    put_le(bmp, 40, 4), put_le(bmp, TILE, 4), put_le(bmp, TILE, 4), put_le(bmp, 1, 2), put_le(bmp, 24, 2);
+    put_le(bmp, 0, 4), put_le(bmp, pixels, 4), put_le(bmp, 2835, 4), put_le(bmp, 2835, 4);
+    put_le(bmp, 0, 4), put_le(bmp, 0, 4);
+    for (int i = 0; i < TILE * TILE; ++i)
+        bmp += char(colour.b), bmp += char(colour.g), bmp += char(colour.r);
+    return bmp;
+}
+
+struct run_result {
+    int code;
+    std::string output;  // stdout and stderr together
+};
+
+run_result run_program(const std::vector<std::string> &argv, const fs::path &log, const fs::path &dir = {},
+                       const std::vector<std::string> &extra_env = {})
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!dir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char *> args, env;
+    for (const std::string &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    for (char **e = environ; *e; ++e)
+        env.push_back(*e);
+    for (const std::string &e : extra_env)
+        env.push_back(const_cast<char *>(e.c_str()));
+    env.push_back(nullptr);
+    pid_t pid = 0;
+    int status = 0;
+    const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return {-1, "cannot start " + argv[0]};
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(log)};
+}
+
+struct picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb_bytes;
+    rgb at(int x, int y) const
+    {
+        const uint8_t *p = &rgb_bytes[3 * (size_t(y) * w + x)];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+bool read_png(const fs::path &path, picture &pic)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    pic.w = int(image.width), pic.h = int(image.height);
+    pic.rgb_bytes.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, pic.rgb_bytes.data(), 0, nullptr) != 0;
+}
+
+void start_library()
+{
+    static bool started = false;
+    if (!started) {
+        install_allegro(SYSTEM_NONE, &errno, std::atexit);
+        set_color_depth(SCREEN_DEPTH);
+        started = true;
+    }
+}
+
+class ToolTest : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override
+    {
+        char name[] = "/tmp/tessarn-tool-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    run_result tool(const std::vector<std::string> &args, const fs::path &cwd = {})
+    {
+        std::vector<std::string> argv = {TESSARN_MAP_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return run_program(argv, dir / "tool.log", cwd);
+    }
+
+    std::string path(const std::string &name) const { return (dir / name).string(); }
+
+    std::string write_map(const std::string &name, const cells_t &cells)
+    {
+        write_file(dir / name, map_file_bytes(cells));
+        return path(name);
+    }
+
+    // Flat tiles written as 24-bit BMP files and packed at 16 bits.
+    std::string make_tiles()
+    {
+        std::vector<std::string> argv = {DAT_TOOL, "-bpp", "16", "-t", "BMP", "-a", path("tiles.dat")};
+        for (size_t n = 0; n < TILE_COLOURS.size(); ++n) {
+            const std::string name = path("t0" + std::to_string(n) + ".bmp");
+            write_file(name, flat_bmp(TILE_COLOURS[n]));
+            argv.push_back(name);
+        }
+        const run_result packed = run_program(argv, dir / "dat.log");
+        EXPECT_EQ(packed.code, 0) << packed.output;
+        return path("tiles.dat");
+    }
+
+    std::string exported_tmj(const cells_t &cells)
+    {
+        const std::string tiles = make_tiles(), map = write_map("in.map", cells);
+        const run_result r = tool({"export", map, path("out.tmj"), "--tiles", tiles});
+        EXPECT_EQ(r.code, 0) << r.output;
+        return path("out.tmj");
+    }
+};
+
+// --- command line ---
+
+struct line_case {
+    std::vector<std::string> args;
+    int code;
+    const char *says;
+};
+
+TEST_F(ToolTest, CommandLineHelpAndMistakes)
+{
+    const std::string map = write_map("a.map", sample_cells());
+    const std::vector<line_case> cases = {
+        {{}, 2, "no command given"},
+        {{"--help"}, 0, "usage: tessarn-map COMMAND"},
+        {{"draw", map}, 2, "unknown command draw"},
+        {{"info", "--help"}, 0, "usage: tessarn-map info FILE"},
+        {{"render", "--help"}, 0, "--scale 1"},
+        {{"export", "--help"}, 0, "OUT.tiles.png"},
+        {{"import", "--help"}, 0, "GID minus the tileset's firstgid"},
+        {{"info"}, 2, "give exactly one map file"},
+        {{"info", map, "--verbose", "1"}, 2, "unknown option --verbose"},
+        {{"render", map, path("o.png"), "--scale", "3"}, 2, "--scale is 1, 20 or 40"},
+        {{"render", map, path("o.png"), "--tiles"}, 2, "--tiles needs a value"},
+        {{"render", map, path("o.bmp"), "--scale", "1"}, 2, "ends in .png"},
+        {{"export", map, path("o.txt")}, 2, "ends in .csv, .tmj or .json"},
+        {{"import", path("in.txt"), path("o.map")}, 2, "ends in .csv, .tmj or .json"},
+    };
+    for (const line_case &c : cases) {
+        std::string joined;
+        for (const std::string &a : c.args)
+            joined += a + " ";
+        const run_result r = tool(c.args);
+        EXPECT_EQ(r.code, c.code) << joined << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << joined << "\n" << r.output;
+    }
+}
+
+// --- info ---
+
+struct info_case {
+    const char *name;
+    std::string bytes;  // empty name: no file at all
+    int code;
+    std::vector<std::string> says;
+    bool counts;  // whether the tile counts are listed
+};
+
+TEST_F(ToolTest, InfoTellsWhetherAndWhyTheEditorLoadsAFile)
+{
+    cells_t cells(CELLS, 7);
+    cells[at(0, 0)] = cells[at(99, 0)] = cells[at(99, 99)] = 65535;
+    const std::string record = map_file_bytes(cells);
+    const std::vector<info_case> cases = {
+        {"own.map", record, 0, {"loads in the editor", "size: 20012 bytes", "version: 0.58 (bytes e1 7a 14 3f)",
+                                "tiles used: 2 different", "tile     7:  9997 cells", "tile 65535:     3 cells"}, true},
+        {"old.map", map_file_bytes(cells, VERSION_055), 0, {"loads in the editor", "bytes cd cc 0c 3f"}, true},
+        {"newer.map", map_file_bytes(cells, VERSION_056), 1,
+         {"does not load", "its version 0.56 (bytes 29 5c 0f 3f)", "as stored", "tile     7:  9997 cells"}, true},
+        {"short.map", record.substr(0, 100), 1, {"does not load", "100 bytes long", "needs 20012"}, false},
+        {"empty.map", "", 1, {"0 bytes long"}, false},
+        {"long.map", record + std::string(88, 'x'), 0, {"reads its first 20012 bytes", "size: 20100 bytes"}, true},
+    };
+    for (const info_case &c : cases) {
+        write_file(dir / c.name, c.bytes);
+        const run_result r = tool({"info", path(c.name)});
+        EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.output;
+        for (const std::string &s : c.says)
+            EXPECT_NE(r.output.find(s), std::string::npos) << c.name << " lacks \"" << s << "\"\n" << r.output;
+        EXPECT_EQ(r.output.find("tiles used") != std::string::npos, c.counts) << c.name << "\n" << r.output;
+    }
+    const run_result missing = tool({"info", path("none.map")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.output.find("cannot open"), std::string::npos) << missing.output;
+}
+
+// --- round trips ---
+
+TEST_F(ToolTest, CsvIsOneLinePerRowAndComesBackToTheSameBytes)
+{
+    const cells_t cells = sample_cells();
+    const std::string map = write_map("in.map", cells);
+    ASSERT_EQ(tool({"export", map, path("out.csv")}).code, 0);
+
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream text(read_file(dir / "out.csv"));
+    for (std::string line; std::getline(text, line);) {
+        rows.emplace_back();
+        std::istringstream fields(line);
+        for (std::string f; std::getline(fields, f, ',');)
+            rows.back().push_back(f);
+    }
+    ASSERT_EQ(rows.size(), size_t(SIDE));
+    for (const auto &[x, y] : std::vector<std::pair<int, int>>{{0, 0}, {99, 0}, {0, 99}, {99, 99}, {3, 8}, {8, 3}})
+        EXPECT_EQ(rows[y].at(x), std::to_string(cells[at(x, y)])) << "cell " << x << "," << y;
+
+    const run_result r = tool({"import", path("out.csv"), path("back.map")});
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(read_file(dir / "back.map"), read_file(map));
+}
+
+TEST_F(ToolTest, TiledJsonHoldsGidsRowByRowAndComesBackToTheSameBytes)
+{
+    const cells_t cells = sample_cells();
+    const std::string tmj = exported_tmj(cells);
+    const json map = json::parse(read_file(tmj));
+    EXPECT_EQ(map["orientation"], "orthogonal");
+    EXPECT_EQ(map["infinite"], false);
+    EXPECT_EQ(map["tilewidth"], TILE);
+    const json &data = map["layers"][0]["data"];
+    ASSERT_EQ(data.size(), size_t(CELLS));
+    for (const auto &[x, y] : std::vector<std::pair<int, int>>{{0, 0}, {99, 0}, {0, 99}, {99, 99}, {3, 8}, {8, 3}})
+        EXPECT_EQ(data[y * SIDE + x], cells[at(x, y)] + 1) << "cell " << x << "," << y;
+
+    // The tileset reaches the highest tile used, so Tiled finds every GID.
+    const json &tileset = map["tilesets"][0];
+    EXPECT_EQ(tileset["firstgid"], 1);
+    EXPECT_EQ(tileset["tilecount"], 65536);
+    picture atlas;
+    ASSERT_TRUE(read_png(dir / tileset["image"].get<std::string>(), atlas));
+    EXPECT_EQ(atlas.w, tileset["columns"].get<int>() * TILE);
+    EXPECT_GE(atlas.w / TILE * (atlas.h / TILE), 65536);
+    for (int tile = 0; tile < int(TILE_COLOURS.size()); ++tile)
+        EXPECT_EQ(atlas.at(tile * TILE + 5, 5), TILE_COLOURS[tile]) << "tile " << tile;
+
+    const run_result r = tool({"import", tmj, path("back.map")});
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(read_file(dir / "back.map"), read_file(path("in.map")));
+}
+
+// --- import ---
+
+std::string csv_of(const cells_t &cells, const char *eol = "\n")
+{
+    std::string text;
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x)
+            text += std::to_string(cells[at(x, y)]) + (x + 1 < SIDE ? "," : eol);
+    return text;
+}
+
+json tmj_of(const cells_t &cells, int firstgid = 1)
+{
+    json data = json::array();
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x)
+            data.push_back(cells[at(x, y)] + firstgid);
+    return {{"width", SIDE}, {"height", SIDE}, {"infinite", false},
+            {"layers", {{{"type", "tilelayer"}, {"name", "map"}, {"width", SIDE}, {"height", SIDE}, {"data", data}}}},
+            {"tilesets", {{{"firstgid", firstgid}, {"name", "t"}}}}};
+}
+
+std::string base64_of_gids(const json &data)
+{
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes, text;
+    for (const json &gid : data)
+        for (int i = 0; i < 4; ++i)
+            bytes += char(gid.get<uint32_t>() >> (8 * i));
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = uint8_t(bytes[i]) << 16;
+        n |= i + 1 < bytes.size() ? uint8_t(bytes[i + 1]) << 8 : 0;
+        n |= i + 2 < bytes.size() ? uint8_t(bytes[i + 2]) : 0;
+        text += digits[n >> 18 & 63];
+        text += digits[n >> 12 & 63];
+        text += i + 1 < bytes.size() ? digits[n >> 6 & 63] : '=';
+        text += i + 2 < bytes.size() ? digits[n & 63] : '=';
+    }
+    return text;
+}
+
+struct import_case {
+    const char *name;
+    const char *file;  // its ending picks the reader
+    std::string text;
+    const char *says;  // empty: accepted, and must give sample_cells()
+};
+
+std::vector<import_case> import_cases()
+{
+    const cells_t cells = sample_cells();
+    const std::string csv = csv_of(cells);
+    auto csv_with_line = [&](int line, const std::string &text) {
+        std::vector<std::string> lines;
+        std::istringstream in(csv);
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l);
+        lines[line - 1] = text;
+        std::string out;
+        for (const std::string &l : lines)
+            out += l + "\n";
+        return out;
+    };
+    std::string row_of_99, row_with_big = "0,0,0,70000";
+    for (int i = 0; i < 99; ++i)
+        row_of_99 += i ? ",1" : "1";
+    for (int i = 4; i < SIDE; ++i)
+        row_with_big += ",0";
+    auto tmj = [&](auto change) {
+        json map = tmj_of(cells);
+        change(map);
+        return map.dump();
+    };
+    json &(*layer)(json &) = [](json &m) -> json & { return m["layers"][0]; };
+
+    return {
+        {"csv as exported", "a.csv", csv, ""},
+        {"csv with CRLF and a byte order mark", "a.csv", "\xef\xbb\xbf" + csv_of(cells, "\r\n"), ""},
+        {"csv without the last newline", "a.csv", csv.substr(0, csv.size() - 1), ""},
+        {"csv of 99 rows", "a.csv", csv.substr(csv.find('\n') + 1), "99 rows; a map has 100"},
+        {"csv of 101 rows", "a.csv", csv + csv.substr(0, csv.find('\n') + 1), "line 101: a map has only 100 rows"},
+        {"csv row of 99 numbers", "a.csv", csv_with_line(5, row_of_99), "line 5: 99 numbers; a map row has 100"},
+        {"csv number above 65535", "a.csv", csv_with_line(3, row_with_big), "line 3, number 4: \"70000\""},
+        {"csv negative number", "a.csv", csv_with_line(2, "-1," + row_of_99),
+         "line 2, number 1: \"-1\" is not a tile number"},
+        {"csv empty field", "a.csv", csv_with_line(7, "," + row_of_99), "line 7, number 1: \"\""},
+        {"csv empty file", "a.csv", "", "0 rows"},
+
+        {"tmj as Tiled writes it", "a.tmj", tmj([](json &) {}), ""},
+        {"json ending", "a.json", tmj([](json &) {}), ""},
+        {"tmj with firstgid 5", "a.tmj", tmj_of(cells, 5).dump(), ""},
+        {"tmj only tile layer under another name", "a.tmj", tmj([&](json &m) { layer(m)["name"] = "ground"; }), ""},
+        {"tmj uncompressed base64", "a.tmj", tmj([&](json &m) {
+             layer(m)["data"] = base64_of_gids(layer(m)["data"]);
+             layer(m)["encoding"] = "base64";
+         }), ""},
+        {"tmj not JSON", "a.tmj", "{\n \"width\": 100,\n oops }", "not valid JSON: parse error at line 3, column 2"},
+        {"tmj 50 wide", "a.tmj", tmj([](json &m) { m["width"] = 50; }), "\"width\" is 50; a map is 100 x 100"},
+        {"tmj no height", "a.tmj", tmj([](json &m) { m.erase("height"); }), "\"height\" is missing"},
+        {"tmj infinite", "a.tmj", tmj([](json &m) { m["infinite"] = true; }), "\"infinite\" is true"},
+        {"tmj no layers", "a.tmj", tmj([](json &m) { m.erase("layers"); }), "\"layers\" is missing"},
+        {"tmj only an object layer", "a.tmj",
+         tmj([](json &m) { m["layers"] = {{{"type", "objectgroup"}, {"name", "map"}}}; }), "no tile layer"},
+        {"tmj two unnamed tile layers", "a.tmj", tmj([&](json &m) {
+             layer(m)["name"] = "a";
+             m["layers"].push_back(layer(m));
+         }), "2 tile layers and none is named \"map\""},
+        {"tmj layer 100 x 99", "a.tmj", tmj([&](json &m) { layer(m)["height"] = 99; }), "layers[0].height is 99"},
+        {"tmj 9999 cells", "a.tmj", tmj([&](json &m) { layer(m)["data"].erase(9999); }), "has 9999 cells"},
+        {"tmj flipped tile", "a.tmj", tmj([&](json &m) { layer(m)["data"][101] = 0x80000001u; }),
+         "layers[0].data[101] (cell 1, 1) is a flipped or rotated tile (GID 0x80000001)"},
+        {"tmj vertically flipped tile", "a.tmj", tmj([&](json &m) { layer(m)["data"][0] = 0x40000003u; }),
+         "flipped or rotated tile (GID 0x40000003)"},
+        {"tmj diagonally flipped tile", "a.tmj", tmj([&](json &m) { layer(m)["data"][0] = 0x20000003u; }),
+         "flipped or rotated tile (GID 0x20000003)"},
+        {"tmj hexagonal rotation", "a.tmj", tmj([&](json &m) { layer(m)["data"][0] = 0x10000003u; }),
+         "flipped or rotated tile (GID 0x10000003)"},
+        {"tmj empty cell", "a.tmj", tmj([&](json &m) { layer(m)["data"][9999] = 0; }),
+         "layers[0].data[9999] (cell 99, 99) is empty (GID 0)"},
+        {"tmj tile above 65535", "a.tmj", tmj([&](json &m) { layer(m)["data"][5] = 65537; }),
+         "GID 65537, tile 65536, outside 0 to 65535"},
+        {"tmj gid below firstgid", "a.tmj", tmj([&](json &m) { m["tilesets"][0]["firstgid"] = 10; }),
+         "outside 0 to 65535 (firstgid 10)"},
+        {"tmj text in the data", "a.tmj", tmj([&](json &m) { layer(m)["data"][3] = "x"; }),
+         "layers[0].data[3] (cell 3, 0) is \"x\", not a tile GID"},
+        {"tmj compressed data", "a.tmj", tmj([&](json &m) {
+             layer(m)["data"] = "eJzt";
+             layer(m)["encoding"] = "base64";
+             layer(m)["compression"] = "zlib";
+         }), "layers[0].compression \"zlib\" is not supported"},
+        {"tmj two tilesets", "a.tmj", tmj([](json &m) { m["tilesets"].push_back({{"firstgid", 100}}); }),
+         "\"tilesets\" has 2 tilesets"},
+        {"tmj infinite as text", "a.tmj", tmj([](json &m) { m["infinite"] = "no"; }), "wrong type"},
+    };
+}
+
+TEST_F(ToolTest, ImportReadsWhatToolsWriteAndNamesTheFaultOtherwise)
+{
+    const std::string expected = map_file_bytes(sample_cells());
+    for (const import_case &c : import_cases()) {
+        const std::string in = path(c.file), out = path("out.map");
+        write_file(in, c.text);
+        fs::remove(out);
+        const run_result r = tool({"import", in, out});
+        if (*c.says == '\0') {
+            EXPECT_EQ(r.code, 0) << c.name << "\n" << r.output;
+            EXPECT_EQ(read_file(out), expected) << c.name;
+            continue;
+        }
+        EXPECT_EQ(r.code, 1) << c.name << "\n" << r.output;
+        EXPECT_NE(r.output.find(in + ": "), std::string::npos) << c.name << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.name << "\n" << r.output;
+        EXPECT_FALSE(fs::exists(out)) << c.name << " wrote a map";
+    }
+}
+
+// --- render ---
+
+struct pixel_case {
+    int x, y;  // picture pixel
+    rgb want;
+};
+
+TEST_F(ToolTest, RadarScalePicturesTileNumbersAsColours)
+{
+    const std::string map = write_map("in.map", sample_cells());
+    const run_result r = tool({"render", map, path("radar.png"), "--scale", "1"});
+    ASSERT_EQ(r.code, 0) << r.output;
+    picture pic;
+    ASSERT_TRUE(read_png(dir / "radar.png", pic));
+    ASSERT_EQ(pic.w, SIDE);
+    ASSERT_EQ(pic.h, SIDE);
+    const std::vector<pixel_case> cases = {
+        {0, 0, {255, 0, 0}},  {99, 0, {0, 255, 0}},  {0, 99, {0, 0, 255}},
+        {99, 99, {255, 255, 255}}, {1, 0, {0, 0, 0}}, {50, 50, {132, 130, 132}},
+        {3, 8, from_565((3 * 7 + 8 * 13) % 60)},
+    };
+    for (const pixel_case &c : cases)
+        EXPECT_EQ(pic.at(c.x, c.y), c.want) << "pixel " << c.x << "," << c.y;
+}
+
+TEST_F(ToolTest, TileScalesDrawEachCellsImageInPlace)
+{
+    const cells_t cells = tile_cells();
+    const std::string tiles = make_tiles(), map = write_map("in.map", cells);
+    for (int px : {40, 20}) {
+        SCOPED_TRACE(px);
+        const std::string out = path("map" + std::to_string(px) + ".png");
+        const run_result r = tool({"render", map, out, "--tiles", tiles, "--scale", std::to_string(px)});
+        ASSERT_EQ(r.code, 0) << r.output;
+        picture pic;
+        ASSERT_TRUE(read_png(out, pic));
+        ASSERT_EQ(pic.w, SIDE * px);
+        ASSERT_EQ(pic.h, SIDE * px);
+        for (const auto &[x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {37, 62}, {99, 99}})
+            for (const auto &[dx, dy] : std::vector<std::pair<int, int>>{{0, 0}, {px - 1, px - 1}, {px - 1, 0}})
+                EXPECT_EQ(pic.at(x * px + dx, y * px + dy), TILE_COLOURS[cells[at(x, y)]])
+                    << "cell " << x << "," << y << " pixel +" << dx << ",+" << dy;
+    }
+}
+
+TEST_F(ToolTest, TilesWithoutAnImageGetTheEditorsPlaceholder)
+{
+    const std::string tiles = make_tiles(), map = write_map("in.map", tile_cells());
+    ASSERT_EQ(tool({"render", map, path("map.png"), "--tiles", tiles}).code, 0);
+    start_library();
+    tiles_data = load_datafile(tiles.c_str());
+    ASSERT_NE(tiles_data, nullptr);
+    prepare_tile_images();
+    BITMAP *placeholder = tile_image(MISSING_TILE);
+    if (!placeholder)
+        GTEST_SKIP() << "the editor draws no placeholder for missing tiles yet";
+    picture pic;
+    ASSERT_TRUE(read_png(path("map.png"), pic));
+    for (int y = 0; y < TILE; ++y)
+        for (int x = 0; x < TILE; ++x)
+            ASSERT_EQ(pic.at(5 * TILE + x, 7 * TILE + y), from_565(getpixel(placeholder, x, y)))
+                << "placeholder pixel " << x << "," << y;
+}
+
+TEST_F(ToolTest, TilePicturesNeedADatafileAndTakeTheOneInTheCurrentDirectory)
+{
+    const std::string map = write_map("in.map", tile_cells());
+    const run_result none = tool({"render", map, path("a.png")}, dir);
+    EXPECT_EQ(none.code, 1);
+    EXPECT_NE(none.output.find("give --tiles FILE (there is no ./tile.dat here)"), std::string::npos) << none.output;
+    EXPECT_FALSE(fs::exists(dir / "a.png"));
+
+    fs::rename(make_tiles(), dir / "tile.dat");
+    const run_result found = tool({"render", map, path("a.png"), "--scale", "20"}, dir);
+    EXPECT_EQ(found.code, 0) << found.output;
+    picture pic;
+    ASSERT_TRUE(read_png(dir / "a.png", pic));
+    EXPECT_EQ(pic.at(20, 0), TILE_COLOURS[1]);
+}
+
+// --- the real peer ---
+
+const std::vector<std::string> HEADLESS_QT = {"QT_QPA_PLATFORM=offscreen"};
+
+TEST_F(ToolTest, TiledConvertsTheExportedMapAndItsOutputImportsToTheSameCells)
+{
+    if (access(TILED_BINARY, X_OK) != 0)
+        GTEST_SKIP() << "Tiled is not installed (Debian package tiled); " << TILED_BINARY << " not found";
+    const cells_t cells = sample_cells();
+    const std::string tmj = exported_tmj(cells);
+    for (const char *format : {"json", "csv"}) {
+        SCOPED_TRACE(format);
+        const std::string converted = path(std::string("tiled.") + format);
+        const run_result tiled =
+            run_program({TILED_BINARY, "--export-map", format, tmj, converted}, dir / "tiled.log", dir, HEADLESS_QT);
+        ASSERT_EQ(tiled.code, 0) << tiled.output;
+        const run_result back = tool({"import", converted, path("back.map")});
+        ASSERT_EQ(back.code, 0) << back.output;
+        EXPECT_EQ(read_file(dir / "back.map"), read_file(path("in.map")));
+    }
+}
+
+// Tiled's own renderer draws the exported map from its tileset: the picture
+// must be ours, the placeholder included.
+TEST_F(ToolTest, TiledRendersTheExportedMapAsTessarnMapDoes)
+{
+    if (access(TMX_RASTERIZER, X_OK) != 0)
+        GTEST_SKIP() << "Tiled's tmxrasterizer is not installed (Debian package tiled); " << TMX_RASTERIZER
+                     << " not found";
+    const std::string tmj = exported_tmj(tile_cells());
+    ASSERT_EQ(tool({"render", path("in.map"), path("ours.png"), "--tiles", path("tiles.dat")}).code, 0);
+    const run_result tiled = run_program({TMX_RASTERIZER, tmj, path("tiled.png")}, dir / "tiled.log", dir, HEADLESS_QT);
+    ASSERT_EQ(tiled.code, 0) << tiled.output;
+    picture ours, theirs;
+    ASSERT_TRUE(read_png(path("ours.png"), ours));
+    ASSERT_TRUE(read_png(path("tiled.png"), theirs));
+    ASSERT_EQ(theirs.w, ours.w);
+    ASSERT_EQ(theirs.h, ours.h);
+    for (int y = 0; y < ours.h; ++y)
+        for (int x = 0; x < ours.w; ++x)
+            ASSERT_EQ(theirs.at(x, y), ours.at(x, y)) << "pixel " << x << "," << y;
+}
+
+}  // namespace

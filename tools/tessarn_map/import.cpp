@@ -1,0 +1,46 @@
+#include <cstdio>
+
+#include "map/map_record.h"
+#include "tools/tessarn_map/csv.h"
+#include "tools/tessarn_map/export.h"
+#include "tools/tessarn_map/tmj.h"
+
+const char IMPORT_HELP[] =
+    "usage: tessarn-map import IN.csv|IN.tmj OUT.map\n"
+    "Writes a map file the editor loads from a CSV (as export writes it, or Tiled's\n"
+    "CSV export) or a Tiled JSON map (IN.json also works). Each cell's tile number\n"
+    "is its GID minus the tileset's firstgid; the layer named \"map\" is read, or the\n"
+    "only tile layer. Bad input is named by line or field and nothing is written:\n"
+    "a map that is not 100 x 100, numbers outside 0 to 65535, empty cells (GID 0),\n"
+    "flipped or rotated tiles, compressed layer data, several tilesets.\n"
+    "OUT.map is replaced whole or not at all, as the editor saves.\n";
+
+constexpr size_t MAX_INPUT_BYTES = 64u << 20;  // far above any 100 x 100 map in either form
+
+int run_import(const std::vector<std::string> &args)
+{
+    command_line line;
+    std::string error, text;
+    if (!parse_command_line(args, {}, line, error))
+        return usage_error("import", error, IMPORT_HELP);
+    if (line.help) {
+        std::fputs(IMPORT_HELP, stdout);
+        return EXIT_DONE;
+    }
+    if (line.files.size() != 2)
+        return usage_error("import", "give the file to read and the map file to write", IMPORT_HELP);
+    const std::string &in = line.files[0], &out = line.files[1];
+    const std::string ext = extension_of(in);
+    if (ext != ".csv" && ext != ".tmj" && ext != ".json")
+        return usage_error("import", "the input's name ends in .csv, .tmj or .json", IMPORT_HELP);
+
+    map_cells_t cells;
+    if (!read_whole_file(in, MAX_INPUT_BYTES, text, error))
+        return fail("import: " + error);
+    const bool parsed = ext == ".csv" ? csv_to_cells(text, cells, error) : tmj_to_cells(text, cells, error);
+    if (!parsed)
+        return fail("import: " + in + ": " + error);
+    if (!write_map_file(out.c_str(), cells.data()))
+        return fail("import: cannot write " + out);
+    return EXIT_DONE;
+}

@@ -1,0 +1,50 @@
+// tessarn-map: takes TESSARN-16BIT map files to and from other tools.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/tessarn_map/export.h"
+#include "tools/tessarn_map/info.h"
+#include "tools/tessarn_map/render.h"
+#include "tools/tessarn_map/tool_args.h"
+
+static const char TOOL_HELP[] =
+    "usage: tessarn-map COMMAND ARGUMENTS\n"
+    "Works on TESSARN-16BIT map files (100 x 100 cells, 20012 bytes) outside the editor.\n"
+    "\n"
+    "commands:\n"
+    "  info FILE                                        whether the editor loads FILE, and why not\n"
+    "  render FILE OUT.png [--tiles T] [--scale 1|20|40] the whole map as a picture\n"
+    "  export FILE OUT.csv|OUT.tmj [--tiles T]          the map as CSV or a Tiled JSON map\n"
+    "  import IN.csv|IN.tmj OUT.map                     CSV or Tiled JSON back to a map file\n"
+    "\n"
+    "tessarn-map COMMAND --help tells more about a command.\n"
+    "Exit codes: 0 done, 1 failed (info: the editor would not load the file), 2 bad command line.\n";
+
+struct command {
+    const char *name;
+    int (*run)(const std::vector<std::string> &args);
+};
+
+static const command COMMANDS[] = {
+    {"info", run_info},
+    {"render", run_render},
+    {"export", run_export},
+    {"import", run_import},
+};
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return usage_error("", "no command given", TOOL_HELP);
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        std::fputs(TOOL_HELP, stdout);
+        return EXIT_DONE;
+    }
+    for (const command &c : COMMANDS)
+        if (name == c.name)
+            return c.run(std::vector<std::string>(argv + 2, argv + argc));
+    return usage_error("", "unknown command " + name, TOOL_HELP);
+}

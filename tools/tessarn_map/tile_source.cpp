@@ -1,0 +1,74 @@
+#include "tools/tessarn_map/tile_source.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "app/app_shell.h"
+#include "app/datafile_check.h"
+#include "view/tile_image.h"
+
+static bool file_exists(const char *path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool choose_tiles_file(const command_line &line, std::string &path, std::string &error)
+{
+    auto given = line.options.find("--tiles");
+    if (given != line.options.end()) {
+        path = given->second;
+        return true;
+    }
+    if (file_exists(DEFAULT_TILES)) {
+        path = DEFAULT_TILES;
+        return true;
+    }
+    error = "tile images needed: give --tiles FILE (there is no ./tile.dat here)";
+    return false;
+}
+
+// Without a display the library packs 16-bit pixels blue-high; the editor's
+// screen is red-high 5-6-5, and the pictures must show the tiles as it does.
+constexpr int RED_SHIFT_565 = 11;
+constexpr int GREEN_SHIFT_565 = 5;
+constexpr int BLUE_SHIFT_565 = 0;
+
+static void start_library_as_the_editors_screen()
+{
+    install_allegro(SYSTEM_NONE, &errno, std::atexit);
+    set_color_depth(SCREEN_DEPTH);
+    _rgb_r_shift_16 = RED_SHIFT_565;
+    _rgb_g_shift_16 = GREEN_SHIFT_565;
+    _rgb_b_shift_16 = BLUE_SHIFT_565;
+}
+
+int load_tiles(const std::string &path, std::string &error)
+{
+    start_library_as_the_editors_screen();
+    DATAFILE *data = load_datafile(path.c_str());
+    if (!data) {
+        error = "cannot load datafile " + path;
+        return -1;
+    }
+    if (!tiles_usable(data)) {
+        error = path + ": object 0 is not a 40 x 40 bitmap, so this is no tile datafile";
+        unload_datafile(data);
+        return -1;
+    }
+    tiles_data = data;
+    prepare_tile_images();
+    return datafile_objects(data);
+}
+
+void draw_tile(BITMAP *dest, int tile, int x, int y, int px)
+{
+    BITMAP *image = tile_image(tile);
+    if (!image)
+        rectfill(dest, x, y, x + px - 1, y + px - 1, 0);
+    else if (px == TILE_PX)
+        blit(image, dest, 0, 0, x, y, TILE_PX, TILE_PX);
+    else
+        stretch_blit(image, dest, 0, 0, TILE_PX, TILE_PX, x, y, px, px);
+}

@@ -1,0 +1,239 @@
+#include "tools/tessarn_map/tmj.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+constexpr uint32_t GID_FLAG_BITS = 0xf0000000;  // Tiled's flip and rotation flags
+constexpr char TMJ_VERSION[] = "1.8";
+constexpr char TILED_VERSION[] = "1.8.2";
+
+static const char CELLS_MARK[] = "@cells@";  // stands in for the data until it is laid out
+
+// One line of GIDs per map row, so the file reads like the map.
+static std::string gid_rows(const map_cells_t &cells)
+{
+    std::string rows = "[\n";
+    for (int y = 0; y < CELLS_PER_SIDE; ++y) {
+        rows += "    ";
+        for (int x = 0; x < CELLS_PER_SIDE; ++x) {
+            rows += std::to_string(cells[cell_at(x, y)] + FIRST_GID);
+            if (x + 1 < CELLS_PER_SIDE || y + 1 < CELLS_PER_SIDE)
+                rows += ",";
+        }
+        rows += "\n";
+    }
+    return rows + "   ]";
+}
+
+std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas)
+{
+    ordered_json layer = {{"id", 1}, {"name", LAYER_NAME}, {"type", "tilelayer"}, {"x", 0}, {"y", 0},
+                          {"width", CELLS_PER_SIDE}, {"height", CELLS_PER_SIDE}, {"opacity", 1},
+                          {"visible", true}, {"data", CELLS_MARK}};
+    ordered_json tileset = {{"firstgid", FIRST_GID}, {"name", "tiles"}, {"image", atlas.image},
+                            {"imagewidth", atlas.width_px}, {"imageheight", atlas.height_px},
+                            {"tilewidth", 40}, {"tileheight", 40}, {"tilecount", atlas.tile_count},
+                            {"columns", atlas.columns}, {"margin", 0}, {"spacing", 0}};
+    ordered_json map = {{"type", "map"}, {"version", TMJ_VERSION}, {"tiledversion", TILED_VERSION},
+                        {"orientation", "orthogonal"}, {"renderorder", "right-down"},
+                        {"width", CELLS_PER_SIDE}, {"height", CELLS_PER_SIDE},
+                        {"tilewidth", 40}, {"tileheight", 40}, {"infinite", false},
+                        {"compressionlevel", -1}, {"nextlayerid", 2}, {"nextobjectid", 1},
+                        {"layers", {layer}}, {"tilesets", {tileset}}};
+    std::string text = map.dump(1) + "\n";
+    const std::string quoted_mark = std::string("\"") + CELLS_MARK + "\"";
+    return text.replace(text.find(quoted_mark), quoted_mark.size(), gid_rows(cells));
+}
+
+// --- import ---
+
+static bool fault(std::string &error, const std::string &text)
+{
+    error = text;
+    return false;
+}
+
+static bool has_size(const json &object, const char *key, int want)
+{
+    return !object.contains(key) || (object[key].is_number_integer() && object[key].get<long long>() == want);
+}
+
+static bool check_map_shape(const json &map, std::string &error)
+{
+    if (!map.is_object())
+        return fault(error, "the file is JSON but not a Tiled map object");
+    if (map.value("infinite", false))
+        return fault(error, "\"infinite\" is true; export a fixed-size 100 x 100 map");
+    for (const char *key : {"width", "height"})
+        if (!map.contains(key) || !has_size(map, key, CELLS_PER_SIDE))
+            return fault(error, std::string("\"") + key + "\" is " + (map.contains(key) ? map[key].dump() : "missing") +
+                                    "; a map is 100 x 100 cells");
+    return true;
+}
+
+static bool first_gid(const json &map, long long &gid, std::string &error)
+{
+    gid = FIRST_GID;
+    if (!map.contains("tilesets"))
+        return true;
+    const json &sets = map["tilesets"];
+    if (!sets.is_array())
+        return fault(error, "\"tilesets\" is not an array");
+    if (sets.size() > 1)
+        return fault(error, "\"tilesets\" has " + std::to_string(sets.size()) +
+                                " tilesets; tile numbers come from one tileset");
+    if (sets.size() == 1) {
+        const json &first = sets[0].value("firstgid", json());
+        if (!first.is_number_integer() || first.get<long long>() < 1)
+            return fault(error, "tilesets[0].firstgid is missing or not a positive whole number");
+        gid = first.get<long long>();
+    }
+    return true;
+}
+
+// The layer named "map", else the only tile layer.
+static bool find_tile_layer(const json &map, size_t &index, std::string &error)
+{
+    if (!map.contains("layers") || !map["layers"].is_array())
+        return fault(error, "\"layers\" is missing; the map needs a tile layer");
+    const json &layers = map["layers"];
+    std::vector<size_t> tile_layers;
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i].is_object() && layers[i].value("type", "") == "tilelayer")
+            tile_layers.push_back(i);
+    for (size_t i : tile_layers)
+        if (layers[i].value("name", "") == LAYER_NAME) {
+            index = i;
+            return true;
+        }
+    if (tile_layers.empty())
+        return fault(error, "\"layers\" has no tile layer (\"type\": \"tilelayer\")");
+    if (tile_layers.size() > 1)
+        return fault(error, "\"layers\" has " + std::to_string(tile_layers.size()) +
+                                " tile layers and none is named \"map\"");
+    index = tile_layers[0];
+    return true;
+}
+
+static int base64_value(char c)
+{
+    static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const size_t at = digits.find(c);
+    return at == std::string::npos ? -1 : int(at);
+}
+
+// Uncompressed base64 layer data: little-endian 32-bit GIDs.
+static bool base64_gids(const std::string &text, json &gids)
+{
+    std::vector<uint8_t> bytes;
+    unsigned bits = 0, held = 0;
+    for (char c : text) {
+        if (c == '=' || c == ' ' || c == '\n' || c == '\r')
+            continue;
+        const int v = base64_value(c);
+        if (v < 0)
+            return false;
+        bits = bits << 6 | unsigned(v);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            bytes.push_back(uint8_t(bits >> held));
+        }
+    }
+    if (bytes.size() % 4 != 0)
+        return false;
+    gids = json::array();
+    for (size_t i = 0; i < bytes.size(); i += 4)
+        gids.push_back(uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 | uint32_t(bytes[i + 2]) << 16 |
+                       uint32_t(bytes[i + 3]) << 24);
+    return true;
+}
+
+static bool layer_gids(const json &layer, const std::string &name, json &gids, std::string &error)
+{
+    for (const char *key : {"width", "height"})
+        if (!has_size(layer, key, CELLS_PER_SIDE))
+            return fault(error, name + "." + key + " is " + layer[key].dump() + "; the layer must be 100 x 100");
+    if (layer.contains("chunks") || !layer.contains("data"))
+        return fault(error, name + ".data is missing; export a fixed-size map with the layer's cells in \"data\"");
+    const std::string encoding = layer.value("encoding", "csv");
+    const std::string compression = layer.value("compression", "");
+    if (encoding == "csv") {
+        gids = layer["data"];
+        if (!gids.is_array())
+            return fault(error, name + ".data is not an array of GIDs");
+        return true;
+    }
+    if (encoding != "base64")
+        return fault(error, name + ".encoding \"" + encoding + "\" is not csv or base64");
+    if (!compression.empty())
+        return fault(error, name + ".compression \"" + compression +
+                                "\" is not supported; in Tiled set the layer format to CSV or uncompressed Base64");
+    if (!layer["data"].is_string() || !base64_gids(layer["data"].get<std::string>(), gids))
+        return fault(error, name + ".data is not valid base64 of 32-bit GIDs");
+    return true;
+}
+
+static bool gid_to_tile(const json &entry, long long firstgid, const std::string &where, uint16_t &tile,
+                        std::string &error)
+{
+    if (!entry.is_number_unsigned() || entry.get<unsigned long long>() > 0xffffffffull)
+        return fault(error, where + " is " + entry.dump() + ", not a tile GID");
+    const uint32_t gid = entry.get<uint32_t>();
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08x", gid);
+    if (gid & GID_FLAG_BITS)
+        return fault(error, where + " is a flipped or rotated tile (GID " + hex + "); tessarn tiles are never turned");
+    if (gid == 0)
+        return fault(error, where + " is empty (GID 0); every cell of a tessarn map holds a tile");
+    const long long number = (long long)gid - firstgid;
+    if (number < 0 || number > TILE_MAX)
+        return fault(error, where + " is GID " + std::to_string(gid) + ", tile " + std::to_string(number) +
+                                ", outside 0 to 65535 (firstgid " + std::to_string(firstgid) + ")");
+    tile = uint16_t(number);
+    return true;
+}
+
+static bool read_tmj(const std::string &text, map_cells_t &cells, std::string &error)
+{
+    json map;
+    try {
+        map = json::parse(text);
+    } catch (const json::parse_error &e) {
+        const std::string what = e.what();
+        return fault(error, "not valid JSON: " + what.substr(what.find(']') + 2));
+    }
+    long long firstgid = 0;
+    size_t index = 0;
+    json gids;
+    if (!check_map_shape(map, error) || !first_gid(map, firstgid, error) || !find_tile_layer(map, index, error))
+        return false;
+    const std::string name = "layers[" + std::to_string(index) + "]";
+    if (!layer_gids(map["layers"][index], name, gids, error))
+        return false;
+    if (gids.size() != size_t(CELL_COUNT))
+        return fault(error, name + ".data has " + std::to_string(gids.size()) + " cells; a 100 x 100 map has 10000");
+    cells.assign(CELL_COUNT, 0);
+    for (int i = 0; i < CELL_COUNT; ++i) {
+        const int x = i % CELLS_PER_SIDE, y = i / CELLS_PER_SIDE;
+        const std::string where = name + ".data[" + std::to_string(i) + "] (cell " + std::to_string(x) + ", " +
+                                  std::to_string(y) + ")";
+        if (!gid_to_tile(gids[i], firstgid, where, cells[cell_at(x, y)], error))
+            return false;
+    }
+    return true;
+}
+
+bool tmj_to_cells(const std::string &text, map_cells_t &cells, std::string &error)
+{
+    try {
+        return read_tmj(text, cells, error);
+    } catch (const json::exception &e) {
+        const std::string what = e.what();
+        return fault(error, "a field has the wrong type: " + what.substr(what.find(']') + 2));
+    }
+}

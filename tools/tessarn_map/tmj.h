@@ -1,0 +1,22 @@
+// The map as a Tiled JSON map: orthogonal, 100 x 100 cells of 40 x 40
+// pixels, one tile layer "map" and one embedded tileset whose first GID
+// is 1, so a cell's GID is its tile number + 1 and no cell is empty.
+#pragma once
+#include <string>
+
+#include "tools/tessarn_map/tool_args.h"
+
+constexpr int FIRST_GID = 1;           // GID of tile 0 in the exported tileset
+constexpr char LAYER_NAME[] = "map";   // the tile layer import looks for first
+
+struct atlas_info {
+    std::string image;  // the atlas PNG's name, relative to the map file
+    int width_px;
+    int height_px;
+    int tile_count;  // columns x rows, at least the highest tile used + 1
+    int columns;
+};
+
+std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas);
+// Fills cells from a Tiled JSON map; false with the field at fault in error.
+bool tmj_to_cells(const std::string &text, map_cells_t &cells, std::string &error);

@@ -1,0 +1,87 @@
+#include "tools/tessarn_map/tool_args.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+bool parse_command_line(const std::vector<std::string> &args, const std::vector<std::string> &known_options,
+                        command_line &line, std::string &error)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            if (std::find(known_options.begin(), known_options.end(), arg) == known_options.end()) {
+                error = "unknown option " + arg;
+                return false;
+            }
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            line.options[arg] = args[++i];
+        } else {
+            line.files.push_back(arg);
+        }
+    }
+    return true;
+}
+
+int usage_error(const std::string &command, const std::string &error, const char *help)
+{
+    std::fprintf(stderr, "tessarn-map: %s%s%s\n\n%s", command.c_str(), command.empty() ? "" : ": ",
+                 error.c_str(), help);
+    return EXIT_USAGE;
+}
+
+int fail(const std::string &message)
+{
+    std::fprintf(stderr, "tessarn-map: %s\n", message.c_str());
+    return EXIT_FAILED;
+}
+
+std::string extension_of(const std::string &path)
+{
+    size_t dot = path.find_last_of('.');
+    size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return "";
+    std::string ext = path.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext;
+}
+
+bool read_whole_file(const std::string &path, size_t max_bytes, std::string &text, std::string &error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size_t(size) > max_bytes) {
+        error = path + " is " + std::to_string(size) + " bytes, too large for a 100 x 100 map";
+        return false;
+    }
+    in.seekg(0);
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+bool write_whole_file(const std::string &path, const std::string &text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return bool(out);
+}

@@ -1,0 +1,41 @@
+// What every command shares: exit codes, the command line of one command,
+// the map's cells and whole-file reads.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+constexpr int EXIT_DONE = 0;    // the command did its work (info: the file loads)
+constexpr int EXIT_FAILED = 1;  // bad input or a file that cannot be read or written
+constexpr int EXIT_USAGE = 2;   // a command line the tool does not understand
+
+constexpr int CELLS_PER_SIDE = 100;  // map columns and rows
+constexpr int CELL_COUNT = CELLS_PER_SIDE * CELLS_PER_SIDE;
+constexpr int TILE_MAX = 65535;      // highest tile number a cell holds
+
+// Cells in the editor's order: cell (x, y) at x * 100 + y.
+using map_cells_t = std::vector<uint16_t>;
+inline int cell_at(int x, int y) { return x * CELLS_PER_SIDE + y; }
+
+struct command_line {
+    std::vector<std::string> files;              // positional arguments in order
+    std::map<std::string, std::string> options;  // "--tiles" -> value
+    bool help = false;
+};
+
+// Splits args into files and the given options (each takes a value).
+// On a bad line returns false with the reason in error.
+bool parse_command_line(const std::vector<std::string> &args, const std::vector<std::string> &known_options,
+                        command_line &line, std::string &error);
+
+// Prints "tessarn-map: <command>: <error>" and the command's help to stderr.
+int usage_error(const std::string &command, const std::string &error, const char *help);
+// Prints "tessarn-map: <message>" to stderr and returns EXIT_FAILED.
+int fail(const std::string &message);
+
+// Lower-case extension with its dot, "" if none.
+std::string extension_of(const std::string &path);
+// The whole file, or false if it cannot be read or exceeds max_bytes.
+bool read_whole_file(const std::string &path, size_t max_bytes, std::string &text, std::string &error);
+bool write_whole_file(const std::string &path, const std::string &text);
