@@ -141,6 +141,14 @@ protected:
         move_through(from, to, steps);
     }
 
+    // The file notices hold the editor for a while; input meanwhile is lost.
+    bool notice_comes_and_goes(const std::string &text, screen_image *shown = nullptr)
+    {
+        auto on_screen = [&](const screen_image &s) { return s.text_at(320, 245, text); };
+        return run.wait_screen(on_screen, 5s, shown) &&
+               run.wait_screen([&](const screen_image &s) { return !on_screen(s); }, 5s);
+    }
+
     void release_left()
     {
         run.button_up(LEFT);
@@ -252,9 +260,9 @@ TEST_F(MouseSession, PanelButtonsToggleTheGridFillSaveAndLoad)
 
     press_button(SAVE);
     screen_image shot;
-    EXPECT_TRUE(run.wait_screen([](const screen_image &s) { return s.text_at(320, 245, "MAP SAVED"); }, 5s, &shot));
+    EXPECT_TRUE(notice_comes_and_goes("MAP SAVED", &shot));
     shot.save_png("e2e_mouse_saved.png");
-    ASSERT_TRUE(radar_settles_on(saved)) << "once the notice is gone";
+    ASSERT_TRUE(radar_settles_on(saved));
     EXPECT_EQ(run.read_file("vexa00.map"), map_record(saved));
 
     // Change the map, then load: the saved map is back, the tile in hand stays.
@@ -263,7 +271,7 @@ TEST_F(MouseSession, PanelButtonsToggleTheGridFillSaveAndLoad)
     press_button(CLS);
     ASSERT_TRUE(radar_settles_on(filled(1)));
     press_button(LOAD);
-    EXPECT_TRUE(run.wait_screen([](const screen_image &s) { return s.text_at(320, 245, "MAP LOADED"); }, 5s));
+    EXPECT_TRUE(notice_comes_and_goes("MAP LOADED"));
     EXPECT_TRUE(radar_settles_on(saved, &shot)) << "after the load";
     EXPECT_TRUE(shows_tile(1));
     EXPECT_EQ(run.quit_with_escape(), 0);

@@ -103,7 +103,8 @@ public:
     }
 
 private:
-    static constexpr KeySym KEYS[] = {XK_a, XK_z, XK_f, XK_c, XK_v, XK_0, XK_1,
+    // The tile-up key twice, so that painting reaches tiles other than 0.
+    static constexpr KeySym KEYS[] = {XK_a, XK_a, XK_z, XK_f, XK_c, XK_v, XK_0, XK_1,
                                       XK_Left, XK_Right, XK_Up, XK_Down, XK_x, XK_space};
 
     e2e::editor_run &run;
@@ -166,7 +167,8 @@ TEST(Soak, RandomInputForAMinuteThenASavedMap)
     const screen_image start = run.screenshot();
 
     random_user user(run, seed);
-    for (const auto end = steady::now() + length; steady::now() < end;) {
+    int actions = 0;
+    for (const auto end = steady::now() + length; steady::now() < end; ++actions) {
         user.act();
         ASSERT_TRUE(run.running()) << "the editor ended during the soak:\n" << run.console();
     }
@@ -208,6 +210,11 @@ TEST(Soak, RandomInputForAMinuteThenASavedMap)
     ASSERT_EQ(file.size(), size_t(RECORD_BYTES));
     const uint8_t head[] = {'T', 'E', 'S', 'S', 'A', 'R', 'N', 0, 0xe1, 0x7a, 0x14, 0x3f};
     EXPECT_EQ(std::memcmp(file.data(), head, sizeof head), 0);
+    auto saved_cell = [&](size_t i) { return uint16_t(file[12 + 2 * i] | file[13 + 2 * i] << 8); };
+    int painted = 0;
+    for (size_t i = 0; i < RADAR_SIDE * RADAR_SIDE; ++i)
+        painted += saved_cell(i) != 0;
+    std::printf("soak: %d actions, %d cells of the saved map not tile 0\n", actions, painted);
 
     // Where the radar lies clear of the panel, its pixels are the saved cells
     // (but the view rectangle's outline).
@@ -215,8 +222,7 @@ TEST(Soak, RandomInputForAMinuteThenASavedMap)
         const std::vector<uint16_t> cells = shot.radar_cells(radar->x, radar->y);
         int differing = 0;
         for (size_t i = 0; i < cells.size(); ++i) {
-            const uint16_t saved = uint16_t(file[12 + 2 * i] | file[13 + 2 * i] << 8);
-            differing += cells[i] != FRAME && cells[i] != saved;
+            differing += cells[i] != FRAME && cells[i] != saved_cell(i);
         }
         EXPECT_EQ(differing, 0) << "radar and saved file disagree";
     } else {

@@ -190,6 +190,7 @@ TEST_F(MouseInput, DraggedWindowsStopAtTheirLimitsAndKeepTheGrabOffset)
         SCOPED_TRACE(c.name);
         fresh_state();
         *c.x = c.start_x, *c.y = c.start_y;
+        putpixel(buffer, PROBE_X, PROBE_Y, PROBE_MARK);
         std::vector<step> script;
         const int moves = int(c.path.size());
         for (int i = 0; i < moves; ++i)
@@ -206,7 +207,7 @@ TEST_F(MouseInput, DraggedWindowsStopAtTheirLimitsAndKeepTheGrabOffset)
             EXPECT_EQ(panel ? s.panel_x : s.radar_x, c.path[i].window_x);
             EXPECT_EQ(panel ? s.panel_y : s.radar_y, c.path[i].window_y);
             // Each drag pass composes the frame anew and the map does not scroll.
-            EXPECT_EQ(s.probe, 0);
+            EXPECT_NE(s.probe, PROBE_MARK);
             EXPECT_EQ(s.view_x, 0);
             EXPECT_EQ(s.view_y, 0);
         }
