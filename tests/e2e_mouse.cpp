@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <vector>
 
 #include "tests/e2e_harness.h"
@@ -263,7 +262,9 @@ TEST_F(MouseSession, PanelButtonsToggleTheGridFillSaveAndLoad)
     EXPECT_TRUE(notice_comes_and_goes("MAP SAVED", &shot));
     shot.save_png("e2e_mouse_saved.png");
     ASSERT_TRUE(radar_settles_on(saved));
-    EXPECT_EQ(run.read_file("vexa00.map"), map_record(saved));
+    const std::vector<uint8_t> file = run.read_file("vexa00.map");
+    EXPECT_EQ(file.size(), size_t(RECORD_BYTES));
+    EXPECT_EQ(file, map_record(saved));
 
     // Change the map, then load: the saved map is back, the tile in hand stays.
     press_button(TILE_DOWN);

@@ -266,15 +266,20 @@ TEST_F(MouseInput, OnePassScrollsAtEdgesThenPaintsOrPicks)
         view_x = c.view_x, view_y = c.view_y;
         const int px = cell_px();
         const cell_pos target = {c.expect_view_x + c.x / px, c.expect_view_y + c.y / px};
-        map_cells[cell_index(target.x, target.y)] = MARKED_TILE;
+        // Below the view at the last rows the pointer's cell lies past the map.
+        const bool target_in_map = cell_in_map(target);
+        if (target_in_map)
+            map_cells[cell_index(target.x, target.y)] = MARKED_TILE;
         pass(c.x, c.y, c.buttons);
 
         EXPECT_EQ(view_x, c.expect_view_x);
         EXPECT_EQ(view_y, c.expect_view_y);
         EXPECT_EQ(sel_x1, c.selection_cleared ? -1 : 1);
         EXPECT_EQ(frames_presented(), 0);
-        EXPECT_EQ(cell(target), c.expect == effect::painted ? TILE_IN_HAND : MARKED_TILE);
-        EXPECT_EQ(current_tile, c.expect == effect::picked ? MARKED_TILE : TILE_IN_HAND);
+        if (target_in_map) {
+            EXPECT_EQ(cell(target), c.expect == effect::painted ? TILE_IN_HAND : MARKED_TILE);
+            EXPECT_EQ(current_tile, c.expect == effect::picked ? MARKED_TILE : TILE_IN_HAND);
+        }
         EXPECT_EQ(panel_x, 0);
         EXPECT_EQ(panel_y, 0);
     }
