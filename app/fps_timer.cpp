@@ -9,8 +9,8 @@ constexpr int FPS_TICKS_PER_SECOND = 1;
 
 void fps_tick()
 {
-    fps = frame_count.load();
-    frame_count = 0;
+    // One exchange, so a frame presented between the copy and the reset is not lost.
+    fps = frame_count.exchange(0);
 }
 END_OF_FUNCTION(fps_tick)
 

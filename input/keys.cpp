@@ -1,3 +1,60 @@
 #include "input/keys.h"
 
-void handle_keys() {}
+#include <algorithm>
+#include <allegro.h>
+
+#include "map/editor_state.h"
+#include "map/map_edit.h"
+#include "map/map_grid.h"
+
+constexpr int TILE_STEP_PAUSE_MS = 30;  // keeps a held tile key from racing through the tiles
+
+static void scroll_view(int dx, int dy)
+{
+    view_x += dx;
+    view_y += dy;
+    sel_x1 = -1;  // the selection counts view cells, so it no longer marks the same map cells
+}
+
+// A change to the far zoom can leave the origin past what that zoom may
+// show; pull it back so the view never reaches beyond the map.
+static void keep_view_in_map()
+{
+    view_x = std::clamp(view_x, 0, max_view_x());
+    view_y = std::clamp(view_y, 0, max_view_y());
+}
+
+void handle_keys()
+{
+    // The bounds of the zoom on entry hold for the whole pass, also after a zoom key.
+    const int last_x = max_view_x();
+    const int last_y = max_view_y();
+
+    if (key[KEY_0])
+        zoom_mode = ZOOM_NEAR;
+    if (key[KEY_1])
+        zoom_mode = ZOOM_FAR;
+    if (key[KEY_UP] && view_y > 0)
+        scroll_view(0, -1);
+    if (key[KEY_DOWN] && view_y < last_y)
+        scroll_view(0, 1);
+    if (key[KEY_LEFT] && view_x > 0)
+        scroll_view(-1, 0);
+    if (key[KEY_RIGHT] && view_x < last_x)
+        scroll_view(1, 0);
+    if (key[KEY_A] && current_tile < MAX_TILE_STEP) {
+        ++current_tile;
+        rest(TILE_STEP_PAUSE_MS);
+    }
+    if (key[KEY_Z] && current_tile > 0) {
+        --current_tile;
+        rest(TILE_STEP_PAUSE_MS);
+    }
+    if (key[KEY_F])
+        fill_map(current_tile);
+    if (key[KEY_C])
+        copy_block();
+    if (key[KEY_V] && clip_dx != -1)
+        paste_block();
+    keep_view_in_map();
+}

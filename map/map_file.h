@@ -1,6 +1,7 @@
-// Saving and loading "vexa00.map" from the tool panel, with a notice.
+// Saving and loading "vexa00.map" from the tool panel, with a notice
+// drawn straight onto the screen that tells how it went.
 #pragma once
 
-void save_map();
-void load_map();
-void show_notice(const char *text);
+void save_map();   // "MAP SAVED", or "SAVE FAILED" with the old file kept
+void load_map();   // "MAP LOADED" only when the map was replaced
+void show_notice(const char *text);  // notice box and text on screen, then a 1.5 s pause

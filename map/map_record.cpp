@@ -1,7 +1,192 @@
 #include "map/map_record.h"
 
-map_record encode_map_record(const uint16_t *) { return {}; }
-bool version_accepted(const uint8_t *) { return false; }
-map_read_result decode_map_record(const uint8_t *, size_t, uint16_t *) { return map_read_result::missing; }
-map_read_result read_map_file(const char *, uint16_t *) { return map_read_result::missing; }
-bool write_map_file(const char *, const uint16_t *) { return false; }
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "map/editor_state.h"
+
+static_assert(std::numeric_limits<float>::is_iec559, "the file stores an IEEE 754 float");
+static_assert(MAP_RECORD_SIZE == MAP_RECORD_HEAD + 2 * MAP_CELLS, "head then two bytes a cell");
+
+constexpr int VERSION_OFFSET = 8;           // the float follows the 8 magic bytes
+constexpr char MAP_MAGIC[] = "TESSARN";     // written with its zero byte, never checked on read
+constexpr int OLD_VERSION_HUNDREDTHS = 55;  // files of version 0.55 share the layout
+constexpr int TEMP_NAME_TRIES = 100;        // fresh temp names tried before giving up
+
+static uint32_t float_bits(float f)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+static float bits_float(uint32_t bits)
+{
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+static uint32_t get_le32(const uint8_t *p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+static void put_le32(uint8_t *p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(v >> (8 * i));
+}
+
+map_record encode_map_record(const uint16_t *cells)
+{
+    map_record rec{};
+    std::memcpy(rec.data(), MAP_MAGIC, sizeof MAP_MAGIC);
+    put_le32(rec.data() + VERSION_OFFSET, float_bits(EDITOR_VERSION));
+    uint8_t *out = rec.data() + MAP_RECORD_HEAD;
+    for (int i = 0; i < MAP_CELLS; ++i) {
+        out[2 * i] = uint8_t(cells[i]);
+        out[2 * i + 1] = uint8_t(cells[i] >> 8);
+    }
+    return rec;
+}
+
+bool version_accepted(const uint8_t *version_bytes)
+{
+    uint32_t bits = get_le32(version_bytes);
+    if (bits == float_bits(EDITOR_VERSION))
+        return true;
+    // The product is formed in double so that it is exact; NaN and
+    // infinities fail the comparison, so nothing is cast out of range.
+    double hundredths = std::trunc(double(bits_float(bits)) * 100.0);
+    return hundredths == OLD_VERSION_HUNDREDTHS;
+}
+
+map_read_result decode_map_record(const uint8_t *bytes, size_t size, uint16_t *cells)
+{
+    if (size < size_t(MAP_RECORD_SIZE))
+        return map_read_result::too_short;
+    if (!version_accepted(bytes + VERSION_OFFSET))
+        return map_read_result::bad_version;
+    const uint8_t *in = bytes + MAP_RECORD_HEAD;
+    for (int i = 0; i < MAP_CELLS; ++i)
+        cells[i] = uint16_t(in[2 * i] | in[2 * i + 1] << 8);
+    return map_read_result::ok;
+}
+
+// Reads up to size bytes; returns the count read, or -1 on a read error.
+static long read_fully(int fd, uint8_t *out, size_t size)
+{
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = read(fd, out + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += size_t(n);
+    }
+    return long(got);
+}
+
+map_read_result read_map_file(const char *path, uint16_t *cells)
+{
+    // Non-blocking so that a FIFO of that name cannot stall the editor;
+    // only a regular file is read.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return map_read_result::missing;
+    struct stat st;
+    map_record rec;
+    long got = -1;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        got = read_fully(fd, rec.data(), rec.size());
+    close(fd);
+    if (got < 0)
+        return map_read_result::missing;
+    return decode_map_record(rec.data(), size_t(got), cells);
+}
+
+static bool write_fully(int fd, const uint8_t *data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+static std::string folder_of(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+static std::string base_of(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Creates a new hidden file beside path, never reusing or following an
+// existing name; returns its descriptor and sets temp_path.
+static int create_temp_beside(const std::string &path, std::string &temp_path)
+{
+    static unsigned counter = 0;
+    std::string stem = folder_of(path) + "/." + base_of(path) + ".";
+    for (int attempt = 0; attempt < TEMP_NAME_TRIES; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "%ld.%u", long(getpid()), counter++);
+        temp_path = stem + suffix;
+        int fd = open(temp_path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Makes the rename itself durable. A file system that cannot sync a
+// folder (EINVAL) has nothing more to flush.
+static bool sync_folder(const std::string &folder)
+{
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fsync(fd) == 0 || errno == EINVAL;
+    close(fd);
+    return ok;
+}
+
+bool write_map_file(const char *path, const uint16_t *cells)
+{
+    map_record rec = encode_map_record(cells);
+    std::string temp_path;
+    int fd = create_temp_beside(path, temp_path);
+    if (fd < 0)
+        return false;
+    bool ok = write_fully(fd, rec.data(), rec.size()) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp_path.c_str(), path) == 0;
+    if (!ok) {
+        unlink(temp_path.c_str());
+        return false;
+    }
+    return sync_folder(folder_of(path));
+}

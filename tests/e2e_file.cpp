@@ -1,1 +1,159 @@
+// The panel's save and load buttons in the real editor: the notice on the
+// real screen during its pause, the file on disk, the map on the radar.
+#include <allegro.h>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/e2e_harness.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int SAVE_X = 170, SAVE_Y = 50;  // middle of the save button, panel at (0, 0)
+constexpr int LOAD_X = 120, LOAD_Y = 50;  // middle of the load button
+constexpr int RADAR_X = 0, RADAR_Y = 120; // radar image at start
+constexpr int BOX_X = 300, BOX_Y = 230, BOX_W = 118, BOX_H = 40;
+constexpr int MAP_CELL_COUNT = 10000;
+constexpr int VIEW_FRAME_LAST = 30;       // last radar column or row the view frame may touch
+
+std::vector<uint8_t> source_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The notice as the editor must draw it, from the default tesar.dat: the
+// box, the black shadow one pixel right of and below, the light text.
+std::vector<uint16_t> expected_notice(const std::string &text)
+{
+    if (!system_driver)
+        install_allegro(SYSTEM_NONE, &errno, std::atexit);
+    // The screen is 5-6-5 with red on top, as the X server gives the
+    // editor; the datafile's colours are converted to that on loading.
+    _rgb_r_shift_16 = 11;
+    _rgb_g_shift_16 = 5;
+    _rgb_b_shift_16 = 0;
+    set_color_depth(16);
+    static DATAFILE *art = load_datafile(TESSARN_DATA_DIR "/tesar.dat");
+    std::vector<uint16_t> px;
+    if (!art)
+        return px;
+    BITMAP *box = create_bitmap_ex(16, BOX_W, BOX_H);
+    blit(static_cast<BITMAP *>(art[0].dat), box, 0, 0, 0, 0, BOX_W, BOX_H);
+    textout_ex(box, font, text.c_str(), 21, 16, 0, -1);
+    textout_ex(box, font, text.c_str(), 20, 15, 0xf7be, -1);
+    for (int y = 0; y < BOX_H; ++y)
+        for (int x = 0; x < BOX_W; ++x)
+            px.push_back(uint16_t(getpixel(box, x, y)));
+    destroy_bitmap(box);
+    return px;
+}
+
+std::vector<uint16_t> notice_area(const e2e::screen_image &s)
+{
+    std::vector<uint16_t> px;
+    for (int y = 0; y < BOX_H; ++y)
+        for (int x = 0; x < BOX_W; ++x)
+            px.push_back(s.at(BOX_X + x, BOX_Y + y));
+    return px;
+}
+
+// Presses a panel button the way a user does and catches the notice
+// while the editor pauses; the button is let go once it is seen.
+bool press_and_see_notice(e2e::editor_run &run, int x, int y, const std::string &text,
+                          e2e::screen_image *shot)
+{
+    const std::vector<uint16_t> want = expected_notice(text);
+    run.move(x, y);
+    run.settle(100ms);
+    run.button_down(1);
+    bool seen = run.wait_screen([&](const e2e::screen_image &s) { return notice_area(s) == want; },
+                                1400ms, shot);
+    run.button_up(1);
+    return seen && !want.empty();
+}
+
+// Radar cells clear of the frame drawn round the viewed part, which at
+// start covers columns 0..30 and rows 0..20.
+std::vector<uint16_t> outside_view_frame(const std::vector<uint16_t> &cells)
+{
+    std::vector<uint16_t> kept;
+    for (int i = 0; i < MAP_CELL_COUNT; ++i)
+        if (i / 100 > VIEW_FRAME_LAST || i % 100 > VIEW_FRAME_LAST)
+            kept.push_back(cells[i]);
+    return kept;
+}
+
+std::vector<uint8_t> editor_head() { return {'T', 'E', 'S', 'S', 'A', 'R', 'N', 0, 0xe1, 0x7a, 0x14, 0x3f}; }
+
+}  // namespace
+
+TEST(e2e_file, save_button_shows_the_notice_and_writes_the_map)
+{
+    e2e::editor_run run;
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+
+    e2e::screen_image shot;
+    bool seen = press_and_see_notice(run, SAVE_X, SAVE_Y, "MAP SAVED", &shot);
+    shot.save_png(::testing::TempDir() + "e2e_map_saved.png");
+    EXPECT_TRUE(seen) << "no MAP SAVED notice during the pause";
+    EXPECT_TRUE(shot.text_at(320, 245, "MAP SAVED"));
+
+    ASSERT_TRUE(run.wait_screen([](const e2e::screen_image &s) { return !s.text_at(320, 245, "MAP SAVED"); },
+                                5s))
+        << "the notice stays after the pause";
+    std::vector<uint8_t> file = run.read_file("vexa00.map");
+    ASSERT_EQ(file.size(), 20012u);
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 12), editor_head());
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 12, file.end()), std::vector<uint8_t>(20000, 0));
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}
+
+TEST(e2e_file, load_button_replaces_the_map_or_says_why_not)
+{
+    const std::vector<uint8_t> golden = source_file(TESSARN_GOLDEN_DIR "/columns.map");
+    ASSERT_EQ(golden.size(), 20012u);
+    std::vector<uint16_t> golden_cells(MAP_CELL_COUNT);
+    for (int i = 0; i < MAP_CELL_COUNT; ++i)
+        golden_cells[i] = uint16_t(golden[12 + 2 * i] | golden[13 + 2 * i] << 8);
+
+    struct load_case {
+        const char *what;
+        std::vector<uint8_t> file;  // empty: no map file
+        const char *notice;
+        bool replaced;
+    };
+    const std::vector<load_case> cases = {
+        {"golden map", golden, "MAP LOADED", true},
+        {"short file", std::vector<uint8_t>(golden.begin(), golden.begin() + 20011), "BAD MAP FILE", false},
+        {"no file", {}, "NO MAP FILE", false},
+    };
+    for (const load_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::run_options options;
+        if (!c.file.empty())
+            options.files.push_back({"vexa00.map", c.file});
+        e2e::editor_run run(options);
+        ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+
+        e2e::screen_image shot;
+        EXPECT_TRUE(press_and_see_notice(run, LOAD_X, LOAD_Y, c.notice, &shot));
+        // The frame presented right after the pause was composed before the
+        // load; the ones after it show the map as it now is.
+        run.wait_screen([&](const e2e::screen_image &s) { return notice_area(s) != notice_area(shot); }, 5s);
+        run.settle(500ms);
+        e2e::screen_image after = run.screenshot();
+        after.save_png(::testing::TempDir() + "e2e_after_load_" + std::to_string(&c - cases.data()) + ".png");
+        const std::vector<uint16_t> want =
+            c.replaced ? golden_cells : std::vector<uint16_t>(MAP_CELL_COUNT, 0);
+        EXPECT_EQ(outside_view_frame(after.radar_cells(RADAR_X, RADAR_Y)), outside_view_frame(want));
+        EXPECT_EQ(run.quit_with_escape(), 0);
+    }
+}

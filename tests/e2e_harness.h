@@ -10,7 +10,20 @@
 #include <string>
 #include <vector>
 
+// As X.h has it; that header itself is kept out, its macros (None) clash with gtest.
+typedef unsigned long KeySym;
+
 namespace e2e {
+
+// The private Xvfb of this test process (e.g. ":3"), started on first use
+// and stopped at process exit. Unit tests that need a real graphics mode
+// point DISPLAY at it.
+const std::string &private_display();
+
+// text_at on any 16-bit picture of the given width, e.g. a copy of buffer.
+// The first call brings the library up without a display if nothing has.
+bool text_at(const std::vector<uint16_t> &px, int stride, int x, int y, const std::string &text,
+             uint16_t colour = 0xf7be);
 
 // One 640 x 480 screenshot, pixel (x, y) at [y * 640 + x].
 struct screen_image {
@@ -18,6 +31,11 @@ struct screen_image {
     uint16_t at(int x, int y) const { return px[y * 640 + x]; }
     // The 100 x 100 radar image with its top-left at (rx, ry), in map_cells order.
     std::vector<uint16_t> radar_cells(int rx, int ry) const;
+    // Pixels of the given colour in the rectangle (x0, y0)-(x1, y1), corners included.
+    int count(int x0, int y0, int x1, int y1, uint16_t colour) const;
+    // Whether text in the 8 x 8 font lies at (x, y) in colour: every pixel of the
+    // glyphs has that colour and no other pixel of the text's box has it.
+    bool text_at(int x, int y, const std::string &text, uint16_t colour = 0xf7be) const;
     bool save_png(const std::string &path) const;  // for a look by eye
 };
 
@@ -42,8 +60,10 @@ public:
     bool start_process();                      // only launch; for failure tests
     bool wait_console(const std::string &text, std::chrono::milliseconds timeout);
     void console_key(char c = ' ');            // a key on the pseudo-terminal
-    // Waits for the process to end; returns its exit code, or -1 on timeout.
+    // Waits for the process to end; returns its exit code (128 + signal if
+    // killed by one), or -1 on timeout. The console is complete afterwards.
     int wait_exit(std::chrono::milliseconds timeout);
+    bool running() const;                      // started and not yet ended
     std::string console() const;               // all console output so far
     const std::string &folder() const;         // the editor's working folder
     bool file_exists(const std::string &name) const;
@@ -54,6 +74,9 @@ public:
     void key_up(KeySym sym);
     void tap(KeySym sym, std::chrono::milliseconds hold = std::chrono::milliseconds(60));
     void move(int x, int y);
+    // Moves the pointer and waits until the status line reads that position,
+    // moving again if a motion was lost. False if it never does.
+    bool point_at(int x, int y);
     void button_down(int button);              // 1 left, 3 right
     void button_up(int button);
     void click(int x, int y, int button = 1);

@@ -1,1 +1,128 @@
+// Start-up through both key waits, the first frame and the ways a run ends.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/e2e_harness.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr uint16_t LIGHT_GREY = 0xf7be;
+
+std::vector<uint8_t> default_datafile(const std::string &name)
+{
+    std::ifstream in(std::string(TESSARN_DATA_DIR) + "/" + name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> bytes(const std::string &text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+bool prompt_drawn(const e2e::screen_image &s) { return s.text_at(0, 60, "press any key..."); }
+
+}  // namespace
+
+TEST(e2e_spine, BannerThenStartUpLinesThenFirstFrame)
+{
+    e2e::editor_run run;
+    ASSERT_TRUE(run.start_process());
+    ASSERT_TRUE(run.wait_console("Press a key to start", 15s)) << run.console();
+    EXPECT_NE(run.console().find("Vaskora TESSARN-16BIT\r\nwritten by "), std::string::npos) << run.console();
+    EXPECT_NE(run.console().find("\r\nGFX by "), std::string::npos) << run.console();
+    EXPECT_NE(run.console().find("Press a key to start\r\n\r\n"), std::string::npos) << run.console();
+
+    run.move(320, 240);
+    run.console_key();
+    e2e::screen_image lines;
+    ASSERT_TRUE(run.wait_screen(prompt_drawn, 20s, &lines)) << run.console();
+    lines.save_png(::testing::TempDir() + "e2e_startup_lines.png");
+    EXPECT_TRUE(lines.text_at(0, 0, "initialising "));
+    EXPECT_GT(lines.count(13 * 8, 0, 639, 7, LIGHT_GREY), 0) << "the library's name follows";
+    const char *const later[] = {"initialising timer", "initialising mouse", "initialising keyboard",
+                                 "loading datafiles",
+                                 "I am not responsible for any damage, which may be caused by this software!!"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(lines.text_at(0, 10 * (i + 1), later[i])) << later[i];
+
+    run.tap(XK_space);
+    e2e::screen_image frame;
+    ASSERT_TRUE(run.wait_screen([](const e2e::screen_image &s) { return s.text_at(0, 470, "Version 0.58"); },
+                                20s, &frame));
+    run.wait_screen([](const e2e::screen_image &s) { return s.text_at(165, 460, "mouse_x: 320  mouse_y: 240  "); },
+                    5s, &frame);
+    frame.save_png(::testing::TempDir() + "e2e_first_frame.png");
+    EXPECT_EQ(frame.count(0, 60, 639, 67, LIGHT_GREY), 0) << "the start-up lines are gone";
+    EXPECT_TRUE(frame.text_at(165, 460, "mouse_x: 320  mouse_y: 240  mouse_color: "));
+    EXPECT_TRUE(frame.text_at(165, 470, "FRAMES PER SECOND: "));
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}
+
+TEST(e2e_spine, EscapeEndsWithoutSaving)
+{
+    e2e::editor_run run;
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    EXPECT_EQ(run.quit_with_escape(), 0);
+    EXPECT_FALSE(run.file_exists("vexa00.map"));
+}
+
+struct failed_start {
+    const char *name;
+    e2e::run_options options;
+    int exit_code;
+    const char *message;
+};
+
+void PrintTo(const failed_start &c, std::ostream *os) { *os << c.name; }
+
+class e2e_failed_start : public ::testing::TestWithParam<failed_start> {};
+
+TEST_P(e2e_failed_start, EndsWithCodeAndMessage)
+{
+    e2e::editor_run run(GetParam().options);
+    ASSERT_TRUE(run.start_process());
+    ASSERT_TRUE(run.wait_console("Press a key to start", 15s)) << run.console();
+    run.console_key();
+    EXPECT_EQ(run.wait_exit(30s), GetParam().exit_code) << run.console();
+    EXPECT_NE(run.console().find(GetParam().message), std::string::npos) << run.console();
+    EXPECT_FALSE(run.file_exists("vexa00.map"));
+}
+
+static e2e::run_options without_display()
+{
+    e2e::run_options o;
+    o.with_display = false;
+    return o;
+}
+
+static e2e::run_options with_tiles(std::vector<uint8_t> content)
+{
+    e2e::run_options o;
+    o.copy_tiles = false;
+    if (!content.empty())
+        o.files.push_back({"tile.dat", std::move(content)});
+    return o;
+}
+
+static e2e::run_options with_editor_art(std::vector<uint8_t> content)
+{
+    e2e::run_options o;
+    o.copy_editor_art = false;
+    if (!content.empty())
+        o.files.push_back({"tesar.dat", std::move(content)});
+    return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, e2e_failed_start,
+    ::testing::Values(
+        failed_start{"NoDisplay", without_display(), 51, "Error initialising Allegro"},
+        failed_start{"NoTiles", with_tiles({}), 56, "Error loading datafile tile.dat"},
+        failed_start{"TilesNotADatafile", with_tiles(bytes("no datafile here")), 56,
+                     "Error loading datafile tile.dat"},
+        failed_start{"NoEditorArt", with_editor_art({}), 56, "Error loading datafile tesar.dat"},
+        // A real datafile, but its 40 x 40 images are too small for the notice box and panel.
+        failed_start{"EditorArtTooSmall", with_editor_art(default_datafile("tile.dat")), 56,
+                     "Error loading datafile tesar.dat"}),
+    [](const ::testing::TestParamInfo<failed_start> &info) { return std::string(info.param.name); });

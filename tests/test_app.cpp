@@ -1,1 +1,299 @@
+// The shell's pieces: the start state, the cell conventions, the frame
+// presentation with its status overlay, and the frame-rate tick.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_shell.h"
+#include "app/fps_timer.h"
+#include "app/frame_present.h"
+#include "map/editor_state.h"
+#include "map/map_edit.h"
+#include "tests/e2e_harness.h"
+
+namespace {
+
+// ---------------------------------------------------------------- start state
+
+struct state_var {
+    const char *name;
+    std::function<long()> get;
+    std::function<void(long)> set;
+    long initial;
+    std::optional<long> after_reset;  // empty: reset_editor leaves it alone
+};
+
+template <typename T>
+state_var var(const char *name, T &v, long initial, std::optional<long> after_reset = std::nullopt)
+{
+    return {name, [&v] { return long(v); }, [&v](long n) { v = T(n); }, initial, after_reset};
+}
+
+state_var var(const char *name, std::atomic<int32_t> &v, long initial)
+{
+    return {name, [&v] { return long(v.load()); }, [&v](long n) { v = int32_t(n); }, initial, std::nullopt};
+}
+
+const std::vector<state_var> &state_vars()
+{
+    static const std::vector<state_var> vars = {
+        var("view_x", view_x, 0),        var("view_y", view_y, 0),
+        var("zoom_mode", zoom_mode, 1),  var("current_tile", current_tile, 0),
+        var("grid_flag", grid_flag, -1), var("sel_x1", sel_x1, 1),
+        var("sel_y1", sel_y1, 1),        var("sel_x2", sel_x2, 5),
+        var("sel_y2", sel_y2, 5),        var("clip_dx", clip_dx, 0, -1),
+        var("clip_dy", clip_dy, 0),      var("panel_x", panel_x, 0, 0),
+        var("panel_y", panel_y, 0, 0),   var("radar_x", radar_x, 0, 0),
+        var("radar_y", radar_y, 0, 120), var("fps", fps, 0),
+        var("frame_count", frame_count, 0),
+    };
+    return vars;
+}
+
+bool all_cells(const uint16_t *cells, uint16_t value)
+{
+    for (int i = 0; i < MAP_CELLS; ++i)
+        if (cells[i] != value)
+            return false;
+    return true;
+}
+
+// Taken while the program is loaded, before any test has run.
+const std::vector<long> values_at_load = [] {
+    std::vector<long> v;
+    for (const state_var &s : state_vars())
+        v.push_back(s.get());
+    return v;
+}();
+const bool cells_zero_at_load = all_cells(map_cells, 0) && all_cells(clip_cells, 0);
+
+TEST(start_state, InitialValues)
+{
+    for (size_t i = 0; i < state_vars().size(); ++i)
+        EXPECT_EQ(values_at_load[i], state_vars()[i].initial) << state_vars()[i].name;
+    EXPECT_TRUE(cells_zero_at_load);
+}
+
+TEST(start_state, ResetEditorSetsItsOwnAndNothingElse)
+{
+    constexpr long JUNK = 7;
+    for (const state_var &s : state_vars())
+        s.set(JUNK);
+    std::fill(map_cells, map_cells + MAP_CELLS, JUNK);
+    std::fill(clip_cells, clip_cells + MAP_CELLS, JUNK);
+
+    reset_editor();
+
+    for (const state_var &s : state_vars())
+        EXPECT_EQ(s.get(), s.after_reset.value_or(JUNK)) << s.name;
+    EXPECT_TRUE(all_cells(map_cells, 0));
+    EXPECT_TRUE(all_cells(clip_cells, JUNK));
+    for (const state_var &s : state_vars())
+        s.set(s.initial);
+    std::fill(clip_cells, clip_cells + MAP_CELLS, 0);
+}
+
+// ---------------------------------------------------------------- cells
+
+TEST(cells, IndexRunsDownEachColumn)
+{
+    struct index_case {
+        int x, y, index;
+    };
+    const index_case cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 100}, {12, 34, 1234}, {99, 99, 9999}};
+    for (const index_case &c : cases)
+        EXPECT_EQ(cell_index(c.x, c.y), c.index) << c.x << "," << c.y;
+}
+
+TEST(cells, CellUnderPointer)
+{
+    struct pointer_case {
+        int zoom, vx, vy, mx, my, cx, cy;
+    };
+    const pointer_case cases[] = {
+        {ZOOM_NEAR, 0, 0, 0, 0, 0, 0},
+        {ZOOM_NEAR, 0, 0, 39, 39, 0, 0},
+        {ZOOM_NEAR, 0, 0, 40, 40, 1, 1},
+        {ZOOM_FAR, 10, 5, 19, 20, 10, 6},
+        // Past the view and off the map: not clamped.
+        {ZOOM_NEAR, 84, 89, 639, 479, 99, 100},
+        {ZOOM_FAR, 69, 79, 639, 479, 100, 102},
+    };
+    for (const pointer_case &c : cases) {
+        zoom_mode = c.zoom;
+        view_x = c.vx;
+        view_y = c.vy;
+        mouse_x = c.mx;
+        mouse_y = c.my;
+        const cell_pos at = cell_at(c.mx, c.my);
+        const cell_pos under = mouse_cell();
+        EXPECT_EQ(at.x, c.cx) << c.mx << "," << c.my << " zoom " << c.zoom;
+        EXPECT_EQ(at.y, c.cy) << c.mx << "," << c.my << " zoom " << c.zoom;
+        EXPECT_EQ(under.x, c.cx);
+        EXPECT_EQ(under.y, c.cy);
+    }
+    zoom_mode = ZOOM_FAR;
+    view_x = view_y = 0;
+}
+
+// ---------------------------------------------------------------- frame-rate tick
+
+TEST(fps_timer, TickPublishesTheCountAndRestarts)
+{
+    for (int frames : {0, 1, 61}) {
+        fps = 99;
+        frame_count = frames;
+        fps_tick();
+        EXPECT_EQ(fps, frames);
+        EXPECT_EQ(frame_count, 0);
+    }
+    fps = 0;
+}
+
+// ---------------------------------------------------------------- present_frame
+
+constexpr int LIGHT = 0xf7be;
+constexpr int BACKDROP = 0x1234;  // a composed frame's colour, neither black nor the text's
+
+// A real graphics mode on the private Xvfb: present_frame waits for the
+// retrace and blits to the screen.
+class present : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("DISPLAY", e2e::private_display().c_str(), 1);
+        ASSERT_EQ(allegro_init(), 0);
+        set_color_depth(SCREEN_DEPTH);
+        ASSERT_EQ(set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_W_PX, SCREEN_H_PX, 0, 0), 0) << allegro_error;
+        ASSERT_EQ(install_timer(), 0);
+        ASSERT_NE(install_mouse(), -1);
+        buffer = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+        text_mode(-1);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(buffer, nullptr);
+        clear_to_color(buffer, BACKDROP);
+        fps = 0;
+        frame_count = 0;
+    }
+
+    static void point_at(int x, int y)
+    {
+        position_mouse(x, y);
+        ASSERT_EQ(mouse_x, x);
+        ASSERT_EQ(mouse_y, y);
+    }
+
+    static std::vector<uint16_t> pixels(BITMAP *bmp)
+    {
+        std::vector<uint16_t> px(SCREEN_W_PX * SCREEN_H_PX);
+        for (int y = 0; y < SCREEN_H_PX; ++y)
+            for (int x = 0; x < SCREEN_W_PX; ++x)
+                px[y * SCREEN_W_PX + x] = uint16_t(getpixel(bmp, x, y));
+        return px;
+    }
+
+    static bool printed(int x, int y, const std::string &text)
+    {
+        return e2e::text_at(pixels(buffer), SCREEN_W_PX, x, y, text, LIGHT);
+    }
+
+    // A pixel that the first glyph of text sets, as an offset from where the text starts.
+    static std::pair<int, int> first_inked(const std::string &text)
+    {
+        BITMAP *glyph = create_bitmap(8, 8);
+        clear(glyph);
+        textout_ex(glyph, font, text.substr(0, 1).c_str(), 0, 0, 1, -1);
+        std::pair<int, int> at{-1, -1};
+        for (int y = 0; y < 8 && at.first < 0; ++y)
+            for (int x = 0; x < 8 && at.first < 0; ++x)
+                if (getpixel(glyph, x, y) == 1)
+                    at = {x, y};
+        destroy_bitmap(glyph);
+        return at;
+    }
+};
+
+std::string mouse_line(int x, int y, int colour)
+{
+    return "mouse_x: " + std::to_string(x) + "  mouse_y: " + std::to_string(y) +
+           "  mouse_color: " + std::to_string(colour);
+}
+
+TEST_F(present, DrawsTheThreeTextsInPlace)
+{
+    fps = 37;
+    point_at(300, 200);
+    present_frame();
+    EXPECT_TRUE(printed(0, 470, "Version 0.58"));
+    EXPECT_TRUE(printed(165, 460, mouse_line(300, 200, BACKDROP)));
+    EXPECT_TRUE(printed(165, 470, "FRAMES PER SECOND: 37"));
+}
+
+TEST_F(present, SamplesAfterTheVersionTextBeforeTheOthers)
+{
+    struct sample_case {
+        const char *where;
+        int x, y;
+        int colour;
+    };
+    const auto version = first_inked("Version");
+    const auto mouse_text = first_inked("mouse_x");
+    const auto fps_text = first_inked("FRAMES");
+    const sample_case cases[] = {
+        {"empty place", 300, 200, BACKDROP},
+        {"version text", version.first, 470 + version.second, LIGHT},
+        {"mouse text", 165 + mouse_text.first, 460 + mouse_text.second, BACKDROP},
+        {"frame-rate text", 165 + fps_text.first, 470 + fps_text.second, BACKDROP},
+    };
+    for (const sample_case &c : cases) {
+        clear_to_color(buffer, BACKDROP);
+        point_at(c.x, c.y);
+        present_frame();
+        EXPECT_TRUE(printed(165, 460, mouse_line(c.x, c.y, c.colour))) << c.where;
+    }
+}
+
+TEST_F(present, ClearedFrameReportsBlack)
+{
+    clear(buffer);
+    point_at(300, 200);
+    present_frame();
+    EXPECT_TRUE(printed(165, 460, mouse_line(300, 200, 0)));
+}
+
+TEST_F(present, PointerReachesTheScreenButNotTheBuffer)
+{
+    constexpr int X = 300, Y = 200, POINTER_W = 10, POINTER_H = 16;
+    point_at(X, Y);
+    present_frame();
+    int on_screen = 0, in_buffer = 0;
+    for (int y = Y; y < Y + POINTER_H; ++y)
+        for (int x = X; x < X + POINTER_W; ++x) {
+            on_screen += getpixel(screen, x, y) != BACKDROP;
+            in_buffer += getpixel(buffer, x, y) != BACKDROP;
+        }
+    EXPECT_GT(on_screen, 0);
+    EXPECT_EQ(in_buffer, 0);
+    EXPECT_EQ(e2e::text_at(pixels(screen), SCREEN_W_PX, 0, 470, "Version 0.58", LIGHT), true);
+}
+
+TEST_F(present, CountsEveryCallEvenWithoutANewFrame)
+{
+    point_at(300, 200);
+    for (int calls = 1; calls <= 3; ++calls) {
+        present_frame();
+        EXPECT_EQ(frame_count, calls);
+    }
+    // The texts lie over their own earlier copies and still read the same.
+    EXPECT_TRUE(printed(0, 470, "Version 0.58"));
+}
+
+}  // namespace

@@ -1,1 +1,172 @@
+// Keyboard commands: held keys read from key[], one pass of handle_keys at a time.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "input/keys.h"
+#include "map/editor_state.h"
+#include "tests/test_support.h"
+
+namespace {
+
+void release_all_keys() { std::memset(const_cast<char *>(key), 0, KEY_MAX); }
+
+void hold(const std::vector<int> &keys)
+{
+    release_all_keys();
+    for (int k : keys)
+        key[k] = 1;
+}
+
+class KeyCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        start_allegro_without_display();
+        reset_editor();
+        release_all_keys();
+        zoom_mode = ZOOM_FAR;
+        view_x = view_y = 0;
+        current_tile = 0;
+        sel_x1 = sel_y1 = 1;
+        sel_x2 = sel_y2 = 5;
+        mouse_x = mouse_y = 0;
+    }
+    void TearDown() override { release_all_keys(); }
+};
+
+struct view_state {
+    int zoom, view_x, view_y, tile, sel_x1;
+};
+
+struct key_case {
+    const char *name;
+    view_state start;
+    std::vector<int> keys;
+    int passes;
+    view_state want;
+};
+
+TEST_F(KeyCommands, HeldKeysActInTableOrder)
+{
+    const int NEAR = ZOOM_NEAR, FAR = ZOOM_FAR;
+    const std::vector<key_case> cases = {
+        {"0 and 1 together end in the far zoom", {NEAR, 0, 0, 0, 1}, {KEY_0, KEY_1}, 1, {FAR, 0, 0, 0, 1}},
+        {"0 alone", {FAR, 5, 5, 0, 1}, {KEY_0}, 1, {NEAR, 5, 5, 0, 1}},
+        {"0 and Right at 69: bound of the far zoom", {FAR, 69, 0, 0, 1}, {KEY_0, KEY_RIGHT}, 1, {NEAR, 69, 0, 0, 1}},
+        {"0 and Right at 69: next pass moves", {FAR, 69, 0, 0, 1}, {KEY_0, KEY_RIGHT}, 2, {NEAR, 70, 0, 0, -1}},
+        {"Up at row 0 keeps the selection", {FAR, 3, 0, 0, 1}, {KEY_UP}, 1, {FAR, 3, 0, 0, 1}},
+        {"Left at column 0 keeps the selection", {FAR, 0, 3, 0, 1}, {KEY_LEFT}, 1, {FAR, 0, 3, 0, 1}},
+        {"Down at the far zoom's last row", {FAR, 0, 79, 0, 1}, {KEY_DOWN}, 1, {FAR, 0, 79, 0, 1}},
+        {"Down past 79 in the near zoom", {NEAR, 0, 79, 0, 1}, {KEY_DOWN}, 1, {NEAR, 0, 80, 0, -1}},
+        {"Right at the near zoom's last column", {NEAR, 84, 0, 0, 1}, {KEY_RIGHT}, 1, {NEAR, 84, 0, 0, 1}},
+        {"Up and Down together clear the selection", {FAR, 0, 40, 0, 1}, {KEY_UP, KEY_DOWN}, 1, {FAR, 0, 40, 0, -1}},
+        {"Left and Right together", {NEAR, 30, 0, 0, 1}, {KEY_LEFT, KEY_RIGHT}, 1, {NEAR, 30, 0, 0, -1}},
+        {"diagonal scroll", {FAR, 10, 10, 0, 1}, {KEY_DOWN, KEY_RIGHT}, 3, {FAR, 13, 13, 0, -1}},
+        {"A steps up to 51", {FAR, 0, 0, 50, 1}, {KEY_A}, 1, {FAR, 0, 0, 51, 1}},
+        {"A at 51 does nothing", {FAR, 0, 0, 51, 1}, {KEY_A}, 1, {FAR, 0, 0, 51, 1}},
+        {"Z at 0 does nothing", {FAR, 0, 0, 0, 1}, {KEY_Z}, 1, {FAR, 0, 0, 0, 1}},
+        {"Z steps a picked tile down", {FAR, 0, 0, 300, 1}, {KEY_Z}, 1, {FAR, 0, 0, 299, 1}},
+        {"A and Z together", {FAR, 0, 0, 10, 1}, {KEY_A, KEY_Z}, 1, {FAR, 0, 0, 10, 1}},
+        {"A held over passes", {FAR, 0, 0, 48, 1}, {KEY_A}, 5, {FAR, 0, 0, 51, 1}},
+        // The far zoom cannot show origins the near zoom allows: the view is
+        // pulled back into the map without touching the selection.
+        {"to the far zoom past both bounds", {NEAR, 80, 85, 0, 1}, {KEY_1}, 1, {FAR, 69, 79, 0, 1}},
+        {"to the far zoom past column 69", {NEAR, 70, 10, 0, 1}, {KEY_1}, 1, {FAR, 69, 10, 0, 1}},
+        {"to the far zoom past row 79", {NEAR, 10, 80, 0, 1}, {KEY_1}, 1, {FAR, 10, 79, 0, 1}},
+        {"to the far zoom with Right at 69", {NEAR, 69, 0, 0, 1}, {KEY_1, KEY_RIGHT}, 1, {FAR, 69, 0, 0, -1}},
+        {"to the far zoom with Left at 84", {NEAR, 84, 0, 0, 1}, {KEY_1, KEY_LEFT}, 1, {FAR, 69, 0, 0, -1}},
+    };
+    for (const key_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        zoom_mode = c.start.zoom;
+        view_x = c.start.view_x;
+        view_y = c.start.view_y;
+        current_tile = c.start.tile;
+        sel_x1 = static_cast<int16_t>(c.start.sel_x1);
+        hold(c.keys);
+        for (int i = 0; i < c.passes; ++i)
+            handle_keys();
+        EXPECT_EQ(zoom_mode, c.want.zoom);
+        EXPECT_EQ(view_x, c.want.view_x);
+        EXPECT_EQ(view_y, c.want.view_y);
+        EXPECT_EQ(current_tile, c.want.tile);
+        EXPECT_EQ(sel_x1, c.want.sel_x1);
+        EXPECT_EQ(sel_y1, 1);  // scrolling clears only the first column
+        EXPECT_EQ(sel_x2, 5);
+        EXPECT_EQ(sel_y2, 5);
+        EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 0; }));
+    }
+}
+
+TEST_F(KeyCommands, FillUsesTheTileOfThisPass)
+{
+    current_tile = 50;
+    hold({KEY_A, KEY_F});
+    handle_keys();
+    EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 51; }));
+    EXPECT_EQ(sel_x1, 1);
+}
+
+TEST_F(KeyCommands, CopyAndPasteInOnePassWriteTheBlockAtThePointer)
+{
+    map_cells[cell_index(1, 1)] = 7;
+    map_cells[cell_index(5, 5)] = 9;
+    mouse_x = 200;  // far zoom: map cell (10, 12)
+    mouse_y = 240;
+    hold({KEY_C, KEY_V});
+    std::thread releaser([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        key[KEY_V] = 0;
+    });
+    handle_keys();
+    releaser.join();
+    EXPECT_EQ(clip_dx, 4);
+    EXPECT_EQ(clip_dy, 4);
+    EXPECT_EQ(map_cells[cell_index(10, 12)], 7);
+    EXPECT_EQ(map_cells[cell_index(14, 16)], 9);
+    EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 0), MAP_CELLS - 4);
+}
+
+TEST_F(KeyCommands, PasteBeforeAnyCopyDoesNothing)
+{
+    clip_cells[0] = 5;
+    hold({KEY_V});
+    handle_keys();  // would not return if it pasted, V being held
+    EXPECT_EQ(clip_dx, -1);
+    EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 0; }));
+}
+
+TEST_F(KeyCommands, HeldPasteKeyPastesOnce)
+{
+    clip_dx = clip_dy = 0;
+    clip_cells[0] = 42;
+    mouse_x = 40;  // far zoom: map cell (2, 0)
+    mouse_y = 0;
+    hold({KEY_V});
+    std::atomic<bool> released{false};
+    std::thread user([&] {
+        // The pointer moves on while the key is still down, then the key goes up.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        mouse_x = 400;  // map cell (20, 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        released = true;
+        key[KEY_V] = 0;
+    });
+    handle_keys();
+    const bool returned_after_release = released;
+    user.join();
+    handle_keys();
+    EXPECT_TRUE(returned_after_release);
+    EXPECT_EQ(map_cells[cell_index(2, 0)], 42);
+    EXPECT_EQ(map_cells[cell_index(20, 0)], 0);
+    EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 0), MAP_CELLS - 1);
+}
+
+}  // namespace

@@ -1,1 +1,443 @@
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "map/editor_state.h"
+#include "app/app_shell.h"
+#include "map/map_file.h"
+#include "map/map_record.h"
+#include "tests/test_support.h"
+
+using bytes = std::vector<uint8_t>;
+
+namespace {
+
+// Each test runs in a fresh folder of its own, which is the current one.
+class map_folder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/tessarn_map_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        folder = tmpl;
+        old_cwd = getcwd(nullptr, 0);
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(old_cwd), 0);
+        std::free(old_cwd);
+        std::system(("rm -rf " + folder).c_str());
+    }
+    std::string folder;
+    char *old_cwd = nullptr;
+};
+
+bytes read_bytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_bytes(const std::string &path, const bytes &data)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(data.data()),
+                                                 std::streamsize(data.size()));
+}
+
+std::vector<std::string> folder_entries(const std::string &path)
+{
+    std::vector<std::string> names;
+    DIR *dir = opendir(path.c_str());
+    while (dirent *e = dir ? readdir(dir) : nullptr)
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+            names.push_back(e->d_name);
+    if (dir)
+        closedir(dir);
+    return names;
+}
+
+// Cells that differ from each other and use both bytes, 65535 included.
+std::vector<uint16_t> spread_cells()
+{
+    std::vector<uint16_t> cells(MAP_CELLS);
+    for (int i = 0; i < MAP_CELLS; ++i)
+        cells[i] = uint16_t(65535 - i * 6551);
+    return cells;
+}
+
+bytes record_bytes(const std::vector<uint16_t> &cells)
+{
+    map_record rec = encode_map_record(cells.data());
+    return bytes(rec.begin(), rec.end());
+}
+
+const bytes EDITOR_HEAD = {'T', 'E', 'S', 'S', 'A', 'R', 'N', 0, 0xe1, 0x7a, 0x14, 0x3f};
+
+}  // namespace
+
+TEST_F(map_folder, saved_file_is_the_head_then_the_cells_little_endian)
+{
+    std::vector<uint16_t> cells(MAP_CELLS, 0);
+    cells[cell_index(0, 1)] = 0x1234;
+    cells[cell_index(99, 99)] = 0xbeef;
+    ASSERT_TRUE(write_map_file(MAP_FILE_NAME, cells.data()));
+
+    bytes file = read_bytes(MAP_FILE_NAME);
+    ASSERT_EQ(file.size(), size_t(MAP_RECORD_SIZE));
+    EXPECT_EQ(bytes(file.begin(), file.begin() + MAP_RECORD_HEAD), EDITOR_HEAD);
+    EXPECT_EQ(file[14], 0x34);
+    EXPECT_EQ(file[15], 0x12);
+    EXPECT_EQ(file[20010], 0xef);
+    EXPECT_EQ(file[20011], 0xbe);
+    EXPECT_EQ(folder_entries("."), std::vector<std::string>{MAP_FILE_NAME});
+}
+
+// High byte 255 - column, low byte row: the whole layout checked byte for byte.
+TEST(map_record, matches_the_golden_column_pattern_file)
+{
+    std::vector<uint16_t> cells(MAP_CELLS);
+    for (int x = 0; x < MAP_SIZE; ++x)
+        for (int y = 0; y < MAP_SIZE; ++y)
+            cells[cell_index(x, y)] = uint16_t((255 - x) << 8 | y);
+    std::string golden = TESSARN_GOLDEN_DIR "/columns.map";
+    EXPECT_EQ(record_bytes(cells), read_bytes(golden));
+
+    std::vector<uint16_t> loaded(MAP_CELLS, 7);
+    ASSERT_EQ(read_map_file(golden.c_str(), loaded.data()), map_read_result::ok);
+    EXPECT_EQ(loaded, cells);
+}
+
+TEST_F(map_folder, round_trip_restores_every_cell)
+{
+    std::vector<uint16_t> cells = spread_cells();
+    ASSERT_TRUE(write_map_file(MAP_FILE_NAME, cells.data()));
+    std::vector<uint16_t> loaded(MAP_CELLS, 0);
+    ASSERT_EQ(read_map_file(MAP_FILE_NAME, loaded.data()), map_read_result::ok);
+    EXPECT_EQ(loaded, cells);
+}
+
+TEST_F(map_folder, saving_replaces_an_existing_file_or_link_whole)
+{
+    std::vector<uint16_t> cells = spread_cells();
+    struct existing {
+        const char *what;
+        bool as_link;  // the map name is a link to other.map
+    };
+    for (existing e : {existing{"longer file", false}, existing{"link", true}}) {
+        SCOPED_TRACE(e.what);
+        bytes old(30000, 0xaa);
+        write_bytes(e.as_link ? "other.map" : MAP_FILE_NAME, old);
+        if (e.as_link) {
+            ASSERT_EQ(symlink("other.map", MAP_FILE_NAME), 0);
+        }
+        ASSERT_TRUE(write_map_file(MAP_FILE_NAME, cells.data()));
+        EXPECT_EQ(read_bytes(MAP_FILE_NAME), record_bytes(cells));
+        if (e.as_link) {
+            EXPECT_EQ(read_bytes("other.map"), old) << "the link was followed";
+        }
+        unlink(MAP_FILE_NAME);
+        unlink("other.map");
+    }
+}
+
+TEST_F(map_folder, version_field_decides_acceptance)
+{
+    struct version_case {
+        const char *what;
+        bytes version;
+        bool accepted;
+    };
+    const std::vector<version_case> cases = {
+        {"0.58, the editor's own", {0xe1, 0x7a, 0x14, 0x3f}, true},
+        {"0.55", {0xcd, 0xcc, 0x0c, 0x3f}, true},
+        {"last float below 0.56", {0x28, 0x5c, 0x0f, 0x3f}, true},
+        {"0.56", {0x29, 0x5c, 0x0f, 0x3f}, false},
+        {"0.54", {0x71, 0x3d, 0x0a, 0x3f}, false},
+        {"last float below 0.55", {0xcc, 0xcc, 0x0c, 0x3f}, false},
+        {"next float above 0.58", {0xe2, 0x7a, 0x14, 0x3f}, false},
+        {"0.58 big-endian", {0x3f, 0x14, 0x7a, 0xe1}, false},
+        {"-0.55", {0xcd, 0xcc, 0x0c, 0xbf}, false},
+        {"NaN", {0x00, 0x00, 0xc0, 0x7f}, false},
+        {"infinity", {0x00, 0x00, 0x80, 0x7f}, false},
+        {"zero", {0, 0, 0, 0}, false},
+    };
+    std::vector<uint16_t> old_map(MAP_CELLS, 3);
+    for (const version_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        bytes file = record_bytes(spread_cells());
+        std::copy(c.version.begin(), c.version.end(), file.begin() + 8);
+        write_bytes(MAP_FILE_NAME, file);
+
+        std::vector<uint16_t> cells = old_map;
+        map_read_result r = read_map_file(MAP_FILE_NAME, cells.data());
+        EXPECT_EQ(r, c.accepted ? map_read_result::ok : map_read_result::bad_version);
+        EXPECT_EQ(cells, c.accepted ? spread_cells() : old_map);
+    }
+}
+
+TEST_F(map_folder, magic_is_ignored_and_only_the_first_record_is_read)
+{
+    struct file_case {
+        const char *what;
+        bytes magic;
+        size_t size;  // the record is cut or padded with 0x5a to this size
+        map_read_result result;
+    };
+    const bytes editor_magic(EDITOR_HEAD.begin(), EDITOR_HEAD.begin() + 8);
+    const std::vector<file_case> cases = {
+        {"other magic", {'N', 'O', 'T', 'A', 'M', 'A', 'P', '!'}, 20012, map_read_result::ok},
+        {"zero magic", bytes(8, 0), 20012, map_read_result::ok},
+        {"longer file", editor_magic, 25000, map_read_result::ok},
+        {"one byte short", editor_magic, 20011, map_read_result::too_short},
+        {"head only", editor_magic, 12, map_read_result::too_short},
+        {"empty", editor_magic, 0, map_read_result::too_short},
+    };
+    std::vector<uint16_t> old_map(MAP_CELLS, 3);
+    for (const file_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        bytes file = record_bytes(spread_cells());
+        std::copy(c.magic.begin(), c.magic.end(), file.begin());
+        file.resize(c.size, 0x5a);
+        write_bytes(MAP_FILE_NAME, file);
+
+        std::vector<uint16_t> cells = old_map;
+        EXPECT_EQ(read_map_file(MAP_FILE_NAME, cells.data()), c.result);
+        EXPECT_EQ(cells, c.result == map_read_result::ok ? spread_cells() : old_map);
+    }
+}
+
+TEST_F(map_folder, names_that_are_not_readable_files_count_as_missing)
+{
+    struct name_case {
+        const char *what;
+        void (*make)();
+    };
+    const std::vector<name_case> cases = {
+        {"no file", [] {}},
+        {"folder", [] { mkdir(MAP_FILE_NAME, 0755); }},
+        {"FIFO, which must not block", [] { mkfifo(MAP_FILE_NAME, 0644); }},
+        {"dangling link", [] { symlink("nowhere.map", MAP_FILE_NAME); }},
+    };
+    for (const name_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        std::vector<uint16_t> cells(MAP_CELLS, 3);
+        EXPECT_EQ(read_map_file(MAP_FILE_NAME, cells.data()), map_read_result::missing);
+        EXPECT_EQ(cells, std::vector<uint16_t>(MAP_CELLS, 3));
+        std::system("rm -rf " "vexa00.map");
+    }
+}
+
+// Root passes every permission check, so these failures are ones that
+// hold for root too: a name that cannot be replaced, and a file size limit.
+TEST_F(map_folder, failed_save_keeps_what_was_there_and_leaves_no_file)
+{
+    std::vector<uint16_t> cells = spread_cells();
+
+    ASSERT_EQ(mkdir(MAP_FILE_NAME, 0755), 0);
+    write_bytes(std::string(MAP_FILE_NAME) + "/keep", {1, 2, 3});
+    EXPECT_FALSE(write_map_file(MAP_FILE_NAME, cells.data()));
+    EXPECT_EQ(read_bytes(std::string(MAP_FILE_NAME) + "/keep"), bytes({1, 2, 3}));
+    EXPECT_EQ(folder_entries("."), std::vector<std::string>{MAP_FILE_NAME});
+    std::system("rm -rf vexa00.map");
+
+    EXPECT_FALSE(write_map_file("no_such_folder/vexa00.map", cells.data()));
+
+    bytes old = record_bytes(std::vector<uint16_t>(MAP_CELLS, 9));
+    write_bytes(MAP_FILE_NAME, old);
+    pid_t child = fork();
+    if (child == 0) {
+        // The write stops part-way at the limit and then fails with EFBIG.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{5000, 5000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(write_map_file(MAP_FILE_NAME, cells.data()) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the limited save did not fail";
+    EXPECT_EQ(read_bytes(MAP_FILE_NAME), old);
+    EXPECT_EQ(folder_entries("."), std::vector<std::string>{MAP_FILE_NAME});
+}
+
+namespace {
+
+// Everything but the map, which a load must leave alone.
+struct other_state {
+    int32_t view_x, view_y, zoom_mode, current_tile, grid_flag;
+    int16_t sel_x1, sel_y1, sel_x2, sel_y2;
+    std::vector<uint16_t> clip_cells;
+    int32_t clip_dx, clip_dy, panel_x, panel_y, radar_x, radar_y;
+    bool operator==(const other_state &o) const
+    {
+        return std::tie(view_x, view_y, zoom_mode, current_tile, grid_flag, sel_x1, sel_y1, sel_x2,
+                        sel_y2, clip_cells, clip_dx, clip_dy, panel_x, panel_y, radar_x, radar_y) ==
+               std::tie(o.view_x, o.view_y, o.zoom_mode, o.current_tile, o.grid_flag, o.sel_x1,
+                        o.sel_y1, o.sel_x2, o.sel_y2, o.clip_cells, o.clip_dx, o.clip_dy,
+                        o.panel_x, o.panel_y, o.radar_x, o.radar_y);
+    }
+};
+
+other_state other_state_now()
+{
+    return {view_x, view_y, zoom_mode, current_tile, grid_flag, sel_x1, sel_y1, sel_x2, sel_y2,
+            std::vector<uint16_t>(clip_cells, clip_cells + MAP_CELLS),
+            clip_dx, clip_dy, panel_x, panel_y, radar_x, radar_y};
+}
+
+void set_unusual_state()
+{
+    view_x = 41, view_y = 17, zoom_mode = ZOOM_NEAR, current_tile = 40000, grid_flag = 0;
+    sel_x1 = 2, sel_y1 = 3, sel_x2 = 8, sel_y2 = 6;
+    for (int i = 0; i < MAP_CELLS; ++i)
+        clip_cells[i] = uint16_t(i % 13);
+    clip_dx = 19, clip_dy = 4, panel_x = 120, panel_y = 200, radar_x = 300, radar_y = 90;
+}
+
+const int SCREEN_BACKGROUND = 0x1234;
+
+// The notice as it should look: the box, a black shadow, the light text.
+BITMAP *expected_notice(const char *text)
+{
+    BITMAP *bmp = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    clear_to_color(bmp, SCREEN_BACKGROUND);
+    blit(static_cast<BITMAP *>(editor_data[0].dat), bmp, 0, 0, 300, 230, 118, 40);
+    textout(bmp, font, text, 321, 246, 0);
+    textout(bmp, font, text, 320, 245, LIGHT_TEXT);
+    return bmp;
+}
+
+bool screen_shows_notice(const char *text)
+{
+    BITMAP *want = expected_notice(text);
+    bool same = true;
+    for (int y = 0; y < SCREEN_H_PX; ++y)
+        for (int x = 0; x < SCREEN_W_PX; ++x)
+            same = same && getpixel(screen, x, y) == getpixel(want, x, y);
+    destroy_bitmap(want);
+    return same;
+}
+
+// load_map and save_map draw on the screen, here a memory bitmap.
+class map_file_ops : public map_folder {
+protected:
+    void SetUp() override
+    {
+        map_folder::SetUp();
+        start_allegro_without_display();
+        if (!screen)
+            screen = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+        clear_to_color(screen, SCREEN_BACKGROUND);
+    }
+};
+
+}  // namespace
+
+TEST_F(map_file_ops, load_replaces_only_the_map_and_says_how_it_went)
+{
+    struct load_case {
+        const char *what;
+        bytes file;  // empty: no file at all
+        const char *notice;
+        bool replaced;
+    };
+    bytes bad_version = record_bytes(spread_cells());
+    bad_version[8] = 0x29, bad_version[9] = 0x5c, bad_version[10] = 0x0f;
+    const std::vector<load_case> cases = {
+        {"accepted", record_bytes(spread_cells()), "MAP LOADED", true},
+        {"version 0.56", bad_version, "BAD MAP FILE", false},
+        {"short", bytes(100, 1), "BAD MAP FILE", false},
+        {"missing", {}, "NO MAP FILE", false},
+    };
+    for (const load_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink(MAP_FILE_NAME);
+        if (!c.file.empty())
+            write_bytes(MAP_FILE_NAME, c.file);
+        std::fill(map_cells, map_cells + MAP_CELLS, 5);
+        set_unusual_state();
+        other_state before = other_state_now();
+        clear_to_color(screen, SCREEN_BACKGROUND);
+
+        load_map();
+
+        EXPECT_TRUE(screen_shows_notice(c.notice));
+        EXPECT_EQ(std::vector<uint16_t>(map_cells, map_cells + MAP_CELLS),
+                  c.replaced ? spread_cells() : std::vector<uint16_t>(MAP_CELLS, 5));
+        EXPECT_TRUE(other_state_now() == before);
+    }
+}
+
+TEST_F(map_file_ops, save_says_whether_the_file_was_written)
+{
+    std::vector<uint16_t> cells = spread_cells();
+    std::copy(cells.begin(), cells.end(), map_cells);
+    save_map();
+    EXPECT_TRUE(screen_shows_notice("MAP SAVED"));
+    EXPECT_EQ(read_bytes(MAP_FILE_NAME), record_bytes(cells));
+
+    unlink(MAP_FILE_NAME);
+    ASSERT_EQ(mkdir(MAP_FILE_NAME, 0755), 0);
+    write_bytes(std::string(MAP_FILE_NAME) + "/keep", {1});
+    clear_to_color(screen, SCREEN_BACKGROUND);
+    save_map();
+    EXPECT_TRUE(screen_shows_notice("SAVE FAILED"));
+    EXPECT_EQ(read_bytes(std::string(MAP_FILE_NAME) + "/keep"), bytes({1}));
+}
+
+namespace {
+
+bool is_temp_name(const std::string &name) { return name.rfind(".vexa00.map.", 0) == 0; }
+
+}  // namespace
+
+// A save killed at any moment leaves the last whole map or the new one,
+// never a torn, short or empty file.
+TEST_F(map_folder, killed_saves_always_leave_a_whole_saved_map)
+{
+    const int KILLS = 500;
+    const int MAX_DELAY_US = 30000;
+    ASSERT_TRUE(write_map_file(MAP_FILE_NAME, std::vector<uint16_t>(MAP_CELLS, 1).data()));
+    uint16_t last = 1;
+    std::srand(1);
+    for (int kill_no = 0; kill_no < KILLS; ++kill_no) {
+        pid_t child = fork();
+        if (child == 0) {
+            execl(SAVE_LOOP_BINARY, SAVE_LOOP_BINARY, folder.c_str(), nullptr);
+            _exit(127);
+        }
+        usleep(useconds_t(std::rand() % MAX_DELAY_US));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "save_loop ended by itself, status " << status;
+
+        bytes file = read_bytes(MAP_FILE_NAME);
+        ASSERT_EQ(file.size(), size_t(MAP_RECORD_SIZE)) << "after kill " << kill_no;
+        std::vector<uint16_t> cells(MAP_CELLS);
+        ASSERT_EQ(decode_map_record(file.data(), file.size(), cells.data()), map_read_result::ok);
+        uint16_t generation = cells[0];
+        ASSERT_EQ(cells, std::vector<uint16_t>(MAP_CELLS, generation)) << "after kill " << kill_no;
+        ASSERT_LT(uint16_t(generation - last), 0x8000) << "an older map came back";
+        last = generation;
+    }
+    std::vector<std::string> names = folder_entries(".");
+    long left_over = std::count_if(names.begin(), names.end(), is_temp_name);
+    std::cout << "saves " << last - 1 << ", kills during a save " << left_over << "\n";
+    EXPECT_GT(last, KILLS / 2) << "too few saves completed to show anything";
+}

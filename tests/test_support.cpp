@@ -10,7 +10,8 @@ constexpr int TILE_PX = 40;
 constexpr int NOTICE_W = 118, NOTICE_H = 40;
 constexpr int PANEL_W = 200, PANEL_H = 100;
 
-int test_tile_colour(int tile) { return 0x0841 * (tile % 31 + 1) ^ (tile << 11); }
+// An odd multiplier keeps the colours distinct and non-zero for every tile below 65535.
+int test_tile_colour(int tile) { return ((tile + 1) * 0x9e37) & 0xffff; }
 int test_notice_colour() { return 0x7bef; }
 int test_panel_colour() { return 0x4208; }
 

@@ -1,1 +1,387 @@
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/app_shell.h"
+#include "map/editor_state.h"
+#include "tests/test_support.h"
+#include "view/map_view.h"
+#include "view/radar_panel.h"
+#include "view/tile_image.h"
+
+namespace {
+
+struct frame {
+    std::vector<uint16_t> px;
+    uint16_t at(int x, int y) const { return px[y * SCREEN_W_PX + x]; }
+};
+
+struct box {
+    int x1, y1, x2, y2;  // both corners included
+    bool has(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
+frame grab(BITMAP *bmp)
+{
+    frame f;
+    f.px.resize(SCREEN_W_PX * SCREEN_H_PX);
+    for (int y = 0; y < SCREEN_H_PX; ++y)
+        for (int x = 0; x < SCREEN_W_PX; ++x)
+            f.px[y * SCREEN_W_PX + x] = _getpixel16(bmp, x, y);
+    return f;
+}
+
+// As the frame loop does it: a cleared buffer, then the composed frame.
+frame compose()
+{
+    clear(buffer);
+    draw_frame();
+    return grab(buffer);
+}
+
+box panel_box() { return {panel_x, panel_y, panel_x + PANEL_W - 1, panel_y + PANEL_H - 1}; }
+box radar_title_box() { return {radar_x, radar_y - RADAR_TITLE_H, radar_x + RADAR_TITLE_W - 1, radar_y - 1}; }
+box radar_image_box() { return {radar_x, radar_y, radar_x + RADAR_PX - 1, radar_y + RADAR_PX - 1}; }
+bool under_windows(int x, int y)
+{
+    return panel_box().has(x, y) || radar_title_box().has(x, y) || radar_image_box().has(x, y);
+}
+
+// Tile numbers that change from cell to cell, all inside the test datafile.
+void fill_varied_map()
+{
+    for (int i = 0; i < MAP_CELLS; ++i)
+        map_cells[i] = (i * 7 + i / MAP_SIZE) % TEST_TILE_COUNT;
+}
+
+class view_test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        start_allegro_without_display();
+        fill_varied_map();
+        view_x = view_y = 0;
+        zoom_mode = ZOOM_FAR;
+        current_tile = 0;
+        grid_flag = -1;
+        sel_x1 = 1, sel_y1 = 1, sel_x2 = 5, sel_y2 = 5;
+        // Windows low on the left, clear of the column x 630 and the row y 10.
+        panel_x = 0, panel_y = 380;
+        radar_x = 200, radar_y = 375;
+    }
+};
+
+struct layer_case {
+    int zoom, origin_x, origin_y;
+};
+
+// Each screen cell shows its map cell's tile; outside the tiles stays black.
+TEST_F(view_test, map_layer_shows_each_cell_and_leaves_the_strips_black)
+{
+    const std::vector<layer_case> cases = {
+        {ZOOM_NEAR, 0, 0}, {ZOOM_NEAR, 84, 89}, {ZOOM_FAR, 0, 0}, {ZOOM_FAR, 69, 79}, {ZOOM_FAR, 13, 40}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE("zoom " + std::to_string(c.zoom) + " origin " + std::to_string(c.origin_x) + "," +
+                     std::to_string(c.origin_y));
+        zoom_mode = c.zoom, view_x = c.origin_x, view_y = c.origin_y;
+        sel_x1 = -1, grid_flag = 0;
+        const frame f = compose();
+        const int s = cell_px();
+        int wrong = 0;
+        for (int y = 0; y < SCREEN_H_PX; ++y)
+            for (int x = 0; x < SCREEN_W_PX; ++x) {
+                if (under_windows(x, y))
+                    continue;
+                const int col = x / s, row = y / s;
+                const bool tiled = col < view_cols() && row < view_rows();
+                const int want = tiled ? test_tile_colour(map_cells[cell_index(view_x + col, view_y + row)]) : 0;
+                wrong += f.at(x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+struct selection_case {
+    const char *name;
+    int zoom, grid;
+    int x1, y1, x2, y2;
+    box lit;  // pixels XORed with the highlight colour; x1 > x2 for none
+};
+
+// The frame with the selection differs from the one without exactly by
+// the highlight, whatever the grid does.
+TEST_F(view_test, highlight_covers_the_cells_plus_one_column_and_row)
+{
+    const box none{1, 0, 0, 0};
+    const std::vector<selection_case> cases = {
+        {"start selection", ZOOM_FAR, -1, 1, 1, 5, 5, {20, 20, 120, 120}},
+        {"near cells", ZOOM_NEAR, -1, 2, 3, 4, 4, {80, 120, 200, 200}},
+        {"same cells far", ZOOM_FAR, -1, 2, 3, 4, 4, {40, 60, 100, 100}},
+        {"one cell, grid off", ZOOM_NEAR, 0, 9, 0, 9, 0, {360, 0, 400, 40}},
+        {"below the view", ZOOM_NEAR, -1, 8, 2, 10, 11, {320, 80, 440, 479}},
+        {"no selection", ZOOM_NEAR, -1, -1, 0, 5, 5, none},
+        {"only the first column marks none", ZOOM_NEAR, -1, 2, -1, 3, 1, {80, 0, 160, 80}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        zoom_mode = c.zoom, grid_flag = c.grid;
+        sel_x1 = -1;
+        const frame plain = compose();
+        sel_x1 = c.x1, sel_y1 = c.y1, sel_x2 = c.x2, sel_y2 = c.y2;
+        const frame lit = compose();
+        int wrong = 0;
+        for (int y = 0; y < SCREEN_H_PX; ++y)
+            for (int x = 0; x < SCREEN_W_PX; ++x) {
+                const int want = c.lit.has(x, y) && !under_windows(x, y) ? LIGHT_TEXT : 0;
+                wrong += (plain.at(x, y) ^ lit.at(x, y)) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+struct grid_case {
+    int zoom;
+    std::vector<int> rows;  // y of the horizontal lines
+    std::vector<int> cols;  // x of the vertical lines
+};
+
+std::vector<int> steps(int step, int last)
+{
+    std::vector<int> v;
+    for (int i = 0; i <= last; i += step)
+        v.push_back(i);
+    return v;
+}
+
+// Lines are XORed with the grid colour, so a crossing shows what lies beneath.
+TEST_F(view_test, grid_lines_lie_where_expected_and_cancel_at_crossings)
+{
+    const std::vector<grid_case> cases = {
+        {ZOOM_NEAR, steps(40, 440), steps(40, 600)},
+        {ZOOM_FAR, steps(20, 440), steps(20, 600)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("zoom " + std::to_string(c.zoom));
+        zoom_mode = c.zoom;
+        grid_flag = 0;
+        const frame plain = compose();
+        grid_flag = -1;
+        const frame gridded = compose();
+        const std::set<int> rows(c.rows.begin(), c.rows.end()), cols(c.cols.begin(), c.cols.end());
+        int wrong = 0;
+        for (int y = 0; y < SCREEN_H_PX; ++y)
+            for (int x = 0; x < SCREEN_W_PX; ++x) {
+                const bool on_row = rows.count(y) > 0;
+                const bool on_col = cols.count(x) > 0 && y <= GRID_LAST_Y;
+                const int want = on_row != on_col && !under_windows(x, y) ? GRID_COLOUR : 0;
+                wrong += (plain.at(x, y) ^ gridded.at(x, y)) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+        // Counted along a column and a row that no window covers.
+        int row_lines = 0, col_lines = 0;
+        for (int y = 0; y < SCREEN_H_PX; ++y)
+            row_lines += (plain.at(630, y) ^ gridded.at(630, y)) == GRID_COLOUR;
+        for (int x = 0; x < SCREEN_W_PX; ++x)
+            col_lines += (plain.at(x, 10) ^ gridded.at(x, 10)) == GRID_COLOUR;
+        EXPECT_EQ(row_lines, static_cast<int>(c.rows.size()));
+        EXPECT_EQ(col_lines, static_cast<int>(c.cols.size()));
+        grid_flag = 1;
+        EXPECT_TRUE(compose().px == plain.px) << "only -1 shows the grid";
+    }
+}
+
+TEST_F(view_test, frame_leaves_the_drawing_mode_solid)
+{
+    compose();
+    putpixel(buffer, 300, 300, 0x1234);
+    EXPECT_EQ(getpixel(buffer, 300, 300), 0x1234);
+}
+
+struct radar_case {
+    const char *name;
+    int zoom, origin_x, origin_y, rx, ry;
+};
+
+// Every radar pixel is the raw tile number, under a rectangle of the view.
+TEST_F(view_test, radar_shows_tile_numbers_framed_by_the_view)
+{
+    for (int i = 0; i < MAP_CELLS; ++i)
+        map_cells[i] = static_cast<uint16_t>(i * 40503u);  // spread over all 16 bits
+    const std::vector<radar_case> cases = {
+        {"start", ZOOM_FAR, 0, 0, 0, 120},
+        {"near, origin", ZOOM_NEAR, 0, 0, 300, 50},
+        {"near, farthest scroll", ZOOM_NEAR, 84, 89, 535, 375},
+        {"far, farthest scroll", ZOOM_FAR, 69, 79, 435, 20},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        zoom_mode = c.zoom, view_x = c.origin_x, view_y = c.origin_y;
+        radar_x = c.rx, radar_y = c.ry;
+        panel_x = 0, panel_y = 0;
+        if (c.ry < 120)
+            panel_y = 380;
+        const frame f = compose();
+        const box view_rect{view_x, view_y, view_x + view_cols() - 1, view_y + view_rows() - 1};
+        int wrong = 0;
+        for (int y = 0; y < RADAR_PX; ++y)
+            for (int x = 0; x < RADAR_PX; ++x) {
+                const bool outline = view_rect.has(x, y) && (x == view_rect.x1 || x == view_rect.x2 ||
+                                                             y == view_rect.y1 || y == view_rect.y2);
+                const int want = outline ? VIEW_RECT_COLOUR : map_cells[cell_index(x, y)];
+                wrong += f.at(radar_x + x, radar_y + y) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+        for (int y = -RADAR_TITLE_H; y < 0; ++y)
+            for (int x = 0; x < RADAR_TITLE_W; ++x)
+                wrong += f.at(radar_x + x, radar_y + y) != LIGHT_TEXT;
+        EXPECT_EQ(wrong, 0) << "title bar";
+        EXPECT_NE(f.at(radar_x + RADAR_TITLE_W, radar_y - 1), LIGHT_TEXT) << "title bar too wide";
+    }
+}
+
+TEST_F(view_test, panel_lies_over_the_radar)
+{
+    panel_x = 50, panel_y = 60;
+    radar_x = 400, radar_y = 300;
+    const frame apart = compose();
+    radar_x = 100, radar_y = 50;
+    const frame overlapping = compose();
+    const box p = panel_box();
+    int wrong = 0;
+    for (int y = p.y1; y <= p.y2; ++y)
+        for (int x = p.x1; x <= p.x2; ++x)
+            wrong += apart.at(x, y) != overlapping.at(x, y);
+    EXPECT_EQ(wrong, 0);
+}
+
+// Pixel of bmp, or -1 off its edge.
+int pixel_or_none(BITMAP *bmp, int x, int y)
+{
+    return x < 0 || y < 0 || x >= bmp->w || y >= bmp->h ? -1 : _getpixel16(bmp, x, y);
+}
+
+// A text as the font draws it, with a one-pixel margin all round.
+void expect_text_at(const frame &f, const std::string &text, int x, int y, int colour, int ground)
+{
+    const int marker = 0x1111;
+    BITMAP *scratch = create_bitmap_ex(16, text_length(font, text.c_str()) + 2, text_height(font) + 2);
+    clear_to_color(scratch, ~marker & 0xffff);
+    textout(scratch, font, text.c_str(), 1, 1, marker);
+    int wrong = 0;
+    for (int dy = 0; dy < scratch->h; ++dy)
+        for (int dx = 0; dx < scratch->w; ++dx) {
+            const int want = pixel_or_none(scratch, dx, dy) == marker ? colour : ground;
+            wrong += f.at(x - 1 + dx, y - 1 + dy) != want;
+        }
+    destroy_bitmap(scratch);
+    EXPECT_EQ(wrong, 0) << '"' << text << '"';
+}
+
+// The preview stays 40 x 40 in both zoom modes; the number and captions
+// sit at fixed places on the panel image.
+TEST_F(view_test, panel_shows_preview_number_and_captions)
+{
+    const std::vector<std::pair<int, int>> cases = {{ZOOM_FAR, 0}, {ZOOM_NEAR, 7}, {ZOOM_FAR, MAX_TILE_STEP}};
+    for (const auto &[zoom, tile] : cases) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom) + " tile " + std::to_string(tile));
+        zoom_mode = zoom, current_tile = tile;
+        panel_x = 300, panel_y = 200;
+        radar_x = 0, radar_y = 120;
+        const frame f = compose();
+        int wrong = 0;
+        for (int y = -1; y <= TILE_IMAGE_PX; ++y)
+            for (int x = -1; x <= TILE_IMAGE_PX; ++x) {
+                const bool inside = x >= 0 && y >= 0 && x < TILE_IMAGE_PX && y < TILE_IMAGE_PX;
+                const int want = inside ? test_tile_colour(tile) : test_panel_colour();
+                wrong += f.at(panel_x + PREVIEW_X + x, panel_y + PREVIEW_Y + y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << "preview";
+        expect_text_at(f, "T" + std::to_string(tile), panel_x + 10, panel_y + 10, LIGHT_TEXT, test_panel_colour());
+        expect_text_at(f, "radar  grid", panel_x + 102, panel_y + 17, 0, test_panel_colour());
+        expect_text_at(f, "load   save", panel_x + 102, panel_y + 47, 0, test_panel_colour());
+        expect_text_at(f, "pick   CLS", panel_x + 102, panel_y + 77, 0, test_panel_colour());
+    }
+}
+
+bool same_image(const frame &f, int x0, int y0, BITMAP *image)
+{
+    for (int y = 0; y < image->h; ++y)
+        for (int x = 0; x < image->w; ++x)
+            if (f.at(x0 + x, y0 + y) != _getpixel16(image, x, y))
+                return false;
+    return true;
+}
+
+// Numbers the tile datafile has no image for, in a cell and as the current tile.
+TEST_F(view_test, unknown_tiles_show_the_placeholder)
+{
+    BITMAP *placeholder = tile_image(-1);
+    ASSERT_NE(placeholder, nullptr);
+    for (int tile : {TEST_TILE_COUNT, 60000, 65535}) {
+        SCOPED_TRACE(tile);
+        EXPECT_EQ(tile_image(tile), placeholder);
+        zoom_mode = ZOOM_NEAR, sel_x1 = -1, grid_flag = 0;
+        map_cells[cell_index(3, 2)] = static_cast<uint16_t>(tile);
+        current_tile = tile;
+        panel_x = 300, panel_y = 200;
+        const frame f = compose();
+        EXPECT_TRUE(same_image(f, 3 * 40, 2 * 40, placeholder)) << "map cell";
+        EXPECT_TRUE(same_image(f, panel_x + PREVIEW_X, panel_y + PREVIEW_Y, placeholder)) << "preview";
+        EXPECT_EQ(f.at(radar_x + 3, radar_y + 2), tile) << "radar keeps the number";
+    }
+}
+
+TEST_F(view_test, placeholder_is_unlike_any_flat_tile)
+{
+    BITMAP *placeholder = tile_image(-1);
+    std::set<int> colours;
+    for (int y = 0; y < TILE_IMAGE_PX; ++y)
+        for (int x = 0; x < TILE_IMAGE_PX; ++x)
+            colours.insert(_getpixel16(placeholder, x, y));
+    EXPECT_GE(colours.size(), 3u);
+    EXPECT_EQ(placeholder->w, TILE_IMAGE_PX);
+    EXPECT_EQ(placeholder->h, TILE_IMAGE_PX);
+    EXPECT_EQ(bitmap_color_depth(placeholder), 16);
+}
+
+// A user's tile datafile with too few, wrong-sized or non-bitmap objects.
+TEST_F(view_test, only_usable_tile_objects_are_drawn)
+{
+    DATAFILE *saved = tiles_data;
+    DATAFILE *odd = make_test_tiles(4);
+    destroy_bitmap(static_cast<BITMAP *>(odd[1].dat));
+    odd[1].dat = create_bitmap_ex(16, 20, 20);
+    void *odd2_image = odd[2].dat;
+    odd[2].type = DAT_DATA;
+    BITMAP *image0 = static_cast<BITMAP *>(odd[0].dat);
+    BITMAP *image3 = static_cast<BITMAP *>(odd[3].dat);
+
+    struct lookup_case {
+        DATAFILE *data;
+        int tile;
+        bool own_image;
+    };
+    const std::vector<lookup_case> cases = {
+        {odd, 0, true}, {odd, 1, false}, {odd, 2, false}, {odd, 3, true},
+        {odd, 4, false}, {odd, -1, false}, {nullptr, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("tile " + std::to_string(c.tile));
+        tiles_data = c.data;
+        prepare_tile_images();
+        BITMAP *want = !c.own_image ? tile_image(-1) : c.tile == 0 ? image0 : image3;
+        EXPECT_EQ(tile_image(c.tile), want);
+    }
+    tiles_data = saved;
+    prepare_tile_images();
+    for (int n : {0, 1, 3})
+        destroy_bitmap(static_cast<BITMAP *>(odd[n].dat));
+    destroy_bitmap(static_cast<BITMAP *>(odd2_image));
+    std::free(odd);
+}
+
+}  // namespace

@@ -1,2 +1,134 @@
-// Placeholder until the art tool is drawn.
-int main() { return 1; }
+// Build-time art tool: draws the default tiles and the editor's artwork,
+// saves each image as a BMP in a scratch folder and packs them, in order,
+// with the library's dat utility.
+//
+//   make_art <dat utility> <output folder>   writes tile.dat and tesar.dat
+#include <allegro.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/art_paint.h"
+#include "tools/panel_art.h"
+#include "tools/tile_art.h"
+
+constexpr int EXIT_USAGE = 2;  // wrong command line
+constexpr int EXIT_FAILED = 1; // drawing, saving or packing failed
+
+// Fixed dat options: 16-bit bitmaps, objects kept in the order given, no
+// compression, and no file names or dates stored, so every build is byte
+// for byte the same.
+static const char *const DAT_OPTIONS[] = {"-bpp", "16", "-t", "BMP", "-n0", "-c0", "-s1", "-a"};
+
+using Paint = void (*)(BITMAP *bmp, int index);
+
+static std::string save_image(const std::string &path, int w, int h, Paint paint, int index)
+{
+    BITMAP *bmp = create_bitmap_ex(ART_DEPTH, w, h);
+    if (!bmp)
+        return "";
+    clear_to_color(bmp, rgb(0, 0, 0));
+    paint(bmp, index);
+    int failed = save_bitmap(path.c_str(), bmp, desktop_palette);
+    destroy_bitmap(bmp);
+    return failed ? "" : path;
+}
+
+static std::vector<std::string> save_tiles(const std::string &dir)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < TILE_COUNT; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/tile%02d.bmp", i);
+        files.push_back(save_image(dir + name, TILE_SIDE, TILE_SIDE, draw_tile, i));
+    }
+    return files;
+}
+
+static void notice(BITMAP *bmp, int) { draw_notice_box(bmp); }
+static void panel(BITMAP *bmp, int) { draw_tool_panel(bmp); }
+
+static std::vector<std::string> save_editor_art(const std::string &dir)
+{
+    return {save_image(dir + "/notice.bmp", NOTICE_W, NOTICE_H, notice, 0),
+            save_image(dir + "/panel.bmp", PANEL_W, PANEL_H, panel, 0)};
+}
+
+static bool all_saved(const std::vector<std::string> &files)
+{
+    for (const std::string &f : files)
+        if (f.empty())
+            return false;
+    return true;
+}
+
+static bool run(const std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// dat adds to an existing datafile, so the old one goes first.
+static bool pack(const std::string &dat, const std::string &out, const std::vector<std::string> &files)
+{
+    if (!all_saved(files))
+        return false;
+    std::remove(out.c_str());
+    std::vector<std::string> args = {dat};
+    args.insert(args.end(), std::begin(DAT_OPTIONS), std::end(DAT_OPTIONS));
+    args.push_back(out);
+    args.insert(args.end(), files.begin(), files.end());
+    if (run(args))
+        return true;
+    std::fprintf(stderr, "make_art: %s failed to pack %s\n", dat.c_str(), out.c_str());
+    return false;
+}
+
+static void remove_all(const std::string &dir, const std::vector<std::string> &files)
+{
+    for (const std::string &f : files)
+        if (!f.empty())
+            std::remove(f.c_str());
+    rmdir(dir.c_str());
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_art <dat utility> <output folder>\n");
+        return EXIT_USAGE;
+    }
+    const std::string dat = argv[1], out = argv[2];
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "make_art: %s\n", allegro_error);
+        return EXIT_FAILED;
+    }
+    set_color_depth(ART_DEPTH);
+    std::string scratch = out + "/art.XXXXXX";
+    if (!mkdtemp(&scratch[0])) {
+        std::perror("make_art: scratch folder");
+        return EXIT_FAILED;
+    }
+    std::vector<std::string> tiles = save_tiles(scratch), editor_art = save_editor_art(scratch);
+    bool ok = pack(dat, out + "/tile.dat", tiles) && pack(dat, out + "/tesar.dat", editor_art);
+    remove_all(scratch, tiles);
+    remove_all(scratch, editor_art);
+    if (!ok)
+        std::fprintf(stderr, "make_art: could not write the datafiles in %s\n", out.c_str());
+    return ok ? 0 : EXIT_FAILED;
+}

@@ -1,4 +1,32 @@
 #include "view/radar_panel.h"
 
-void draw_radar(int, int) {}
-void draw_panel() {}
+#include "app/app_shell.h"
+#include "map/editor_state.h"
+#include "view/tile_image.h"
+
+const char *const PANEL_LABELS[3] = {"radar  grid", "load   save", "pick   CLS"};
+
+// Each pixel's value is the cell's tile number as it stands.
+static void draw_radar_image()
+{
+    for (int y = radar_y; y < radar_y + RADAR_PX; ++y)
+        for (int x = radar_x; x < radar_x + RADAR_PX; ++x)
+            putpixel(buffer, x, y, map_cells[cell_index(x - radar_x, y - radar_y)]);
+}
+
+void draw_radar(int origin_x, int origin_y)
+{
+    draw_radar_image();
+    rectfill(buffer, radar_x, radar_y - RADAR_TITLE_H, radar_x + RADAR_TITLE_W - 1, radar_y - 1, LIGHT_TEXT);
+    rect(buffer, radar_x + origin_x, radar_y + origin_y,
+         radar_x + origin_x + (view_cols() - 1), radar_y + origin_y + (view_rows() - 1), VIEW_RECT_COLOUR);
+}
+
+void draw_panel()
+{
+    blit(static_cast<BITMAP *>(editor_data[PANEL_ART].dat), buffer, 0, 0, panel_x, panel_y, PANEL_W, PANEL_H);
+    blit(tile_image(current_tile), buffer, 0, 0, panel_x + PREVIEW_X, panel_y + PREVIEW_Y, TILE_IMAGE_PX, TILE_IMAGE_PX);
+    textprintf(buffer, font, panel_x + PANEL_NUMBER_X, panel_y + PANEL_NUMBER_Y, LIGHT_TEXT, "T%i", current_tile);
+    for (int i = 0; i < 3; ++i)
+        textout(buffer, font, PANEL_LABELS[i], panel_x + LABEL_X, panel_y + LABEL_Y[i], LABEL_COLOUR);
+}

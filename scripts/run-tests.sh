@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds everything and runs the whole test suite: unit and end-to-end
+# tests (each end-to-end test starts its own Xvfb), the same again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a random-input soak of
+# the sanitized editor, and a bounded fuzzing run of the map file decoder.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+cd "$repo"
+
+scripts/install-deps.sh --tests
+
+echo "== build and test"
+cmake -S . -B build -DTESSARN_TESTS=ON >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" -LE soak
+
+echo "== sanitizer build and test"
+cmake -S . -B build-asan -DTESSARN_TESTS=ON -DTESSARN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-asan -j"$jobs"
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE soak
+
+echo "== soak of the sanitized editor"
+TESSARN_SOAK_BINARY="$repo/build-asan/tessarn" ctest --test-dir build --output-on-failure -L soak
+
+echo "== fuzzing the map file decoder"
+CXX=clang++ cmake -S . -B build-fuzz -DTESSARN_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzz_map_record
+build-fuzz/tests/fuzz_map_record -runs=200000 -seed=1
