@@ -1,4 +1,156 @@
 #include "input/panel_drag.h"
 
-void panel_click() {}
-void drag_radar() {}
+#include <allegro.h>
+
+#include <cstdint>
+
+#include "app/app_shell.h"
+#include "app/frame_present.h"
+#include "map/editor_state.h"
+#include "map/map_file.h"
+#include "map/map_grid.h"
+#include "view/map_view.h"
+
+namespace {
+
+constexpr int PANEL_W = 200;        // tool panel window width, px
+constexpr int PANEL_H = 100;        // tool panel window height, px
+constexpr int RADAR_TITLE_W = 100;  // radar title bar width, px
+constexpr int RADAR_TITLE_H = 20;   // radar title bar height, px, above the image
+
+// a < v < b: the pointer tests of both windows are strict.
+bool strictly_between(int a, int v, int b) { return a < v && v < b; }
+
+// A button's rectangle relative to the panel's corner, borders included.
+struct button_rect {
+    int x_from, x_to, y_from, y_to;
+};
+
+bool pointer_on_button(const button_rect &r)
+{
+    return panel_x + r.x_from <= mouse_x && mouse_x <= panel_x + r.x_to &&
+           panel_y + r.y_from <= mouse_y && mouse_y <= panel_y + r.y_to;
+}
+
+// Each action reports whether it counts as a button press.
+bool step_tile_up()
+{
+    if (current_tile >= MAX_TILE_STEP)
+        return false;
+    ++current_tile;
+    return true;
+}
+
+bool step_tile_down()
+{
+    if (current_tile <= 0)
+        return false;
+    --current_tile;
+    return true;
+}
+
+bool press_save() { save_map(); return true; }
+bool press_load() { load_map(); return true; }
+bool press_fill() { fill_map(current_tile); return true; }
+
+bool press_grid()
+{
+    grid_flag = grid_flag == -1 ? 0 : -1;
+    return true;
+}
+
+struct panel_button {
+    button_rect area;
+    bool (*action)();
+};
+
+// In the order they are tested; the rectangles match the panel artwork.
+constexpr panel_button PANEL_BUTTONS[] = {
+    {{5, 25, 30, 50}, step_tile_up},
+    {{5, 25, 65, 85}, step_tile_down},
+    {{150, 190, 40, 60}, press_save},
+    {{100, 140, 40, 60}, press_load},
+    {{150, 190, 70, 90}, press_fill},
+    {{150, 190, 10, 30}, press_grid},
+};
+
+// A window the pointer can drag, with the range its corner stays in.
+struct draggable {
+    int32_t *x;
+    int32_t *y;
+    int min_x, max_x, min_y, max_y;
+};
+
+// The panel may touch every screen edge; the radar keeps its title bar on
+// the screen and stops short of the right and bottom edges.
+const draggable PANEL_WINDOW = {&panel_x, &panel_y, 0, 440, 0, 380};
+const draggable RADAR_WINDOW = {&radar_x, &radar_y, 0, 535, 20, 375};
+
+int limited(int v, int lo, int hi)
+{
+    if (v > hi)
+        v = hi;
+    if (v < lo)
+        v = lo;
+    return v;
+}
+
+bool left_button_held() { return mouse_b == LEFT_BUTTON_ONLY; }
+
+// Shows the picture of the pass in which the press began until the release.
+void wait_for_release()
+{
+    while (left_button_held())
+        present_frame();
+}
+
+// The window keeps the offset of the press; while a limit holds it, the
+// pointer moves on alone and is followed again when it comes back.
+void drag_window(const draggable &w)
+{
+    const int offset_x = *w.x - mouse_x;
+    const int offset_y = *w.y - mouse_y;
+    if (!left_button_held())
+        return;
+    while (left_button_held()) {
+        *w.x = limited(mouse_x + offset_x, w.min_x, w.max_x);
+        *w.y = limited(mouse_y + offset_y, w.min_y, w.max_y);
+        clear(buffer);
+        draw_frame();
+        present_frame();
+    }
+}
+
+}  // namespace
+
+bool pointer_in_panel_window()
+{
+    return strictly_between(panel_x, mouse_x, panel_x + PANEL_W) &&
+           strictly_between(panel_y, mouse_y, panel_y + PANEL_H);
+}
+
+bool pointer_on_radar_title()
+{
+    return strictly_between(radar_x, mouse_x, radar_x + RADAR_TITLE_W) &&
+           strictly_between(radar_y - RADAR_TITLE_H, mouse_y, radar_y - 1);
+}
+
+void panel_click()
+{
+    bool pressed = false;
+    for (const panel_button &button : PANEL_BUTTONS)
+        if (pointer_on_button(button.area) && button.action())
+            pressed = true;
+    if (pressed)
+        wait_for_release();
+    else
+        drag_window(PANEL_WINDOW);
+}
+
+void drag_radar()
+{
+    if (pointer_on_radar_title())
+        drag_window(RADAR_WINDOW);
+    else
+        wait_for_release();
+}

@@ -1,2 +1,89 @@
-// Stand-in for present_frame in the input tests.
-void present_frame() {}
+#include "tests/scripted_frames.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/app_shell.h"
+#include "app/frame_present.h"
+#include "map/editor_state.h"
+
+namespace scripted {
+namespace {
+
+std::vector<step> script_steps;
+std::size_t next_step = 0;
+int frame_total = 0;
+int last_step_frame = 0;
+bool was_cut_off = false;
+std::vector<snapshot> recorded;
+
+void apply(const step &s)
+{
+    switch (s.what) {
+    case change::move:
+        mouse_x = s.a;
+        mouse_y = s.b;
+        break;
+    case change::buttons:
+        mouse_b = s.a;
+        break;
+    case change::key:
+        key[s.a] = char(s.b);
+        break;
+    }
+}
+
+void release_everything()
+{
+    mouse_b = 0;
+    for (int k = 0; k < KEY_MAX; ++k)
+        key[k] = 0;
+}
+
+void on_present()
+{
+    ++frame_total;
+    recorded.push_back({panel_x, panel_y, radar_x, radar_y, view_x, view_y, current_tile, grid_flag,
+                        sel_x1, sel_y1, sel_x2, sel_y2, getpixel(buffer, PROBE_X, PROBE_Y)});
+    while (next_step < script_steps.size() && script_steps[next_step].after_frame <= frame_total)
+        apply(script_steps[next_step++]);
+    const int past_script = frame_total - last_step_frame;
+    if (!was_cut_off && past_script >= GRACE_FRAMES) {
+        was_cut_off = true;
+        release_everything();
+        ADD_FAILURE() << "an inner loop still waited " << GRACE_FRAMES
+                      << " frames after the script ran out; buttons and keys released";
+    }
+    // A loop that ignores the release as well would hang the test run.
+    if (past_script >= 2 * GRACE_FRAMES)
+        throw std::runtime_error("inner loop does not end on release");
+}
+
+}  // namespace
+
+void start(std::vector<step> script)
+{
+    script_steps = std::move(script);
+    std::stable_sort(script_steps.begin(), script_steps.end(),
+                     [](const step &l, const step &r) { return l.after_frame < r.after_frame; });
+    next_step = 0;
+    frame_total = 0;
+    last_step_frame = 0;
+    for (const step &s : script_steps)
+        last_step_frame = std::max(last_step_frame, s.after_frame);
+    was_cut_off = false;
+    recorded.clear();
+    while (next_step < script_steps.size() && script_steps[next_step].after_frame <= 0)
+        apply(script_steps[next_step++]);
+}
+
+int frames_presented() { return frame_total; }
+const std::vector<snapshot> &snapshots() { return recorded; }
+bool cut_off() { return was_cut_off; }
+
+}  // namespace scripted
+
+void present_frame() { scripted::on_present(); }
