@@ -9,13 +9,6 @@
 
 constexpr int TILE_STEP_PAUSE_MS = 30;  // keeps a held tile key from racing through the tiles
 
-static void scroll_view(int dx, int dy)
-{
-    view_x += dx;
-    view_y += dy;
-    sel_x1 = -1;  // the selection counts view cells, so it no longer marks the same map cells
-}
-
 // A change to the far zoom can leave the origin past what that zoom may
 // show; pull it back so the view never reaches beyond the map.
 static void keep_view_in_map()
@@ -54,7 +47,7 @@ void handle_keys()
         fill_map(current_tile);
     if (key[KEY_C])
         copy_block();
-    if (key[KEY_V] && clip_dx != -1)
+    if (key[KEY_V] && clip_dx != CLIP_EMPTY)
         paste_block();
     keep_view_in_map();
 }

@@ -11,15 +11,11 @@
 
 namespace {
 
-constexpr int NO_SELECTION = -1;            // sel_x1 value when nothing is selected
 constexpr int LAST_PX_X = SCREEN_W_PX - 1;  // rightmost pointer column
 constexpr int LAST_PX_Y = SCREEN_H_PX - 1;  // bottom pointer row
 constexpr int PICK_MAX_Y = 440;             // lowest pointer row a right press picks at
 
 bool shift_held() { return key[KEY_LSHIFT] || key[KEY_RSHIFT]; }
-
-// The selection counts view cells, so a scroll or a paint drops it.
-void clear_selection() { sel_x1 = NO_SELECTION; }
 
 // A press no window or selection claimed paints the cell under the pointer.
 void left_button_stage()
@@ -38,7 +34,7 @@ void left_button_stage()
         claimed = true;
     }
     if (!claimed) {
-        clear_selection();
+        sel_x1 = NO_SELECTION;  // a paint ends the block selection
         paint_cell();
     }
 }
@@ -50,22 +46,14 @@ void scroll_at_edges()
     // The bounds of the zoom mode on entry serve the whole pass.
     const int last_view_x = max_view_x();
     const int last_view_y = max_view_y();
-    if (mouse_y == 0 && view_y > 0) {
-        --view_y;
-        clear_selection();
-    }
-    if (mouse_y == LAST_PX_Y && view_y < last_view_y) {
-        ++view_y;
-        clear_selection();
-    }
-    if (mouse_x == 0 && view_x > 0) {
-        --view_x;
-        clear_selection();
-    }
-    if (mouse_x == LAST_PX_X && view_x < last_view_x) {
-        ++view_x;
-        clear_selection();
-    }
+    if (mouse_y == 0 && view_y > 0)
+        scroll_view(0, -1);
+    if (mouse_y == LAST_PX_Y && view_y < last_view_y)
+        scroll_view(0, 1);
+    if (mouse_x == 0 && view_x > 0)
+        scroll_view(-1, 0);
+    if (mouse_x == LAST_PX_X && view_x < last_view_x)
+        scroll_view(1, 0);
 }
 
 void handle_mouse()

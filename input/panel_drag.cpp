@@ -55,7 +55,7 @@ bool press_fill() { fill_map(current_tile); return true; }
 
 bool press_grid()
 {
-    grid_flag = grid_flag == -1 ? 0 : -1;
+    grid_flag = grid_flag == GRID_SHOWN ? GRID_HIDDEN : GRID_SHOWN;
     return true;
 }
 

@@ -13,6 +13,11 @@ constexpr float EDITOR_VERSION = 0.58f;          // shown on the status line, st
 constexpr int ZOOM_NEAR = 0;                     // 40-pixel cells
 constexpr int ZOOM_FAR = 1;                      // 20-pixel cells
 
+constexpr int GRID_SHOWN = -1;                   // grid_flag: the only value that draws the grid
+constexpr int GRID_HIDDEN = 0;
+constexpr int NO_SELECTION = -1;                 // sel_x1 when nothing is selected
+constexpr int CLIP_EMPTY = -1;                   // clip_dx before any copy
+
 extern uint16_t map_cells[MAP_CELLS];  // tile numbers 0..65535, cell (x, y) at cell_index(x, y)
 extern int32_t view_x;                 // map column in the view's left cell column, 0..max_view_x()
 extern int32_t view_y;                 // map row in the view's top cell row, 0..max_view_y()
@@ -44,4 +49,5 @@ int max_view_x();                       // 84 or 69
 int max_view_y();                       // 89 or 79
 inline int cell_index(int x, int y) { return x * MAP_SIZE + y; }
 bool cell_in_map(cell_pos c);
+void scroll_view(int dx, int dy);      // moves the origin and drops the selection
 cell_pos cell_at(int px, int py);       // map cell under screen pixel (px, py)

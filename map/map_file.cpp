@@ -2,7 +2,6 @@
 
 #include <allegro.h>
 
-
 #include "app/app_shell.h"
 #include "map/editor_state.h"
 #include "map/map_record.h"

@@ -24,7 +24,7 @@ static span clipped_span(int view_origin, int sel_first, int sel_last)
 
 void copy_block()
 {
-    if (sel_x1 == -1)
+    if (sel_x1 == NO_SELECTION)
         return;
     const span cols = clipped_span(view_x, sel_x1, sel_x2);
     const span rows = clipped_span(view_y, sel_y1, sel_y2);

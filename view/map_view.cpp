@@ -5,9 +5,6 @@
 #include "view/radar_panel.h"
 #include "view/tile_image.h"
 
-constexpr int GRID_ON = -1;      // the only grid_flag value that shows the grid
-constexpr int NO_SELECTION = -1; // sel_x1 when nothing is selected
-
 void draw_frame()
 {
     textprintf(buffer, font, TILE_NUMBER_X, TILE_NUMBER_Y, LIGHT_TEXT, "T%i", current_tile);
@@ -15,7 +12,7 @@ void draw_frame()
     drawing_mode(DRAW_MODE_XOR, nullptr, 0, 0);
     if (sel_x1 != NO_SELECTION)
         draw_selection();
-    if (grid_flag == GRID_ON)
+    if (grid_flag == GRID_SHOWN)
         draw_grid();
     drawing_mode(DRAW_MODE_SOLID, nullptr, 0, 0);
     draw_radar(view_x, view_y);
