@@ -280,6 +280,23 @@ TEST_F(PointerEdit, CellPastTheMapIsNeitherPaintedNorPicked)
     }
 }
 
+// Pastes with V held and let go by another thread after a while; true when
+// paste_block returned only once the key was up.
+bool paste_returns_after_release(std::chrono::milliseconds hold)
+{
+    key[KEY_V] = 1;
+    std::atomic<bool> released{false};
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(hold);
+        released = true;
+        key[KEY_V] = 0;
+    });
+    paste_block();
+    const bool returned_after_release = released;
+    releaser.join();
+    return returned_after_release;
+}
+
 TEST_F(PointerEdit, PasteLandsAtThePointerAndWaitsForTheKeyRelease)
 {
     zoom_mode = ZOOM_NEAR;
@@ -288,17 +305,7 @@ TEST_F(PointerEdit, PasteLandsAtThePointerAndWaitsForTheKeyRelease)
     point_at(85, 45);  // map cell (12, 21)
     clip_dx = clip_dy = 0;
     clip_cells[0] = 42;
-    key[KEY_V] = 1;
-    std::atomic<bool> released{false};
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        released = true;
-        key[KEY_V] = 0;
-    });
-    paste_block();
-    const bool returned_after_release = released;
-    releaser.join();
-    EXPECT_TRUE(returned_after_release);
+    EXPECT_TRUE(paste_returns_after_release(std::chrono::milliseconds(100)));
     EXPECT_EQ(map_cells[cell_index(12, 21)], 42);
 }
 
@@ -306,17 +313,7 @@ TEST_F(PointerEdit, PasteWithAnEmptyExtentStillWaitsForTheKey)
 {
     clip_dx = -2;
     clip_dy = 0;
-    key[KEY_V] = 1;
-    std::atomic<bool> released{false};
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        released = true;
-        key[KEY_V] = 0;
-    });
-    paste_block();
-    const bool returned_after_release = released;
-    releaser.join();
-    EXPECT_TRUE(returned_after_release);
+    EXPECT_TRUE(paste_returns_after_release(std::chrono::milliseconds(50)));
     EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 0; }));
 }
 
