@@ -8,10 +8,10 @@ static const char UTF8_BOM[] = "\xef\xbb\xbf";  // spreadsheets put it before th
 std::string cells_to_csv(const map_cells_t &cells)
 {
     std::string text;
-    for (int y = 0; y < CELLS_PER_SIDE; ++y) {
-        for (int x = 0; x < CELLS_PER_SIDE; ++x) {
-            text += std::to_string(cells[cell_at(x, y)]);
-            text += x + 1 < CELLS_PER_SIDE ? "," : "\n";
+    for (int y = 0; y < MAP_SIZE; ++y) {
+        for (int x = 0; x < MAP_SIZE; ++x) {
+            text += std::to_string(cells[cell_index(x, y)]);
+            text += x + 1 < MAP_SIZE ? "," : "\n";
         }
     }
     return text;
@@ -48,13 +48,13 @@ static bool parse_row(const std::string &line, int y, map_cells_t &cells, std::s
 {
     const std::vector<std::string> fields = split(line, ',');
     const std::string where = "line " + std::to_string(y + 1);
-    if (fields.size() != size_t(CELLS_PER_SIDE)) {
+    if (fields.size() != size_t(MAP_SIZE)) {
         error = where + ": " + std::to_string(fields.size()) + " numbers; a map row has 100";
         return false;
     }
-    for (int x = 0; x < CELLS_PER_SIDE; ++x) {
+    for (int x = 0; x < MAP_SIZE; ++x) {
         const std::string field = trimmed(fields[x]);
-        if (!parse_tile(field, cells[cell_at(x, y)])) {
+        if (!parse_tile(field, cells[cell_index(x, y)])) {
             error = where + ", number " + std::to_string(x + 1) + ": \"" + field +
                     "\" is not a tile number from 0 to 65535";
             return false;
@@ -69,16 +69,16 @@ bool csv_to_cells(const std::string &text, map_cells_t &cells, std::string &erro
     std::vector<std::string> lines = split(body, '\n');
     if (!lines.empty() && trimmed(lines.back()).empty())
         lines.pop_back();  // the newline that ends the last row
-    cells.assign(CELL_COUNT, 0);
+    cells.assign(MAP_CELLS, 0);
     for (size_t y = 0; y < lines.size(); ++y) {
-        if (y >= size_t(CELLS_PER_SIDE)) {
+        if (y >= size_t(MAP_SIZE)) {
             error = "line " + std::to_string(y + 1) + ": a map has only 100 rows";
             return false;
         }
         if (!parse_row(lines[y], int(y), cells, error))
             return false;
     }
-    if (lines.size() != size_t(CELLS_PER_SIDE)) {
+    if (lines.size() != size_t(MAP_SIZE)) {
         error = std::to_string(lines.size()) + " rows; a map has 100";
         return false;
     }

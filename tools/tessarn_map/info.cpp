@@ -43,7 +43,7 @@ static std::string verdict_text(const map_file_facts &facts)
 static void print_tile_counts(const uint16_t *cells, bool loadable)
 {
     std::map<int, int> counts;
-    for (int i = 0; i < CELL_COUNT; ++i)
+    for (int i = 0; i < MAP_CELLS; ++i)
         ++counts[cells[i]];
     std::printf("tiles used: %zu different%s\n", counts.size(),
                 loadable ? "" : " (as stored; the editor would not load them)");
@@ -65,7 +65,7 @@ int run_info(const std::vector<std::string> &args)
         return usage_error("info", "give exactly one map file", INFO_HELP);
 
     const std::string &path = line.files[0];
-    map_cells_t cells(CELL_COUNT);
+    map_cells_t cells(MAP_CELLS);
     const map_file_facts facts = check_map_file(path.c_str(), cells.data());
     if (facts.size < 0)
         return fail("info: cannot open " + path);
@@ -82,7 +82,7 @@ int run_info(const std::vector<std::string> &args)
 
 bool load_map_file(const std::string &path, map_cells_t &cells, std::string &error)
 {
-    cells.assign(CELL_COUNT, 0);
+    cells.assign(MAP_CELLS, 0);
     const map_file_facts facts = check_map_file(path.c_str(), cells.data());
     if (facts.verdict == map_read_result::ok)
         return true;

@@ -35,8 +35,8 @@ static bool parse_scale(const command_line &line, int &px)
 
 static void radar_row(const map_cells_t &cells, int y, uint8_t *rgb)
 {
-    for (int x = 0; x < CELLS_PER_SIDE; ++x) {
-        const rgb8 c = rgb_from_565(cells[cell_at(x, y)]);
+    for (int x = 0; x < MAP_SIZE; ++x) {
+        const rgb8 c = rgb_from_565(cells[cell_index(x, y)]);
         rgb[3 * x] = c.r, rgb[3 * x + 1] = c.g, rgb[3 * x + 2] = c.b;
     }
 }
@@ -46,8 +46,8 @@ static void tile_row(const map_cells_t &cells, int px, BITMAP *strip, int y, uin
 {
     const int map_y = y / px;
     if (y % px == 0)
-        for (int x = 0; x < CELLS_PER_SIDE; ++x)
-            draw_tile(strip, cells[cell_at(x, map_y)], x * px, 0, px);
+        for (int x = 0; x < MAP_SIZE; ++x)
+            draw_tile(strip, cells[cell_index(x, map_y)], x * px, 0, px);
     for (int x = 0; x < strip->w; ++x) {
         const rgb8 c = rgb_from_565(pixel_565(strip, x, y % px));
         rgb[3 * x] = c.r, rgb[3 * x + 1] = c.g, rgb[3 * x + 2] = c.b;
@@ -56,7 +56,7 @@ static void tile_row(const map_cells_t &cells, int px, BITMAP *strip, int y, uin
 
 bool write_map_png(const map_cells_t &cells, int px, const std::string &path, std::string &error)
 {
-    const int side = CELLS_PER_SIDE * px;
+    const int side = MAP_SIZE * px;
     if (px == RADAR_PX)
         return write_png_rgb(path, side, side, [&](int y, uint8_t *rgb) { radar_row(cells, y, rgb); }, error);
     BITMAP *strip = create_bitmap_ex(SCREEN_DEPTH, side, px);

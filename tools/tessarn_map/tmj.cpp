@@ -17,11 +17,11 @@ static const char CELLS_MARK[] = "@cells@";  // stands in for the data until it 
 static std::string gid_rows(const map_cells_t &cells)
 {
     std::string rows = "[\n";
-    for (int y = 0; y < CELLS_PER_SIDE; ++y) {
+    for (int y = 0; y < MAP_SIZE; ++y) {
         rows += "    ";
-        for (int x = 0; x < CELLS_PER_SIDE; ++x) {
-            rows += std::to_string(cells[cell_at(x, y)] + FIRST_GID);
-            if (x + 1 < CELLS_PER_SIDE || y + 1 < CELLS_PER_SIDE)
+        for (int x = 0; x < MAP_SIZE; ++x) {
+            rows += std::to_string(cells[cell_index(x, y)] + FIRST_GID);
+            if (x + 1 < MAP_SIZE || y + 1 < MAP_SIZE)
                 rows += ",";
         }
         rows += "\n";
@@ -32,7 +32,7 @@ static std::string gid_rows(const map_cells_t &cells)
 std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas)
 {
     ordered_json layer = {{"id", 1}, {"name", LAYER_NAME}, {"type", "tilelayer"}, {"x", 0}, {"y", 0},
-                          {"width", CELLS_PER_SIDE}, {"height", CELLS_PER_SIDE}, {"opacity", 1},
+                          {"width", MAP_SIZE}, {"height", MAP_SIZE}, {"opacity", 1},
                           {"visible", true}, {"data", CELLS_MARK}};
     ordered_json tileset = {{"firstgid", FIRST_GID}, {"name", "tiles"}, {"image", atlas.image},
                             {"imagewidth", atlas.width_px}, {"imageheight", atlas.height_px},
@@ -40,7 +40,7 @@ std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas)
                             {"columns", atlas.columns}, {"margin", 0}, {"spacing", 0}};
     ordered_json map = {{"type", "map"}, {"version", TMJ_VERSION}, {"tiledversion", TILED_VERSION},
                         {"orientation", "orthogonal"}, {"renderorder", "right-down"},
-                        {"width", CELLS_PER_SIDE}, {"height", CELLS_PER_SIDE},
+                        {"width", MAP_SIZE}, {"height", MAP_SIZE},
                         {"tilewidth", 40}, {"tileheight", 40}, {"infinite", false},
                         {"compressionlevel", -1}, {"nextlayerid", 2}, {"nextobjectid", 1},
                         {"layers", {layer}}, {"tilesets", {tileset}}};
@@ -69,7 +69,7 @@ static bool check_map_shape(const json &map, std::string &error)
     if (map.value("infinite", false))
         return fault(error, "\"infinite\" is true; export a fixed-size 100 x 100 map");
     for (const char *key : {"width", "height"})
-        if (!map.contains(key) || !has_size(map, key, CELLS_PER_SIDE))
+        if (!map.contains(key) || !has_size(map, key, MAP_SIZE))
             return fault(error, std::string("\"") + key + "\" is " + (map.contains(key) ? map[key].dump() : "missing") +
                                     "; a map is 100 x 100 cells");
     return true;
@@ -156,7 +156,7 @@ static bool base64_gids(const std::string &text, json &gids)
 static bool layer_gids(const json &layer, const std::string &name, json &gids, std::string &error)
 {
     for (const char *key : {"width", "height"})
-        if (!has_size(layer, key, CELLS_PER_SIDE))
+        if (!has_size(layer, key, MAP_SIZE))
             return fault(error, name + "." + key + " is " + layer[key].dump() + "; the layer must be 100 x 100");
     if (layer.contains("chunks") || !layer.contains("data"))
         return fault(error, name + ".data is missing; export a fixed-size map with the layer's cells in \"data\"");
@@ -215,14 +215,14 @@ static bool read_tmj(const std::string &text, map_cells_t &cells, std::string &e
     const std::string name = "layers[" + std::to_string(index) + "]";
     if (!layer_gids(map["layers"][index], name, gids, error))
         return false;
-    if (gids.size() != size_t(CELL_COUNT))
+    if (gids.size() != size_t(MAP_CELLS))
         return fault(error, name + ".data has " + std::to_string(gids.size()) + " cells; a 100 x 100 map has 10000");
-    cells.assign(CELL_COUNT, 0);
-    for (int i = 0; i < CELL_COUNT; ++i) {
-        const int x = i % CELLS_PER_SIDE, y = i / CELLS_PER_SIDE;
+    cells.assign(MAP_CELLS, 0);
+    for (int i = 0; i < MAP_CELLS; ++i) {
+        const int x = i % MAP_SIZE, y = i / MAP_SIZE;
         const std::string where = name + ".data[" + std::to_string(i) + "] (cell " + std::to_string(x) + ", " +
                                   std::to_string(y) + ")";
-        if (!gid_to_tile(gids[i], firstgid, where, cells[cell_at(x, y)], error))
+        if (!gid_to_tile(gids[i], firstgid, where, cells[cell_index(x, y)], error))
             return false;
     }
     return true;

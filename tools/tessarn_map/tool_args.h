@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "map/editor_state.h"
+
 constexpr int EXIT_DONE = 0;    // the command did its work (info: the file loads)
 constexpr int EXIT_FAILED = 1;  // bad input or a file that cannot be read or written
 constexpr int EXIT_USAGE = 2;   // a command line the tool does not understand
 
-constexpr int CELLS_PER_SIDE = 100;  // map columns and rows
-constexpr int CELL_COUNT = CELLS_PER_SIDE * CELLS_PER_SIDE;
 constexpr int TILE_MAX = 65535;      // highest tile number a cell holds
 
-// Cells in the editor's order: cell (x, y) at x * 100 + y.
+// Cells in the editor's order: cell (x, y) at cell_index(x, y).
 using map_cells_t = std::vector<uint16_t>;
-inline int cell_at(int x, int y) { return x * CELLS_PER_SIDE + y; }
 
 struct command_line {
     std::vector<std::string> files;              // positional arguments in order
