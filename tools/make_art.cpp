@@ -5,6 +5,7 @@
 //   make_art <dat utility> <output folder>   writes tile.dat and tesar.dat
 #include <allegro.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +77,10 @@ static bool run(const std::vector<std::string> &args)
     argv.push_back(nullptr);
     pid_t child = fork();
     if (child == 0) {
+        // dat lists every object it packs; only its errors belong in the build log.
+        const int null_out = open("/dev/null", O_WRONLY);
+        if (null_out >= 0)
+            dup2(null_out, STDOUT_FILENO);
         execv(argv[0], argv.data());
         _exit(127);
     }
