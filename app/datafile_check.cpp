@@ -1,10 +1,9 @@
 #include "app/datafile_check.h"
 
-constexpr int TILE_PX = 40;            // tile image side
-constexpr int NOTICE_W = 118;          // part of the notice box that is shown
-constexpr int NOTICE_H = 40;
-constexpr int PANEL_W = 200;           // tool panel image
-constexpr int PANEL_H = 100;
+#include "map/map_file.h"
+#include "view/radar_panel.h"
+#include "view/tile_image.h"
+
 
 int datafile_objects(const DATAFILE *data)
 {
@@ -24,13 +23,13 @@ bool bitmap_at_least(const DATAFILE *data, int index, int w, int h)
 
 bool tiles_usable(const DATAFILE *tiles)
 {
-    if (!bitmap_at_least(tiles, 0, TILE_PX, TILE_PX))
+    if (!bitmap_at_least(tiles, 0, TILE_IMAGE_PX, TILE_IMAGE_PX))
         return false;
     const BITMAP *first = static_cast<const BITMAP *>(tiles[0].dat);
-    return first->w == TILE_PX && first->h == TILE_PX;
+    return first->w == TILE_IMAGE_PX && first->h == TILE_IMAGE_PX;
 }
 
 bool editor_art_usable(const DATAFILE *art)
 {
-    return bitmap_at_least(art, 0, NOTICE_W, NOTICE_H) && bitmap_at_least(art, 1, PANEL_W, PANEL_H);
+    return bitmap_at_least(art, NOTICE_BOX, NOTICE_W, NOTICE_H) && bitmap_at_least(art, PANEL_ART, PANEL_W, PANEL_H);
 }

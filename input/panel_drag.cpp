@@ -10,13 +10,10 @@
 #include "map/map_file.h"
 #include "map/map_grid.h"
 #include "view/map_view.h"
+#include "view/radar_panel.h"
 
 namespace {
 
-constexpr int PANEL_W = 200;        // tool panel window width, px
-constexpr int PANEL_H = 100;        // tool panel window height, px
-constexpr int RADAR_TITLE_W = 100;  // radar title bar width, px
-constexpr int RADAR_TITLE_H = 20;   // radar title bar height, px, above the image
 
 // a < v < b: the pointer tests of both windows are strict.
 bool strictly_between(int a, int v, int b) { return a < v && v < b; }
@@ -131,7 +128,7 @@ bool pointer_in_panel_window()
 
 bool pointer_on_radar_title()
 {
-    return strictly_between(radar_x, mouse_x, radar_x + RADAR_TITLE_W) &&
+    return strictly_between(radar_x, mouse_x, radar_x + RADAR_PX) &&
            strictly_between(radar_y - RADAR_TITLE_H, mouse_y, radar_y - 1);
 }
 

@@ -6,9 +6,7 @@
 #include "map/editor_state.h"
 #include "map/map_record.h"
 
-constexpr int NOTICE_BOX = 0;            // editor_data entry of the notice box
 constexpr int NOTICE_X = 300, NOTICE_Y = 230;
-constexpr int NOTICE_W = 118, NOTICE_H = 40;
 constexpr int NOTICE_TEXT_X = 320, NOTICE_TEXT_Y = 245;
 constexpr int NOTICE_SHADOW = 0;         // black, one pixel right of and below the text
 constexpr int NOTICE_MS = 1500;          // how long a notice stays before the editor goes on
