@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -453,6 +454,39 @@ bool editor_run::point_at(int x, int y)
             return true;
     }
     return false;
+}
+
+// Sends WM_DELETE_WINDOW to every top-level window that takes it, as a
+// window manager does when its close button is pressed.
+void editor_run::close_window()
+{
+    Display *d = dpy();
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    const Atom delete_window = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count; ++i) {
+        Atom *taken = nullptr;
+        int n = 0;
+        if (!XGetWMProtocols(d, children[i], &taken, &n))
+            continue;
+        const bool closable = std::find(taken, taken + n, delete_window) != taken + n;
+        XFree(taken);
+        if (!closable)
+            continue;
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = children[i];
+        ev.xclient.message_type = protocols;
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = long(delete_window);
+        ev.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, children[i], False, NoEventMask, &ev);
+    }
+    if (children)
+        XFree(children);
+    XSync(d, False);
 }
 
 int editor_run::quit_with_escape()

@@ -88,6 +88,7 @@ public:
                      std::chrono::milliseconds timeout, screen_image *last = nullptr) const;
     void settle(std::chrono::milliseconds ms = std::chrono::milliseconds(200)) const;
     int quit_with_escape();                    // Escape; returns the exit code
+    void close_window();                       // what a window manager's close button sends
 
 private:
     struct impl;

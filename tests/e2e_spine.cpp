@@ -67,6 +67,15 @@ TEST(e2e_spine, EscapeEndsWithoutSaving)
     EXPECT_FALSE(run.file_exists("vexa00.map"));
 }
 
+TEST(e2e_spine, WindowCloseButtonEndsLikeEscape)
+{
+    e2e::editor_run run;
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    run.close_window();
+    EXPECT_EQ(run.wait_exit(std::chrono::seconds(10)), 0) << run.console();
+    EXPECT_FALSE(run.file_exists("vexa00.map"));
+}
+
 struct failed_start {
     const char *name;
     e2e::run_options options;
