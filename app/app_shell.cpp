@@ -48,7 +48,7 @@ void show_banner()
 {
     std::fputs("Vaskora TESSARN-16BIT\n"
                "written by the Vaskora team\n"
-               "GFX by the Vaskora art bench\n"
+               "GFX by the Vaskora team\n"
                "Press a key to start\n\n",
                stdout);
     std::fflush(stdout);
