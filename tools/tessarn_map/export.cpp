@@ -86,16 +86,12 @@ static int export_tmj(const command_line &line, const map_cells_t &cells)
 
 int run_export(const std::vector<std::string> &args)
 {
+    const command_spec spec{"export", EXPORT_HELP, {"--tiles"}, 2, "give a map file and the file to write"};
     command_line line;
+    int code;
+    if (!take_command_line(spec, args, line, code))
+        return code;
     std::string error;
-    if (!parse_command_line(args, {"--tiles"}, line, error))
-        return usage_error("export", error, EXPORT_HELP);
-    if (line.help) {
-        std::fputs(EXPORT_HELP, stdout);
-        return EXIT_DONE;
-    }
-    if (line.files.size() != 2)
-        return usage_error("export", "give a map file and the file to write", EXPORT_HELP);
     const std::string ext = extension_of(line.files[1]);
     if (ext != ".csv" && !is_tmj(ext))
         return usage_error("export", "the output's name ends in .csv, .tmj or .json", EXPORT_HELP);

@@ -19,16 +19,12 @@ constexpr size_t MAX_INPUT_BYTES = 64u << 20;  // far above any 100 x 100 map in
 
 int run_import(const std::vector<std::string> &args)
 {
+    const command_spec spec{"import", IMPORT_HELP, {}, 2, "give the file to read and the map file to write"};
     command_line line;
+    int code;
+    if (!take_command_line(spec, args, line, code))
+        return code;
     std::string error, text;
-    if (!parse_command_line(args, {}, line, error))
-        return usage_error("import", error, IMPORT_HELP);
-    if (line.help) {
-        std::fputs(IMPORT_HELP, stdout);
-        return EXIT_DONE;
-    }
-    if (line.files.size() != 2)
-        return usage_error("import", "give the file to read and the map file to write", IMPORT_HELP);
     const std::string &in = line.files[0], &out = line.files[1];
     const std::string ext = extension_of(in);
     if (ext != ".csv" && ext != ".tmj" && ext != ".json")

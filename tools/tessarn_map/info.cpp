@@ -53,16 +53,11 @@ static void print_tile_counts(const uint16_t *cells, bool loadable)
 
 int run_info(const std::vector<std::string> &args)
 {
+    const command_spec spec{"info", INFO_HELP, {}, 1, "give exactly one map file"};
     command_line line;
-    std::string error;
-    if (!parse_command_line(args, {}, line, error))
-        return usage_error("info", error, INFO_HELP);
-    if (line.help) {
-        std::fputs(INFO_HELP, stdout);
-        return EXIT_DONE;
-    }
-    if (line.files.size() != 1)
-        return usage_error("info", "give exactly one map file", INFO_HELP);
+    int code;
+    if (!take_command_line(spec, args, line, code))
+        return code;
 
     const std::string &path = line.files[0];
     map_cells_t cells(MAP_CELLS);

@@ -68,17 +68,14 @@ bool write_map_png(const map_cells_t &cells, int px, const std::string &path, st
 
 int run_render(const std::vector<std::string> &args)
 {
+    const command_spec spec{"render", RENDER_HELP, {"--tiles", "--scale"}, 2,
+                            "give a map file and the PNG file to write"};
     command_line line;
+    int code;
+    if (!take_command_line(spec, args, line, code))
+        return code;
     std::string error;
     int px = 0;
-    if (!parse_command_line(args, {"--tiles", "--scale"}, line, error))
-        return usage_error("render", error, RENDER_HELP);
-    if (line.help) {
-        std::fputs(RENDER_HELP, stdout);
-        return EXIT_DONE;
-    }
-    if (line.files.size() != 2)
-        return usage_error("render", "give a map file and the PNG file to write", RENDER_HELP);
     if (!parse_scale(line, px))
         return usage_error("render", "--scale is 1, 20 or 40", RENDER_HELP);
     if (extension_of(line.files[1]) != ".png")

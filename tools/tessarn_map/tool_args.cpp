@@ -30,6 +30,26 @@ bool parse_command_line(const std::vector<std::string> &args, const std::vector<
     return true;
 }
 
+bool take_command_line(const command_spec &spec, const std::vector<std::string> &args, command_line &line,
+                       int &exit_code)
+{
+    std::string error;
+    if (!parse_command_line(args, spec.options, line, error)) {
+        exit_code = usage_error(spec.name, error, spec.help);
+        return false;
+    }
+    if (line.help) {
+        std::fputs(spec.help, stdout);
+        exit_code = EXIT_DONE;
+        return false;
+    }
+    if (line.files.size() != spec.files) {
+        exit_code = usage_error(spec.name, spec.files_wanted, spec.help);
+        return false;
+    }
+    return true;
+}
+
 int usage_error(const std::string &command, const std::string &error, const char *help)
 {
     std::fprintf(stderr, "tessarn-map: %s%s%s\n\n%s", command.c_str(), command.empty() ? "" : ": ",

@@ -28,6 +28,20 @@ struct command_line {
 bool parse_command_line(const std::vector<std::string> &args, const std::vector<std::string> &known_options,
                         command_line &line, std::string &error);
 
+// What a command takes on its command line.
+struct command_spec {
+    const char *name;                  // "info", "render", ...
+    const char *help;                  // shown for --help and after a mistake
+    std::vector<std::string> options;  // options that take a value
+    size_t files;                      // how many file names it needs
+    const char *files_wanted;          // the mistake's text when the count is off
+};
+
+// Reads a command's line into line. Returns false when the command should
+// end at once (help shown, or a usage error) with exit_code set.
+bool take_command_line(const command_spec &spec, const std::vector<std::string> &args, command_line &line,
+                       int &exit_code);
+
 // Prints "tessarn-map: <command>: <error>" and the command's help to stderr.
 int usage_error(const std::string &command, const std::string &error, const char *help);
 // Prints "tessarn-map: <message>" to stderr and returns EXIT_FAILED.
