@@ -86,10 +86,10 @@ static int export_tmj(const command_line &line, const map_cells_t &cells)
 
 int run_export(const std::vector<std::string> &args)
 {
-    const command_spec spec{"export", EXPORT_HELP, {"--tiles"}, 2, "give a map file and the file to write"};
+    const command_form form{"export", EXPORT_HELP, {"--tiles"}, 2, "give a map file and the file to write"};
     command_line line;
     int code;
-    if (!take_command_line(spec, args, line, code))
+    if (!take_command_line(form, args, line, code))
         return code;
     std::string error;
     const std::string ext = extension_of(line.files[1]);

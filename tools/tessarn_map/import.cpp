@@ -19,10 +19,10 @@ constexpr size_t MAX_INPUT_BYTES = 64u << 20;  // far above any 100 x 100 map in
 
 int run_import(const std::vector<std::string> &args)
 {
-    const command_spec spec{"import", IMPORT_HELP, {}, 2, "give the file to read and the map file to write"};
+    const command_form form{"import", IMPORT_HELP, {}, 2, "give the file to read and the map file to write"};
     command_line line;
     int code;
-    if (!take_command_line(spec, args, line, code))
+    if (!take_command_line(form, args, line, code))
         return code;
     std::string error, text;
     const std::string &in = line.files[0], &out = line.files[1];

@@ -53,10 +53,10 @@ static void print_tile_counts(const uint16_t *cells, bool loadable)
 
 int run_info(const std::vector<std::string> &args)
 {
-    const command_spec spec{"info", INFO_HELP, {}, 1, "give exactly one map file"};
+    const command_form form{"info", INFO_HELP, {}, 1, "give exactly one map file"};
     command_line line;
     int code;
-    if (!take_command_line(spec, args, line, code))
+    if (!take_command_line(form, args, line, code))
         return code;
 
     const std::string &path = line.files[0];

@@ -68,11 +68,11 @@ bool write_map_png(const map_cells_t &cells, int px, const std::string &path, st
 
 int run_render(const std::vector<std::string> &args)
 {
-    const command_spec spec{"render", RENDER_HELP, {"--tiles", "--scale"}, 2,
+    const command_form form{"render", RENDER_HELP, {"--tiles", "--scale"}, 2,
                             "give a map file and the PNG file to write"};
     command_line line;
     int code;
-    if (!take_command_line(spec, args, line, code))
+    if (!take_command_line(form, args, line, code))
         return code;
     std::string error;
     int px = 0;

@@ -30,21 +30,21 @@ bool parse_command_line(const std::vector<std::string> &args, const std::vector<
     return true;
 }
 
-bool take_command_line(const command_spec &spec, const std::vector<std::string> &args, command_line &line,
+bool take_command_line(const command_form &form, const std::vector<std::string> &args, command_line &line,
                        int &exit_code)
 {
     std::string error;
-    if (!parse_command_line(args, spec.options, line, error)) {
-        exit_code = usage_error(spec.name, error, spec.help);
+    if (!parse_command_line(args, form.options, line, error)) {
+        exit_code = usage_error(form.name, error, form.help);
         return false;
     }
     if (line.help) {
-        std::fputs(spec.help, stdout);
+        std::fputs(form.help, stdout);
         exit_code = EXIT_DONE;
         return false;
     }
-    if (line.files.size() != spec.files) {
-        exit_code = usage_error(spec.name, spec.files_wanted, spec.help);
+    if (line.files.size() != form.files) {
+        exit_code = usage_error(form.name, form.files_wanted, form.help);
         return false;
     }
     return true;

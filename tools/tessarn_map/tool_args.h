@@ -29,7 +29,7 @@ bool parse_command_line(const std::vector<std::string> &args, const std::vector<
                         command_line &line, std::string &error);
 
 // What a command takes on its command line.
-struct command_spec {
+struct command_form {
     const char *name;                  // "info", "render", ...
     const char *help;                  // shown for --help and after a mistake
     std::vector<std::string> options;  // options that take a value
@@ -39,7 +39,7 @@ struct command_spec {
 
 // Reads a command's line into line. Returns false when the command should
 // end at once (help shown, or a usage error) with exit_code set.
-bool take_command_line(const command_spec &spec, const std::vector<std::string> &args, command_line &line,
+bool take_command_line(const command_form &form, const std::vector<std::string> &args, command_line &line,
                        int &exit_code);
 
 // Prints "tessarn-map: <command>: <error>" and the command's help to stderr.
