@@ -105,21 +105,14 @@ static e2e::run_options without_display()
     return o;
 }
 
-static e2e::run_options with_tiles(std::vector<uint8_t> content)
+// The default datafile of that name left out, and content put there instead
+// unless it is empty.
+static e2e::run_options replacing(const std::string &datafile, std::vector<uint8_t> content)
 {
     e2e::run_options o;
-    o.copy_tiles = false;
+    (datafile == "tile.dat" ? o.copy_tiles : o.copy_editor_art) = false;
     if (!content.empty())
-        o.files.push_back({"tile.dat", std::move(content)});
-    return o;
-}
-
-static e2e::run_options with_editor_art(std::vector<uint8_t> content)
-{
-    e2e::run_options o;
-    o.copy_editor_art = false;
-    if (!content.empty())
-        o.files.push_back({"tesar.dat", std::move(content)});
+        o.files.push_back({datafile, std::move(content)});
     return o;
 }
 
@@ -127,11 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
     cases, e2e_failed_start,
     ::testing::Values(
         failed_start{"NoDisplay", without_display(), 51, "Error initialising Allegro"},
-        failed_start{"NoTiles", with_tiles({}), 56, "Error loading datafile tile.dat"},
-        failed_start{"TilesNotADatafile", with_tiles(bytes("no datafile here")), 56,
+        failed_start{"NoTiles", replacing("tile.dat", {}), 56, "Error loading datafile tile.dat"},
+        failed_start{"TilesNotADatafile", replacing("tile.dat", bytes("no datafile here")), 56,
                      "Error loading datafile tile.dat"},
-        failed_start{"NoEditorArt", with_editor_art({}), 56, "Error loading datafile tesar.dat"},
+        failed_start{"NoEditorArt", replacing("tesar.dat", {}), 56, "Error loading datafile tesar.dat"},
         // A real datafile, but its 40 x 40 images are too small for the notice box and panel.
-        failed_start{"EditorArtTooSmall", with_editor_art(default_datafile("tile.dat")), 56,
+        failed_start{"EditorArtTooSmall", replacing("tesar.dat", default_datafile("tile.dat")), 56,
                      "Error loading datafile tesar.dat"}),
     [](const ::testing::TestParamInfo<failed_start> &info) { return std::string(info.param.name); });
