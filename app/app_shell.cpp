@@ -6,18 +6,15 @@
 #include <string>
 
 #include "app/console_key.h"
-#include "app/datafile_check.h"
 #include "app/fps_timer.h"
 #include "app/frame_present.h"
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "map/editor_state.h"
+#include "view/datafile_check.h"
+#include "view/frame_state.h"
 #include "view/map_view.h"
 #include "view/tile_image.h"
-
-BITMAP *buffer = nullptr;
-DATAFILE *tiles_data = nullptr;
-DATAFILE *editor_data = nullptr;
 
 static const char TILES_FILE[] = "tile.dat";
 static const char EDITOR_FILE[] = "tesar.dat";
@@ -95,7 +92,7 @@ static void load_datafiles()
         fail_after_exit(EXIT_BAD_DATAFILE, std::string("Error loading datafile ") + TILES_FILE);
     if (!editor_art_usable(editor_data))
         fail_after_exit(EXIT_BAD_DATAFILE, std::string("Error loading datafile ") + EDITOR_FILE);
-    prepare_tile_images();
+    prepare_tile_images(tiles_data);
 }
 
 void init_editor()

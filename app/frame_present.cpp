@@ -1,8 +1,8 @@
 #include "app/frame_present.h"
 
-#include "app/app_shell.h"
 #include "app/fps_timer.h"
 #include "map/editor_state.h"
+#include "view/frame_state.h"
 
 void present_frame()
 {

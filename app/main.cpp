@@ -1,4 +1,6 @@
 // TESSARN-16BIT: a full-screen tile map editor for one 100 x 100 map.
+#include <allegro.h>
+
 #include "app/app_shell.h"
 
 int main()

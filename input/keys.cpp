@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <allegro.h>
 
+#include "input/pointer_edit.h"
 #include "map/editor_state.h"
-#include "map/map_edit.h"
 #include "map/map_grid.h"
 
 constexpr int TILE_STEP_PAUSE_MS = 30;  // keeps a held tile key from racing through the tiles

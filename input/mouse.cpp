@@ -2,11 +2,11 @@
 
 #include <allegro.h>
 
-#include "app/app_shell.h"
 #include "app/frame_present.h"
 #include "input/panel_drag.h"
+#include "input/pointer_edit.h"
 #include "map/editor_state.h"
-#include "map/map_edit.h"
+#include "view/frame_state.h"
 #include "view/map_view.h"
 
 namespace {

@@ -4,29 +4,25 @@
 
 #include <cstdint>
 
-#include "app/app_shell.h"
 #include "app/frame_present.h"
 #include "map/editor_state.h"
-#include "map/map_file.h"
 #include "map/map_grid.h"
+#include "view/art_layout.h"
+#include "view/file_notice.h"
+#include "view/frame_state.h"
 #include "view/map_view.h"
 #include "view/radar_panel.h"
 
 namespace {
 
-
 // a < v < b: the pointer tests of both windows are strict.
 bool strictly_between(int a, int v, int b) { return a < v && v < b; }
 
-// A button's rectangle relative to the panel's corner, borders included.
-struct button_rect {
-    int x_from, x_to, y_from, y_to;
-};
-
-bool pointer_on_button(const button_rect &r)
+// A button's rectangle is relative to the panel's corner, borders included.
+bool pointer_on_button(const art_rect &r)
 {
-    return panel_x + r.x_from <= mouse_x && mouse_x <= panel_x + r.x_to &&
-           panel_y + r.y_from <= mouse_y && mouse_y <= panel_y + r.y_to;
+    return panel_x + r.x1 <= mouse_x && mouse_x <= panel_x + r.x2 &&
+           panel_y + r.y1 <= mouse_y && mouse_y <= panel_y + r.y2;
 }
 
 // Each action reports whether it counts as a button press.
@@ -57,18 +53,18 @@ bool press_grid()
 }
 
 struct panel_button {
-    button_rect area;
+    art_rect area;
     bool (*action)();
 };
 
-// In the order they are tested; the rectangles match the panel artwork.
+// In the order they are tested.
 constexpr panel_button PANEL_BUTTONS[] = {
-    {{5, 25, 30, 50}, step_tile_up},
-    {{5, 25, 65, 85}, step_tile_down},
-    {{150, 190, 40, 60}, press_save},
-    {{100, 140, 40, 60}, press_load},
-    {{150, 190, 70, 90}, press_fill},
-    {{150, 190, 10, 30}, press_grid},
+    {PANEL_TILE_UP, step_tile_up},
+    {PANEL_TILE_DOWN, step_tile_down},
+    {PANEL_SAVE, press_save},
+    {PANEL_LOAD, press_load},
+    {PANEL_CLS, press_fill},
+    {PANEL_GRID, press_grid},
 };
 
 // A window the pointer can drag, with the range its corner stays in.
@@ -80,7 +76,7 @@ struct draggable {
 
 // The panel may touch every screen edge; the radar keeps its title bar on
 // the screen and stops short of the right and bottom edges.
-const draggable PANEL_WINDOW = {&panel_x, &panel_y, 0, 440, 0, 380};
+const draggable PANEL_WINDOW = {&panel_x, &panel_y, 0, SCREEN_W_PX - PANEL_W, 0, SCREEN_H_PX - PANEL_H};
 const draggable RADAR_WINDOW = {&radar_x, &radar_y, 0, 535, 20, 375};
 
 int limited(int v, int lo, int hi)

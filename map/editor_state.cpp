@@ -32,7 +32,7 @@ void reset_editor()
     radar_y = RADAR_START_Y;
 }
 
-int cell_px() { return zoom_mode == ZOOM_NEAR ? 40 : 20; }
+int cell_px() { return zoom_mode == ZOOM_NEAR ? NEAR_CELL_PX : FAR_CELL_PX; }
 int view_cols() { return zoom_mode == ZOOM_NEAR ? 16 : 31; }
 int view_rows() { return zoom_mode == ZOOM_NEAR ? 11 : 21; }
 int max_view_x() { return MAP_SIZE - view_cols(); }

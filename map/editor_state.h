@@ -12,6 +12,8 @@ constexpr float EDITOR_VERSION = 0.58f;          // shown on the status line, st
 // Screen geometry of the map view per zoom mode.
 constexpr int ZOOM_NEAR = 0;                     // 40-pixel cells
 constexpr int ZOOM_FAR = 1;                      // 20-pixel cells
+constexpr int NEAR_CELL_PX = 40;                 // cell side in zoom mode 0, a tile image as it is
+constexpr int FAR_CELL_PX = 20;                  // cell side in zoom mode 1, a tile image halved
 
 constexpr int GRID_SHOWN = -1;                   // grid_flag: the only value that draws the grid
 constexpr int GRID_HIDDEN = 0;

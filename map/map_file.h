@@ -1,11 +1,19 @@
-// Saving and loading "vexa00.map" from the tool panel, with a notice
-// drawn straight onto the screen that tells how it went.
+// Saving and loading the editor's map file, "vexa00.map" in the current
+// folder, and the words the user is told of each outcome. Plain C++.
 #pragma once
 
-constexpr int NOTICE_BOX = 0;  // object of editor_data holding the notice box
-constexpr int NOTICE_W = 118;  // part of the notice box image that is shown
-constexpr int NOTICE_H = 40;
+constexpr char MAP_SAVED[] = "MAP SAVED";
+constexpr char SAVE_FAILED[] = "SAVE FAILED";
+constexpr char MAP_LOADED[] = "MAP LOADED";
+constexpr char NO_MAP_FILE[] = "NO MAP FILE";
+constexpr char BAD_MAP_FILE[] = "BAD MAP FILE";
 
-void save_map();   // "MAP SAVED", or "SAVE FAILED" with the old file kept
-void load_map();   // "MAP LOADED" only when the map was replaced
-void show_notice(const char *text);  // notice box and text on screen, then a 1.5 s pause
+struct map_file_outcome {
+    bool done;           // the file was written, or map_cells replaced
+    const char *notice;  // one of the texts above
+};
+
+// Writes map_cells to the map file; on failure the old file is kept.
+map_file_outcome save_map_cells();
+// Replaces map_cells from the map file; on failure map_cells stay as they are.
+map_file_outcome load_map_cells();

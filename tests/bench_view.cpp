@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "app/app_shell.h"
+#include "view/frame_state.h"
 #include "map/editor_state.h"
 #include "tests/test_support.h"
 #include "view/map_view.h"

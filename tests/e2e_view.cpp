@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_shell.h"
+#include "view/frame_state.h"
 #include "map/editor_state.h"
 #include "tests/e2e_harness.h"
 #include "view/map_view.h"
@@ -55,7 +55,7 @@ bool load_default_data()
     _rgb_b_shift_16 = 0;
     tiles_data = load_datafile(TESSARN_DATA_DIR "/tile.dat");
     editor_data = load_datafile(TESSARN_DATA_DIR "/tesar.dat");
-    prepare_tile_images();
+    prepare_tile_images(tiles_data);
     return tiles_data && editor_data;
 }
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/app_shell.h"
+#include "view/frame_state.h"
 #include "app/frame_present.h"
 #include "map/editor_state.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_shell.h"
+#include "view/frame_state.h"
 #include "app/fps_timer.h"
 #include "app/frame_present.h"
 #include "map/editor_state.h"
-#include "map/map_edit.h"
+#include "input/pointer_edit.h"
 #include "tests/e2e_harness.h"
 
 namespace {

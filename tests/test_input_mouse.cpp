@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_shell.h"
+#include "view/frame_state.h"
 #include "input/mouse.h"
 #include "input/panel_drag.h"
 #include "map/editor_state.h"

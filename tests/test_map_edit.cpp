@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_shell.h"
+#include "view/frame_state.h"
 #include "map/editor_state.h"
-#include "map/map_edit.h"
+#include "input/pointer_edit.h"
 #include "map/map_grid.h"
 #include "tests/test_support.h"
 

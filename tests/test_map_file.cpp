@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "map/editor_state.h"
-#include "app/app_shell.h"
-#include "map/map_file.h"
+#include "view/frame_state.h"
+#include "view/file_notice.h"
 #include "map/map_record.h"
 #include "tests/test_support.h"
 

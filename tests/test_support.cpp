@@ -3,12 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "app/app_shell.h"
+#include "view/frame_state.h"
 #include "view/tile_image.h"
 
-constexpr int TILE_PX = 40;
-constexpr int NOTICE_W = 118, NOTICE_H = 40;
-constexpr int PANEL_W = 200, PANEL_H = 100;
 
 // An odd multiplier keeps the colours distinct and non-zero for every tile below 65535.
 int test_tile_colour(int tile) { return ((tile + 1) * 0x9e37) & 0xffff; }
@@ -35,7 +32,7 @@ DATAFILE *make_test_tiles(int count)
 {
     DATAFILE *data = make_datafile(count);
     for (int i = 0; i < count; ++i)
-        data[i].dat = flat_bitmap(TILE_PX, TILE_PX, test_tile_colour(i));
+        data[i].dat = flat_bitmap(TILE_IMAGE_PX, TILE_IMAGE_PX, test_tile_colour(i));
     return data;
 }
 
@@ -59,6 +56,6 @@ void start_allegro_without_display()
     clear(buffer);
     tiles_data = make_test_tiles(TEST_TILE_COUNT);
     editor_data = make_test_editor_art();
-    prepare_tile_images();
+    prepare_tile_images(tiles_data);
     text_mode(-1);
 }

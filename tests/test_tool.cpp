@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_shell.h"
+#include "view/frame_state.h"
 #include "view/tile_image.h"
 
 extern char **environ;
@@ -579,7 +579,7 @@ TEST_F(ToolTest, TilesWithoutAnImageGetTheEditorsPlaceholder)
     start_library();
     tiles_data = load_datafile(tiles.c_str());
     ASSERT_NE(tiles_data, nullptr);
-    prepare_tile_images();
+    prepare_tile_images(tiles_data);
     BITMAP *placeholder = tile_image(MISSING_TILE);
     if (!placeholder)
         GTEST_SKIP() << "the editor draws no placeholder for missing tiles yet";

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_shell.h"
+#include "view/frame_state.h"
 #include "map/editor_state.h"
 #include "tests/test_support.h"
 #include "view/map_view.h"
@@ -372,12 +372,12 @@ TEST_F(view_test, only_usable_tile_objects_are_drawn)
     for (const auto &c : cases) {
         SCOPED_TRACE("tile " + std::to_string(c.tile));
         tiles_data = c.data;
-        prepare_tile_images();
+        prepare_tile_images(tiles_data);
         BITMAP *want = !c.own_image ? tile_image(-1) : c.tile == 0 ? image0 : image3;
         EXPECT_EQ(tile_image(c.tile), want);
     }
     tiles_data = saved;
-    prepare_tile_images();
+    prepare_tile_images(tiles_data);
     for (int n : {0, 1, 3})
         destroy_bitmap(static_cast<BITMAP *>(odd[n].dat));
     destroy_bitmap(static_cast<BITMAP *>(odd2_image));

@@ -1,9 +1,11 @@
 #include "view/map_view.h"
 
-#include "app/app_shell.h"
 #include "map/editor_state.h"
+#include "view/frame_state.h"
 #include "view/radar_panel.h"
 #include "view/tile_image.h"
+
+static_assert(TILE_IMAGE_PX == NEAR_CELL_PX, "the near zoom shows tile images as they are");
 
 void draw_frame()
 {

@@ -2,7 +2,6 @@
 // by the inner loops of the block selection and the window drags.
 #pragma once
 
-constexpr int GRID_COLOUR = 90;        // blue of the grid lines, XORed over the view
 constexpr int GRID_LAST_Y = 440;       // lowest horizontal grid line may lie here
 constexpr int GRID_LAST_X = 600;       // rightmost vertical grid line may lie here
 constexpr int TILE_NUMBER_X = 7;       // current tile number under the view's tiles

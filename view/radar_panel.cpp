@@ -1,10 +1,10 @@
 #include "view/radar_panel.h"
 
-#include "app/app_shell.h"
 #include "map/editor_state.h"
+#include "view/frame_state.h"
 #include "view/tile_image.h"
 
-const char *const PANEL_LABELS[3] = {"radar  grid", "load   save", "pick   CLS"};
+const char *const PANEL_LABELS[LABEL_ROWS] = {"radar  grid", "load   save", "pick   CLS"};
 
 // Each pixel's value is the cell's tile number as it stands.
 static void draw_radar_image()
@@ -27,6 +27,6 @@ void draw_panel()
     blit(static_cast<BITMAP *>(editor_data[PANEL_ART].dat), buffer, 0, 0, panel_x, panel_y, PANEL_W, PANEL_H);
     blit(tile_image(current_tile), buffer, 0, 0, panel_x + PREVIEW_X, panel_y + PREVIEW_Y, TILE_IMAGE_PX, TILE_IMAGE_PX);
     textprintf(buffer, font, panel_x + PANEL_NUMBER_X, panel_y + PANEL_NUMBER_Y, LIGHT_TEXT, "T%i", current_tile);
-    for (int i = 0; i < 3; ++i)
-        textout(buffer, font, PANEL_LABELS[i], panel_x + LABEL_X, panel_y + LABEL_Y[i], LABEL_COLOUR);
+    for (int i = 0; i < LABEL_ROWS; ++i)
+        textout(buffer, font, PANEL_LABELS[i], panel_x + LABEL_X, panel_y + LABEL_Y[i], BLACK);
 }

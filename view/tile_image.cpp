@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "app/app_shell.h"
-#include "app/datafile_check.h"
+#include "view/datafile_check.h"
 
 constexpr int PLACEHOLDER_BACK = 0xf81f;   // magenta, a colour no tile of ours uses
 constexpr int PLACEHOLDER_SQUARE = 0;      // black checker squares
@@ -33,20 +32,20 @@ static bool usable_tile(const DATAFILE &object)
     if (object.type != DAT_BITMAP || !object.dat)
         return false;
     BITMAP *bmp = static_cast<BITMAP *>(object.dat);
-    return bmp->w == TILE_IMAGE_PX && bmp->h == TILE_IMAGE_PX && bitmap_color_depth(bmp) == SCREEN_DEPTH;
+    return bmp->w == TILE_IMAGE_PX && bmp->h == TILE_IMAGE_PX && bitmap_color_depth(bmp) == COLOUR_DEPTH;
 }
 
-void prepare_tile_images()
+void prepare_tile_images(const DATAFILE *tiles)
 {
     if (!placeholder) {
-        placeholder = create_bitmap_ex(SCREEN_DEPTH, TILE_IMAGE_PX, TILE_IMAGE_PX);
+        placeholder = create_bitmap_ex(COLOUR_DEPTH, TILE_IMAGE_PX, TILE_IMAGE_PX);
         draw_placeholder(placeholder);
     }
-    const int count = datafile_objects(tiles_data);
+    const int count = datafile_objects(tiles);
     images.assign(count, placeholder);
     for (int n = 0; n < count; ++n)
-        if (usable_tile(tiles_data[n]))
-            images[n] = static_cast<BITMAP *>(tiles_data[n].dat);
+        if (usable_tile(tiles[n]))
+            images[n] = static_cast<BITMAP *>(tiles[n].dat);
 }
 
 BITMAP *tile_image(int tile)

@@ -3,7 +3,8 @@
 #pragma once
 #include <allegro.h>
 
-constexpr int TILE_IMAGE_PX = 40;  // side of every tile image and of the placeholder
+#include "view/art_layout.h"
 
-void prepare_tile_images();  // after tiles_data is loaded, before the first frame
+// Takes the images of a loaded tile datafile, which must outlive their use.
+void prepare_tile_images(const DATAFILE *tiles);
 BITMAP *tile_image(int tile);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/app_shell.h"
+#include "view/frame_state.h"
 #include "tools/tessarn_map/csv.h"
 #include "tools/tessarn_map/info.h"
 #include "tools/tessarn_map/png_write.h"

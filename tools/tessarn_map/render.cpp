@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/app_shell.h"
+#include "view/frame_state.h"
 #include "tools/tessarn_map/info.h"
 #include "tools/tessarn_map/png_write.h"
 #include "tools/tessarn_map/tile_source.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "app/app_shell.h"
-#include "app/datafile_check.h"
+#include "view/frame_state.h"
+#include "view/datafile_check.h"
 #include "view/tile_image.h"
 
 static bool file_exists(const char *path)
@@ -58,7 +58,7 @@ int load_tiles(const std::string &path, std::string &error)
         return -1;
     }
     tiles_data = data;
-    prepare_tile_images();
+    prepare_tile_images(tiles_data);
     return datafile_objects(data);
 }
 

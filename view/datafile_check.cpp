@@ -1,9 +1,6 @@
-#include "app/datafile_check.h"
+#include "view/datafile_check.h"
 
-#include "map/map_file.h"
-#include "view/radar_panel.h"
-#include "view/tile_image.h"
-
+#include "view/art_layout.h"
 
 int datafile_objects(const DATAFILE *data)
 {

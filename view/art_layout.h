@@ -1,0 +1,54 @@
+// The layout of the editor's art, stated once: image sizes, object numbers
+// in the datafiles, the tool panel's button rectangles and the places the
+// editor draws on the panel, and the colours given as raw 5-6-5 numbers.
+// The editor, the art tool and tessarn-map all read it; plain C++.
+#pragma once
+
+constexpr int COLOUR_DEPTH = 16;        // bits per pixel of every image and of the screen, 5-6-5
+
+// Colours, raw 16-bit 5-6-5 pixel values.
+constexpr int LIGHT_TEXT = 0xf7be;      // light grey of texts, selection highlight and radar title bar
+constexpr int GRID_COLOUR = 90;         // blue of the grid lines, XORed over the view
+constexpr int VIEW_RECT_COLOUR = 100;   // almost black frame of the viewed part on the radar
+constexpr int BLACK = 0;                // background, panel captions and text shadow
+
+// "tile.dat": object n is the image of tile n.
+constexpr int TILE_IMAGE_PX = 40;       // side of every tile image
+constexpr int DEFAULT_TILE_COUNT = 52;  // tiles of the default set, 0..51
+
+// "tesar.dat": the editor's own images.
+constexpr int NOTICE_BOX = 0;           // object holding the notice box
+constexpr int NOTICE_W = 118;           // notice box image size, all of it shown
+constexpr int NOTICE_H = 40;
+constexpr int PANEL_ART = 1;            // object holding the tool panel
+constexpr int PANEL_W = 200;            // tool panel image size
+constexpr int PANEL_H = 100;
+
+// A rectangle relative to the image's top-left corner, both corners included.
+struct art_rect {
+    int x1, y1, x2, y2;
+};
+
+// Where the panel takes clicks; the artwork draws its buttons exactly here.
+constexpr art_rect PANEL_TILE_UP = {5, 30, 25, 50};
+constexpr art_rect PANEL_TILE_DOWN = {5, 65, 25, 85};
+constexpr art_rect PANEL_GRID = {150, 10, 190, 30};
+constexpr art_rect PANEL_LOAD = {100, 40, 140, 60};
+constexpr art_rect PANEL_SAVE = {150, 40, 190, 60};
+constexpr art_rect PANEL_CLS = {150, 70, 190, 90};
+
+// What the editor draws over the panel image.
+constexpr int PREVIEW_X = 34;           // current tile preview, 40 x 40
+constexpr int PREVIEW_Y = 25;
+constexpr int PANEL_NUMBER_X = 10;      // "T<n>", light text
+constexpr int PANEL_NUMBER_Y = 10;
+constexpr int LABEL_X = 102;            // first column of the black captions
+constexpr int LABEL_Y[3] = {17, 47, 77};
+constexpr int LABEL_ROWS = 3;
+
+// The notice box, drawn straight onto the screen by the map file operations.
+constexpr int NOTICE_X = 300;
+constexpr int NOTICE_Y = 230;
+constexpr int NOTICE_TEXT_X = 320;      // light text with a black shadow one pixel down and right
+constexpr int NOTICE_TEXT_Y = 245;
+constexpr int NOTICE_MAX_CHARS = 12;    // what fits the box in the 8-pixel font
