@@ -17,47 +17,15 @@
 #include <vector>
 
 #include "map/editor_state.h"
-#include "view/frame_state.h"
-#include "view/file_notice.h"
+#include "map/map_file.h"
 #include "map/map_record.h"
-#include "tests/test_support.h"
-
-using bytes = std::vector<uint8_t>;
+#include "tests/named_rows.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
 // Each test runs in a fresh folder of its own, which is the current one.
-class map_folder : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/tessarn_map_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder = tmpl;
-        old_cwd = getcwd(nullptr, 0);
-        ASSERT_EQ(chdir(folder.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        ASSERT_EQ(chdir(old_cwd), 0);
-        std::free(old_cwd);
-        std::system(("rm -rf " + folder).c_str());
-    }
-    std::string folder;
-    char *old_cwd = nullptr;
-};
-
-bytes read_bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const std::string &path, const bytes &data)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(data.data()),
-                                                 std::streamsize(data.size()));
-}
+using map_folder = temp_folder;
 
 std::vector<std::string> folder_entries(const std::string &path)
 {
@@ -155,93 +123,113 @@ TEST_F(map_folder, saving_replaces_an_existing_file_or_link_whole)
     }
 }
 
-TEST_F(map_folder, version_field_decides_acceptance)
-{
-    struct version_case {
-        const char *what;
-        bytes version;
-        bool accepted;
-    };
-    const std::vector<version_case> cases = {
-        {"0.58, the editor's own", {0xe1, 0x7a, 0x14, 0x3f}, true},
-        {"0.55", {0xcd, 0xcc, 0x0c, 0x3f}, true},
-        {"last float below 0.56", {0x28, 0x5c, 0x0f, 0x3f}, true},
-        {"0.56", {0x29, 0x5c, 0x0f, 0x3f}, false},
-        {"0.54", {0x71, 0x3d, 0x0a, 0x3f}, false},
-        {"last float below 0.55", {0xcc, 0xcc, 0x0c, 0x3f}, false},
-        {"next float above 0.58", {0xe2, 0x7a, 0x14, 0x3f}, false},
-        {"0.58 big-endian", {0x3f, 0x14, 0x7a, 0xe1}, false},
-        {"-0.55", {0xcd, 0xcc, 0x0c, 0xbf}, false},
-        {"NaN", {0x00, 0x00, 0xc0, 0x7f}, false},
-        {"infinity", {0x00, 0x00, 0x80, 0x7f}, false},
-        {"zero", {0, 0, 0, 0}, false},
-    };
-    std::vector<uint16_t> old_map(MAP_CELLS, 3);
-    for (const version_case &c : cases) {
-        SCOPED_TRACE(c.what);
-        bytes file = record_bytes(spread_cells());
-        std::copy(c.version.begin(), c.version.end(), file.begin() + 8);
-        write_bytes(MAP_FILE_NAME, file);
+namespace {
 
-        std::vector<uint16_t> cells = old_map;
-        map_read_result r = read_map_file(MAP_FILE_NAME, cells.data());
-        EXPECT_EQ(r, c.accepted ? map_read_result::ok : map_read_result::bad_version);
-        EXPECT_EQ(cells, c.accepted ? spread_cells() : old_map);
-    }
+struct version_case {
+    const char *name;
+    bytes version;
+    bool accepted;
+};
+NAMED_ROW_PRINTER(version_case)
+
+class map_version : public map_folder, public ::testing::WithParamInterface<version_case> {};
+
+}  // namespace
+
+TEST_P(map_version, field_decides_acceptance)
+{
+    const version_case &c = GetParam();
+    const std::vector<uint16_t> old_map(MAP_CELLS, 3);
+    bytes file = record_bytes(spread_cells());
+    std::copy(c.version.begin(), c.version.end(), file.begin() + 8);
+    write_bytes(MAP_FILE_NAME, file);
+
+    std::vector<uint16_t> cells = old_map;
+    map_read_result r = read_map_file(MAP_FILE_NAME, cells.data());
+    EXPECT_EQ(r, c.accepted ? map_read_result::ok : map_read_result::bad_version);
+    EXPECT_EQ(cells, c.accepted ? spread_cells() : old_map);
 }
 
-TEST_F(map_folder, magic_is_ignored_and_only_the_first_record_is_read)
-{
-    struct file_case {
-        const char *what;
-        bytes magic;
-        size_t size;  // the record is cut or padded with 0x5a to this size
-        map_read_result result;
-    };
-    const bytes editor_magic(EDITOR_HEAD.begin(), EDITOR_HEAD.begin() + 8);
-    const std::vector<file_case> cases = {
-        {"other magic", {'N', 'O', 'T', 'A', 'M', 'A', 'P', '!'}, 20012, map_read_result::ok},
-        {"zero magic", bytes(8, 0), 20012, map_read_result::ok},
-        {"longer file", editor_magic, 25000, map_read_result::ok},
-        {"one byte short", editor_magic, 20011, map_read_result::too_short},
-        {"head only", editor_magic, 12, map_read_result::too_short},
-        {"empty", editor_magic, 0, map_read_result::too_short},
-    };
-    std::vector<uint16_t> old_map(MAP_CELLS, 3);
-    for (const file_case &c : cases) {
-        SCOPED_TRACE(c.what);
-        bytes file = record_bytes(spread_cells());
-        std::copy(c.magic.begin(), c.magic.end(), file.begin());
-        file.resize(c.size, 0x5a);
-        write_bytes(MAP_FILE_NAME, file);
+INSTANTIATE_TEST_SUITE_P(versions, map_version, ::testing::Values(
+    version_case{"0.58, the editor's own", {0xe1, 0x7a, 0x14, 0x3f}, true},
+    version_case{"0.55", {0xcd, 0xcc, 0x0c, 0x3f}, true},
+    version_case{"last float below 0.56", {0x28, 0x5c, 0x0f, 0x3f}, true},
+    version_case{"0.56", {0x29, 0x5c, 0x0f, 0x3f}, false},
+    version_case{"0.54", {0x71, 0x3d, 0x0a, 0x3f}, false},
+    version_case{"last float below 0.55", {0xcc, 0xcc, 0x0c, 0x3f}, false},
+    version_case{"next float above 0.58", {0xe2, 0x7a, 0x14, 0x3f}, false},
+    version_case{"0.58 big-endian", {0x3f, 0x14, 0x7a, 0xe1}, false},
+    version_case{"minus 0.55", {0xcd, 0xcc, 0x0c, 0xbf}, false},
+    version_case{"NaN", {0x00, 0x00, 0xc0, 0x7f}, false},
+    version_case{"infinity", {0x00, 0x00, 0x80, 0x7f}, false},
+    version_case{"zero", {0, 0, 0, 0}, false}),
+    row_name());
 
-        std::vector<uint16_t> cells = old_map;
-        EXPECT_EQ(read_map_file(MAP_FILE_NAME, cells.data()), c.result);
-        EXPECT_EQ(cells, c.result == map_read_result::ok ? spread_cells() : old_map);
-    }
+namespace {
+
+struct file_case {
+    const char *name;
+    bytes magic;
+    size_t size;  // the record is cut or padded with 0x5a to this size
+    map_read_result result;
+};
+NAMED_ROW_PRINTER(file_case)
+
+class map_length : public map_folder, public ::testing::WithParamInterface<file_case> {};
+
+const bytes EDITOR_MAGIC(EDITOR_HEAD.begin(), EDITOR_HEAD.begin() + 8);
+
+}  // namespace
+
+TEST_P(map_length, magic_is_ignored_and_only_the_first_record_is_read)
+{
+    const file_case &c = GetParam();
+    const std::vector<uint16_t> old_map(MAP_CELLS, 3);
+    bytes file = record_bytes(spread_cells());
+    std::copy(c.magic.begin(), c.magic.end(), file.begin());
+    file.resize(c.size, 0x5a);
+    write_bytes(MAP_FILE_NAME, file);
+
+    std::vector<uint16_t> cells = old_map;
+    EXPECT_EQ(read_map_file(MAP_FILE_NAME, cells.data()), c.result);
+    EXPECT_EQ(cells, c.result == map_read_result::ok ? spread_cells() : old_map);
 }
 
-TEST_F(map_folder, names_that_are_not_readable_files_count_as_missing)
+INSTANTIATE_TEST_SUITE_P(files, map_length, ::testing::Values(
+    file_case{"other magic", {'N', 'O', 'T', 'A', 'M', 'A', 'P', '!'}, 20012, map_read_result::ok},
+    file_case{"zero magic", bytes(8, 0), 20012, map_read_result::ok},
+    file_case{"longer file", EDITOR_MAGIC, 25000, map_read_result::ok},
+    file_case{"one byte short", EDITOR_MAGIC, 20011, map_read_result::too_short},
+    file_case{"head only", EDITOR_MAGIC, 12, map_read_result::too_short},
+    file_case{"empty", EDITOR_MAGIC, 0, map_read_result::too_short}),
+    row_name());
+
+namespace {
+
+struct name_case {
+    const char *name;
+    void (*make)();
+};
+NAMED_ROW_PRINTER(name_case)
+
+class map_name : public map_folder, public ::testing::WithParamInterface<name_case> {};
+
+}  // namespace
+
+TEST_P(map_name, that_is_not_a_readable_file_counts_as_missing)
 {
-    struct name_case {
-        const char *what;
-        void (*make)();
-    };
-    const std::vector<name_case> cases = {
-        {"no file", [] {}},
-        {"folder", [] { mkdir(MAP_FILE_NAME, 0755); }},
-        {"FIFO, which must not block", [] { mkfifo(MAP_FILE_NAME, 0644); }},
-        {"dangling link", [] { symlink("nowhere.map", MAP_FILE_NAME); }},
-    };
-    for (const name_case &c : cases) {
-        SCOPED_TRACE(c.what);
-        c.make();
-        std::vector<uint16_t> cells(MAP_CELLS, 3);
-        EXPECT_EQ(read_map_file(MAP_FILE_NAME, cells.data()), map_read_result::missing);
-        EXPECT_EQ(cells, std::vector<uint16_t>(MAP_CELLS, 3));
-        std::system("rm -rf " "vexa00.map");
-    }
+    GetParam().make();
+    std::vector<uint16_t> cells(MAP_CELLS, 3);
+    EXPECT_EQ(read_map_file(MAP_FILE_NAME, cells.data()), map_read_result::missing);
+    EXPECT_EQ(cells, std::vector<uint16_t>(MAP_CELLS, 3));
 }
+
+INSTANTIATE_TEST_SUITE_P(names, map_name, ::testing::Values(
+    name_case{"no file", [] {}},
+    name_case{"folder", [] { mkdir(MAP_FILE_NAME, 0755); }},
+    name_case{"FIFO, which must not block", [] { mkfifo(MAP_FILE_NAME, 0644); }},
+    name_case{"dangling link", [] { symlink("nowhere.map", MAP_FILE_NAME); }}),
+    row_name());
 
 // Root passes every permission check, so these failures are ones that
 // hold for root too: a name that cannot be replaced, and a file size limit.
@@ -277,126 +265,63 @@ TEST_F(map_folder, failed_save_keeps_what_was_there_and_leaves_no_file)
 
 namespace {
 
-// Everything but the map, which a load must leave alone.
-struct other_state {
-    int32_t view_x, view_y, zoom_mode, current_tile, grid_flag;
-    int16_t sel_x1, sel_y1, sel_x2, sel_y2;
-    std::vector<uint16_t> clip_cells;
-    int32_t clip_dx, clip_dy, panel_x, panel_y, radar_x, radar_y;
-    bool operator==(const other_state &o) const
-    {
-        return std::tie(view_x, view_y, zoom_mode, current_tile, grid_flag, sel_x1, sel_y1, sel_x2,
-                        sel_y2, clip_cells, clip_dx, clip_dy, panel_x, panel_y, radar_x, radar_y) ==
-               std::tie(o.view_x, o.view_y, o.zoom_mode, o.current_tile, o.grid_flag, o.sel_x1,
-                        o.sel_y1, o.sel_x2, o.sel_y2, o.clip_cells, o.clip_dx, o.clip_dy,
-                        o.panel_x, o.panel_y, o.radar_x, o.radar_y);
-    }
+struct load_case {
+    const char *name;
+    bytes file;  // empty: no file at all
+    const char *notice;
+    bool replaced;
 };
+NAMED_ROW_PRINTER(load_case)
 
-other_state other_state_now()
+class map_load : public map_folder, public ::testing::WithParamInterface<load_case> {};
+
+bytes version_056_record()
 {
-    return {view_x, view_y, zoom_mode, current_tile, grid_flag, sel_x1, sel_y1, sel_x2, sel_y2,
-            std::vector<uint16_t>(clip_cells, clip_cells + MAP_CELLS),
-            clip_dx, clip_dy, panel_x, panel_y, radar_x, radar_y};
+    bytes file = record_bytes(spread_cells());
+    file[8] = 0x29, file[9] = 0x5c, file[10] = 0x0f;
+    return file;
 }
-
-void set_unusual_state()
-{
-    view_x = 41, view_y = 17, zoom_mode = ZOOM_NEAR, current_tile = 40000, grid_flag = 0;
-    sel_x1 = 2, sel_y1 = 3, sel_x2 = 8, sel_y2 = 6;
-    for (int i = 0; i < MAP_CELLS; ++i)
-        clip_cells[i] = uint16_t(i % 13);
-    clip_dx = 19, clip_dy = 4, panel_x = 120, panel_y = 200, radar_x = 300, radar_y = 90;
-}
-
-const int SCREEN_BACKGROUND = 0x1234;
-
-// The notice as it should look: the box, a black shadow, the light text.
-BITMAP *expected_notice(const char *text)
-{
-    BITMAP *bmp = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
-    clear_to_color(bmp, SCREEN_BACKGROUND);
-    blit(static_cast<BITMAP *>(editor_data[0].dat), bmp, 0, 0, 300, 230, 118, 40);
-    textout(bmp, font, text, 321, 246, 0);
-    textout(bmp, font, text, 320, 245, LIGHT_TEXT);
-    return bmp;
-}
-
-bool screen_shows_notice(const char *text)
-{
-    BITMAP *want = expected_notice(text);
-    bool same = true;
-    for (int y = 0; y < SCREEN_H_PX; ++y)
-        for (int x = 0; x < SCREEN_W_PX; ++x)
-            same = same && getpixel(screen, x, y) == getpixel(want, x, y);
-    destroy_bitmap(want);
-    return same;
-}
-
-// load_map and save_map draw on the screen, here a memory bitmap.
-class map_file_ops : public map_folder {
-protected:
-    void SetUp() override
-    {
-        map_folder::SetUp();
-        start_allegro_without_display();
-        if (!screen)
-            screen = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
-        clear_to_color(screen, SCREEN_BACKGROUND);
-    }
-};
 
 }  // namespace
 
-TEST_F(map_file_ops, load_replaces_only_the_map_and_says_how_it_went)
+// Only an accepted file replaces the map; every outcome has its notice.
+TEST_P(map_load, replaces_only_an_accepted_map_and_names_the_outcome)
 {
-    struct load_case {
-        const char *what;
-        bytes file;  // empty: no file at all
-        const char *notice;
-        bool replaced;
-    };
-    bytes bad_version = record_bytes(spread_cells());
-    bad_version[8] = 0x29, bad_version[9] = 0x5c, bad_version[10] = 0x0f;
-    const std::vector<load_case> cases = {
-        {"accepted", record_bytes(spread_cells()), "MAP LOADED", true},
-        {"version 0.56", bad_version, "BAD MAP FILE", false},
-        {"short", bytes(100, 1), "BAD MAP FILE", false},
-        {"missing", {}, "NO MAP FILE", false},
-    };
-    for (const load_case &c : cases) {
-        SCOPED_TRACE(c.what);
-        unlink(MAP_FILE_NAME);
-        if (!c.file.empty())
-            write_bytes(MAP_FILE_NAME, c.file);
-        std::fill(map_cells, map_cells + MAP_CELLS, 5);
-        set_unusual_state();
-        other_state before = other_state_now();
-        clear_to_color(screen, SCREEN_BACKGROUND);
+    const load_case &c = GetParam();
+    if (!c.file.empty())
+        write_bytes(MAP_FILE_NAME, c.file);
+    std::fill(map_cells, map_cells + MAP_CELLS, 5);
 
-        load_map();
+    const map_file_outcome outcome = load_map_cells();
 
-        EXPECT_TRUE(screen_shows_notice(c.notice));
-        EXPECT_EQ(std::vector<uint16_t>(map_cells, map_cells + MAP_CELLS),
-                  c.replaced ? spread_cells() : std::vector<uint16_t>(MAP_CELLS, 5));
-        EXPECT_TRUE(other_state_now() == before);
-    }
+    EXPECT_STREQ(outcome.notice, c.notice);
+    EXPECT_EQ(outcome.done, c.replaced);
+    EXPECT_EQ(std::vector<uint16_t>(map_cells, map_cells + MAP_CELLS),
+              c.replaced ? spread_cells() : std::vector<uint16_t>(MAP_CELLS, 5));
 }
 
-TEST_F(map_file_ops, save_says_whether_the_file_was_written)
+INSTANTIATE_TEST_SUITE_P(files, map_load, ::testing::Values(
+    load_case{"accepted", record_bytes(spread_cells()), "MAP LOADED", true},
+    load_case{"version 0.56", version_056_record(), "BAD MAP FILE", false},
+    load_case{"short", bytes(100, 1), "BAD MAP FILE", false},
+    load_case{"missing", {}, "NO MAP FILE", false}),
+    row_name());
+
+TEST_F(map_folder, save_writes_the_map_or_fails_keeping_the_old_file)
 {
     std::vector<uint16_t> cells = spread_cells();
     std::copy(cells.begin(), cells.end(), map_cells);
-    save_map();
-    EXPECT_TRUE(screen_shows_notice("MAP SAVED"));
+    map_file_outcome outcome = save_map_cells();
+    EXPECT_TRUE(outcome.done);
+    EXPECT_STREQ(outcome.notice, "MAP SAVED");
     EXPECT_EQ(read_bytes(MAP_FILE_NAME), record_bytes(cells));
 
     unlink(MAP_FILE_NAME);
     ASSERT_EQ(mkdir(MAP_FILE_NAME, 0755), 0);
     write_bytes(std::string(MAP_FILE_NAME) + "/keep", {1});
-    clear_to_color(screen, SCREEN_BACKGROUND);
-    save_map();
-    EXPECT_TRUE(screen_shows_notice("SAVE FAILED"));
+    outcome = save_map_cells();
+    EXPECT_FALSE(outcome.done);
+    EXPECT_STREQ(outcome.notice, "SAVE FAILED");
     EXPECT_EQ(read_bytes(std::string(MAP_FILE_NAME) + "/keep"), bytes({1}));
 }
 

@@ -1,0 +1,165 @@
+// Painting, picking and pasting at the pointer: the cell under it, the
+// coordinate readout in the frame, and the paste key's release.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "input/pointer_edit.h"
+#include "map/editor_state.h"
+#include "tests/named_rows.h"
+#include "tests/test_support.h"
+#include "view/frame_state.h"
+
+namespace {
+
+// Every cell holds a value unique to its position.
+void mark_map()
+{
+    for (int i = 0; i < MAP_CELLS; ++i)
+        map_cells[i] = static_cast<uint16_t>(1000 + i);
+}
+
+// The pointer operations need the library for the mouse, key[] and buffer.
+class PointerEdit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        start_allegro_without_display();
+        reset_editor();
+        std::fill(clip_cells, clip_cells + MAP_CELLS, 0);
+        clip_dy = 0;
+        view_x = view_y = 0;
+        zoom_mode = ZOOM_FAR;
+        current_tile = 0;
+        std::memset(const_cast<char *>(key), 0, KEY_MAX);
+        clear_to_color(buffer, BACKDROP);
+    }
+    void point_at(int x, int y)
+    {
+        mouse_x = x;
+        mouse_y = y;
+    }
+    // The buffer equals a copy of the backdrop with only the readout for (x, y) on it.
+    bool buffer_shows_readout(int x, int y)
+    {
+        BITMAP *want = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+        clear_to_color(want, BACKDROP);
+        textprintf(want, font, 165, 450, 0xf7be, "karte_x: %i  karte_y: %i", x, y);
+        bool same = true;
+        for (int py = 0; py < SCREEN_H_PX && same; ++py)
+            for (int px = 0; px < SCREEN_W_PX && same; ++px)
+                same = getpixel(buffer, px, py) == getpixel(want, px, py);
+        destroy_bitmap(want);
+        return same;
+    }
+    static constexpr int BACKDROP = 0x1234;  // shows whether the text background stayed transparent
+};
+
+TEST_F(PointerEdit, ReadoutShowsTheMapCell)
+{
+    zoom_mode = ZOOM_NEAR;
+    view_x = 10;
+    view_y = 20;
+    point_at(85, 45);
+    paint_cell();
+    EXPECT_TRUE(buffer_shows_readout(12, 21));
+    clear_to_color(buffer, BACKDROP);
+    pick_cell();
+    EXPECT_TRUE(buffer_shows_readout(12, 21));
+}
+
+TEST_F(PointerEdit, PaintThenPickKeepsTheTile)
+{
+    for (int tile : {0, 1, 51, 40000}) {
+        current_tile = tile;
+        zoom_mode = ZOOM_NEAR;
+        view_x = 10;
+        view_y = 20;
+        point_at(85, 45);
+        paint_cell();
+        EXPECT_EQ(map_cells[cell_index(12, 21)], tile);
+        current_tile = 3;
+        pick_cell();
+        EXPECT_EQ(current_tile, tile);  // an unsigned cell value, not a negative one
+    }
+}
+
+struct outside_case {
+    const char *name;
+    int zoom, view_x, view_y, mouse_x, mouse_y;
+    int cell_x, cell_y;
+};
+NAMED_ROW_PRINTER(outside_case)
+
+class PointerPastTheMap : public PointerEdit, public ::testing::WithParamInterface<outside_case> {};
+
+TEST_P(PointerPastTheMap, CellIsNeitherPaintedNorPicked)
+{
+    const outside_case &c = GetParam();
+    mark_map();
+    std::fill(clip_cells, clip_cells + MAP_CELLS, 4);
+    std::vector<uint16_t> map_before(map_cells, map_cells + MAP_CELLS);
+    zoom_mode = c.zoom;
+    view_x = c.view_x;
+    view_y = c.view_y;
+    point_at(c.mouse_x, c.mouse_y);
+    current_tile = 33;
+    paint_cell();
+    EXPECT_TRUE(buffer_shows_readout(c.cell_x, c.cell_y));
+    clear_to_color(buffer, BACKDROP);
+    pick_cell();
+    EXPECT_TRUE(buffer_shows_readout(c.cell_x, c.cell_y));
+    EXPECT_EQ(current_tile, 33);
+    EXPECT_TRUE(std::equal(map_cells, map_cells + MAP_CELLS, map_before.begin()));
+    EXPECT_TRUE(std::all_of(clip_cells, clip_cells + MAP_CELLS, [](uint16_t v) { return v == 4; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, PointerPastTheMap, ::testing::Values(
+    outside_case{"row 100 in the near zoom", ZOOM_NEAR, 84, 89, 639, 479, 99, 100},
+    outside_case{"column 100 and row 102 in the far zoom", ZOOM_FAR, 69, 79, 639, 479, 100, 102},
+    outside_case{"column 100 in the far zoom", ZOOM_FAR, 69, 0, 630, 10, 100, 0}),
+    row_name());
+
+// Pastes with V held and let go by another thread after a while; true when
+// paste_block returned only once the key was up.
+bool paste_returns_after_release(std::chrono::milliseconds hold)
+{
+    key[KEY_V] = 1;
+    std::atomic<bool> released{false};
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(hold);
+        released = true;
+        key[KEY_V] = 0;
+    });
+    paste_block();
+    const bool returned_after_release = released;
+    releaser.join();
+    return returned_after_release;
+}
+
+TEST_F(PointerEdit, PasteLandsAtThePointerAndWaitsForTheKeyRelease)
+{
+    zoom_mode = ZOOM_NEAR;
+    view_x = 10;
+    view_y = 20;
+    point_at(85, 45);  // map cell (12, 21)
+    clip_dx = clip_dy = 0;
+    clip_cells[0] = 42;
+    EXPECT_TRUE(paste_returns_after_release(std::chrono::milliseconds(100)));
+    EXPECT_EQ(map_cells[cell_index(12, 21)], 42);
+}
+
+TEST_F(PointerEdit, PasteWithAnEmptyExtentStillWaitsForTheKey)
+{
+    clip_dx = -2;
+    clip_dy = 0;
+    EXPECT_TRUE(paste_returns_after_release(std::chrono::milliseconds(50)));
+    EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 0; }));
+}
+
+}  // namespace
