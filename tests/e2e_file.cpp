@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/e2e_harness.h"
+#include "tests/named_rows.h"
 
 using namespace std::chrono_literals;
 
@@ -116,44 +117,59 @@ TEST(e2e_file, save_button_shows_the_notice_and_writes_the_map)
     EXPECT_EQ(run.quit_with_escape(), 0);
 }
 
-TEST(e2e_file, load_button_replaces_the_map_or_says_why_not)
+namespace {
+
+std::vector<uint8_t> golden_map() { return source_file(TESSARN_GOLDEN_DIR "/columns.map"); }
+
+std::vector<uint8_t> golden_map_cut_short()
 {
-    const std::vector<uint8_t> golden = source_file(TESSARN_GOLDEN_DIR "/columns.map");
+    std::vector<uint8_t> file = golden_map();
+    file.pop_back();
+    return file;
+}
+
+struct load_case {
+    const char *name;
+    std::vector<uint8_t> (*file)();  // nullptr: no map file
+    const char *notice;
+    bool replaced;
+};
+NAMED_ROW_PRINTER(load_case)
+
+class e2e_load : public ::testing::TestWithParam<load_case> {};
+
+}  // namespace
+
+TEST_P(e2e_load, button_replaces_the_map_or_says_why_not)
+{
+    const load_case &c = GetParam();
+    const std::vector<uint8_t> golden = golden_map();
     ASSERT_EQ(golden.size(), 20012u);
     std::vector<uint16_t> golden_cells(MAP_CELL_COUNT);
     for (int i = 0; i < MAP_CELL_COUNT; ++i)
         golden_cells[i] = uint16_t(golden[12 + 2 * i] | golden[13 + 2 * i] << 8);
 
-    struct load_case {
-        const char *what;
-        std::vector<uint8_t> file;  // empty: no map file
-        const char *notice;
-        bool replaced;
-    };
-    const std::vector<load_case> cases = {
-        {"golden map", golden, "MAP LOADED", true},
-        {"short file", std::vector<uint8_t>(golden.begin(), golden.begin() + 20011), "BAD MAP FILE", false},
-        {"no file", {}, "NO MAP FILE", false},
-    };
-    for (const load_case &c : cases) {
-        SCOPED_TRACE(c.what);
-        e2e::run_options options;
-        if (!c.file.empty())
-            options.files.push_back({"vexa00.map", c.file});
-        e2e::editor_run run(options);
-        ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    e2e::run_options options;
+    if (c.file)
+        options.files.push_back({"vexa00.map", c.file()});
+    e2e::editor_run run(options);
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
 
-        e2e::screen_image shot;
-        EXPECT_TRUE(press_and_see_notice(run, LOAD_X, LOAD_Y, c.notice, &shot));
-        // The frame presented right after the pause was composed before the
-        // load; the ones after it show the map as it now is.
-        run.wait_screen([&](const e2e::screen_image &s) { return notice_area(s) != notice_area(shot); }, 5s);
-        run.settle(500ms);
-        e2e::screen_image after = run.screenshot();
-        after.save_png(::testing::TempDir() + "e2e_after_load_" + std::to_string(&c - cases.data()) + ".png");
-        const std::vector<uint16_t> want =
-            c.replaced ? golden_cells : std::vector<uint16_t>(MAP_CELL_COUNT, 0);
-        EXPECT_EQ(outside_view_frame(after.radar_cells(RADAR_X, RADAR_Y)), outside_view_frame(want));
-        EXPECT_EQ(run.quit_with_escape(), 0);
-    }
+    e2e::screen_image shot;
+    EXPECT_TRUE(press_and_see_notice(run, LOAD_X, LOAD_Y, c.notice, &shot));
+    // The frame presented right after the pause was composed before the
+    // load; the ones after it show the map as it now is.
+    run.wait_screen([&](const e2e::screen_image &s) { return notice_area(s) != notice_area(shot); }, 5s);
+    run.settle(500ms);
+    e2e::screen_image after = run.screenshot();
+    after.save_png(::testing::TempDir() + "e2e_after_load_" + test_name_of(c.name) + ".png");
+    const std::vector<uint16_t> want = c.replaced ? golden_cells : std::vector<uint16_t>(MAP_CELL_COUNT, 0);
+    EXPECT_EQ(outside_view_frame(after.radar_cells(RADAR_X, RADAR_Y)), outside_view_frame(want));
+    EXPECT_EQ(run.quit_with_escape(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(files, e2e_load, ::testing::Values(
+    load_case{"golden map", golden_map, "MAP LOADED", true},
+    load_case{"short file", golden_map_cut_short, "BAD MAP FILE", false},
+    load_case{"no file", nullptr, "NO MAP FILE", false}),
+    row_name());

@@ -15,6 +15,7 @@
 #include "map/editor_state.h"
 #include "input/pointer_edit.h"
 #include "tests/e2e_harness.h"
+#include "tests/named_rows.h"
 
 namespace {
 
@@ -100,46 +101,64 @@ TEST(start_state, ResetEditorSetsItsOwnAndNothingElse)
 
 // ---------------------------------------------------------------- cells
 
-TEST(cells, IndexRunsDownEachColumn)
+struct index_case {
+    const char *name;
+    int x, y, index;
+};
+NAMED_ROW_PRINTER(index_case)
+
+class cell_index_of : public ::testing::TestWithParam<index_case> {};
+
+TEST_P(cell_index_of, RunsDownEachColumn)
 {
-    struct index_case {
-        int x, y, index;
-    };
-    const index_case cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 100}, {12, 34, 1234}, {99, 99, 9999}};
-    for (const index_case &c : cases)
-        EXPECT_EQ(cell_index(c.x, c.y), c.index) << c.x << "," << c.y;
+    const index_case &c = GetParam();
+    EXPECT_EQ(cell_index(c.x, c.y), c.index);
 }
 
-TEST(cells, CellUnderPointer)
+INSTANTIATE_TEST_SUITE_P(cells, cell_index_of, ::testing::Values(
+    index_case{"origin", 0, 0, 0},
+    index_case{"next row", 0, 1, 1},
+    index_case{"next column", 1, 0, 100},
+    index_case{"inside", 12, 34, 1234},
+    index_case{"far corner", 99, 99, 9999}),
+    row_name());
+
+struct pointer_case {
+    const char *name;
+    int zoom, vx, vy, mx, my, cx, cy;
+};
+NAMED_ROW_PRINTER(pointer_case)
+
+class cell_under_pointer : public ::testing::TestWithParam<pointer_case> {
+protected:
+    void TearDown() override { zoom_mode = ZOOM_FAR, view_x = view_y = 0; }
+};
+
+TEST_P(cell_under_pointer, IsTheViewOriginPlusTheScreenCell)
 {
-    struct pointer_case {
-        int zoom, vx, vy, mx, my, cx, cy;
-    };
-    const pointer_case cases[] = {
-        {ZOOM_NEAR, 0, 0, 0, 0, 0, 0},
-        {ZOOM_NEAR, 0, 0, 39, 39, 0, 0},
-        {ZOOM_NEAR, 0, 0, 40, 40, 1, 1},
-        {ZOOM_FAR, 10, 5, 19, 20, 10, 6},
-        // Past the view and off the map: not clamped.
-        {ZOOM_NEAR, 84, 89, 639, 479, 99, 100},
-        {ZOOM_FAR, 69, 79, 639, 479, 100, 102},
-    };
-    for (const pointer_case &c : cases) {
-        zoom_mode = c.zoom;
-        view_x = c.vx;
-        view_y = c.vy;
-        mouse_x = c.mx;
-        mouse_y = c.my;
-        const cell_pos at = cell_at(c.mx, c.my);
-        const cell_pos under = mouse_cell();
-        EXPECT_EQ(at.x, c.cx) << c.mx << "," << c.my << " zoom " << c.zoom;
-        EXPECT_EQ(at.y, c.cy) << c.mx << "," << c.my << " zoom " << c.zoom;
-        EXPECT_EQ(under.x, c.cx);
-        EXPECT_EQ(under.y, c.cy);
-    }
-    zoom_mode = ZOOM_FAR;
-    view_x = view_y = 0;
+    const pointer_case &c = GetParam();
+    zoom_mode = c.zoom;
+    view_x = c.vx;
+    view_y = c.vy;
+    mouse_x = c.mx;
+    mouse_y = c.my;
+    const cell_pos at = cell_at(c.mx, c.my);
+    const cell_pos under = mouse_cell();
+    EXPECT_EQ(at.x, c.cx);
+    EXPECT_EQ(at.y, c.cy);
+    EXPECT_EQ(under.x, c.cx);
+    EXPECT_EQ(under.y, c.cy);
 }
+
+INSTANTIATE_TEST_SUITE_P(cells, cell_under_pointer, ::testing::Values(
+    pointer_case{"top left pixel", ZOOM_NEAR, 0, 0, 0, 0, 0, 0},
+    pointer_case{"last pixel of the first cell", ZOOM_NEAR, 0, 0, 39, 39, 0, 0},
+    pointer_case{"first pixel of the next cell", ZOOM_NEAR, 0, 0, 40, 40, 1, 1},
+    pointer_case{"far zoom with a moved view", ZOOM_FAR, 10, 5, 19, 20, 10, 6},
+    // Past the view and off the map: not clamped.
+    pointer_case{"near zoom past the map", ZOOM_NEAR, 84, 89, 639, 479, 99, 100},
+    pointer_case{"far zoom past the map", ZOOM_FAR, 69, 79, 639, 479, 100, 102}),
+    row_name());
 
 // ---------------------------------------------------------------- frame-rate tick
 
