@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite: unit and end-to-end
-# tests (each end-to-end test starts its own Xvfb), the same again under
+# tests (each end-to-end test starts its own Xvfb), the installation (into a
+# temporary prefix, and as a Debian package unpacked into a scratch root,
+# tests/check_install.sh), the unit and end-to-end tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a random-input soak of
 # the sanitized editor, and a bounded fuzzing run of the map file decoder.
 set -euo pipefail

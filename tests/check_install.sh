@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and, as a Debian package, into a
+# scratch root, and checks what lands there: the file list, the desktop entry,
+# the man pages, the package's dependencies, and the launcher, which must set
+# up the maps folder and then reach the editor's own "no display" exit.
+#   tests/check_install.sh BUILD_DIR
+set -uo pipefail
+build=$(cd "${1:?usage: check_install.sh BUILD_DIR}" && pwd)
+scratch=$(mktemp -d)
+xvfb_pid=
+editor_pid=
+cleanup() {
+    [[ -n $editor_pid ]] && kill "$editor_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+EXIT_NO_ALLEGRO=51   # the editor's exit when the library finds no display
+passed=0
+failed=0
+check() { # check NAME COMMAND...: runs the command, counts and reports it
+    local name=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+        echo "ok   $name"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $name"
+    fi
+}
+
+expected_files() { # relative to the prefix
+    printf '%s\n' bin/tessarn bin/tessarn-launch bin/tessarn-map share/applications/tessarn.desktop \
+        share/man/man1/tessarn-map.1 share/man/man6/tessarn-launch.6 share/man/man6/tessarn.6 \
+        share/tessarn/tesar.dat share/tessarn/tile.dat | sort
+}
+
+installed_files() { # installed_files ROOT: every file under ROOT, relative
+    (cd "$1" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
+}
+
+same_list() { # same_list WANTED GOT: shows the difference when they differ
+    diff <(echo "$1") <(echo "$2")
+}
+
+desktop_entry_runs() { # desktop_entry_runs FILE LAUNCHER
+    grep -qx "Exec=$2" "$1" && grep -qx "Exec=$2 --window" "$1" && desktop-file-validate "$1"
+}
+
+man_pages_clean() { # man_pages_clean MANDIR: groff finds nothing to warn about
+    local warnings
+    warnings=$(cd "$1" && for page in man6/tessarn.6 man6/tessarn-launch.6 man1/tessarn-map.1; do
+        groff -s -man -ww -z "$page" 2>&1
+    done)
+    [[ -z $warnings ]] || { echo "$warnings"; return 1; }
+}
+
+# Runs PREFIX/bin/tessarn-launch without a display and with stdin at its end;
+# the rest of the arguments are environment settings.
+launch_without_display() {
+    local prefix=$1
+    shift
+    env -u DISPLAY "$@" "$prefix/bin/tessarn-launch" < /dev/null > "$scratch/launch.out" 2>&1
+}
+
+ends_at_no_display() { # ends_at_no_display PREFIX ENV...
+    launch_without_display "$@"
+    local code=$?
+    [[ $code -eq $EXIT_NO_ALLEGRO ]] || { echo "exit $code:"; cat "$scratch/launch.out"; return 1; }
+    grep -q "Error initialising Allegro" "$scratch/launch.out"
+}
+
+maps_hold_defaults() { # maps_hold_defaults MAPS PREFIX
+    cmp -s "$1/tile.dat" "$2/share/tessarn/tile.dat" && cmp -s "$1/tesar.dat" "$2/share/tessarn/tesar.dat"
+}
+
+first_start_makes_maps_folder() { # PREFIX
+    local home=$scratch/first
+    ends_at_no_display "$1" HOME="$home/home" XDG_DATA_HOME="$home/data" &&
+        maps_hold_defaults "$home/data/tessarn/maps" "$1" && [[ ! -e $home/home/.local ]]
+}
+
+home_default_without_xdg() { # PREFIX: no XDG_DATA_HOME, or a relative one, means ~/.local/share
+    local home=$scratch/plain
+    ends_at_no_display "$1" -u XDG_DATA_HOME HOME="$home" &&
+        maps_hold_defaults "$home/.local/share/tessarn/maps" "$1" &&
+        ends_at_no_display "$1" HOME="$home/2" XDG_DATA_HOME=relative/data &&
+        maps_hold_defaults "$home/2/.local/share/tessarn/maps" "$1"
+}
+
+own_datafile_kept() { # PREFIX: a tile.dat of one's own survives, a missing tesar.dat comes back
+    local maps=$scratch/own/tessarn/maps
+    mkdir -p "$maps" && echo "my own tiles" > "$maps/tile.dat" &&
+        ends_at_no_display "$1" HOME="$scratch" XDG_DATA_HOME="$scratch/own" &&
+        cmp -s <(echo "my own tiles") "$maps/tile.dat" &&
+        cmp -s "$maps/tesar.dat" "$1/share/tessarn/tesar.dat"
+}
+
+maps_folder_not_made_stops() { # PREFIX: where no folder can be made, the editor never starts
+    echo "a file, not a folder" > "$scratch/not-a-folder"
+    launch_without_display "$1" HOME="$scratch" XDG_DATA_HOME="$scratch/not-a-folder"
+    local code=$?
+    if [[ $code -ne 1 ]] || grep -q "Vaskora" "$scratch/launch.out"; then
+        echo "exit $code:"
+        cat "$scratch/launch.out"
+        return 1
+    fi
+}
+
+# The largest top-level window once the editor's 640 x 480 picture is up, on
+# a 1280 x 1024 screen: the library's full-screen driver covers the screen
+# with a window of its own, the windowed driver's window is the picture's size.
+editor_window_size() { # editor_window_size PREFIX DISPLAY HOME LAUNCHER-ARGS...
+    local prefix=$1 display=$2 home=$3
+    shift 3
+    DISPLAY=$display HOME="$home" XDG_DATA_HOME="$home/data" "$prefix/bin/tessarn-launch" "$@" \
+        < /dev/null > "$scratch/window.out" 2>&1 &
+    editor_pid=$!
+    local size=
+    for _ in $(seq 100); do
+        size=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk '
+            / 640x480\+/ { picture = 1 }
+            /^     0x/ { split($0, g, /  +/); split(g[3], wh, /[x+]/)
+                         if (wh[1] * wh[2] > best) { best = wh[1] * wh[2]; size = wh[1] "x" wh[2] } }
+            END { if (picture) print size }')
+        [[ -n $size ]] && break
+        sleep 0.1
+    done
+    kill "$editor_pid" 2>/dev/null
+    wait "$editor_pid" 2>/dev/null
+    editor_pid=
+    echo "$size"
+}
+
+window_option_opens_window() { # PREFIX
+    local display
+    exec 3> "$scratch/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x16 -nolisten tcp > /dev/null 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 50); do
+        display=$(cat "$scratch/display")
+        [[ -n $display ]] && break
+        sleep 0.1
+    done
+    [[ -n $display ]] || return 1
+    local full window
+    full=$(editor_window_size "$1" ":$display" "$scratch/full")
+    window=$(editor_window_size "$1" ":$display" "$scratch/windowed" --window)
+    kill "$xvfb_pid"
+    xvfb_pid=
+    echo "full screen: $full, --window: $window"
+    [[ $full == 1280x1024 && $window == 640x480 ]] &&
+        grep -qx "gfx_card = XWIN" "$scratch/windowed/data/tessarn/maps/allegro.cfg"
+}
+
+declares_libraries() { # DEB
+    local deps
+    deps=$(dpkg-deb -f "$1" Depends) && echo "Depends: $deps" &&
+        [[ $deps == *liballegro4.4* && $deps == *libpng16-16* && $deps == *libstdc++6* ]]
+}
+
+unpacked_launcher_runs() { # PREFIX in the scratch root
+    local home=$scratch/unpacked
+    ends_at_no_display "$1" HOME="$home" XDG_DATA_HOME="$home/data" &&
+        maps_hold_defaults "$home/data/tessarn/maps" "$1"
+}
+
+# cmake --install into a temporary prefix.
+prefix=$scratch/prefix
+cmake --install "$build" --prefix "$prefix" > "$scratch/install.log" || cat "$scratch/install.log"
+check "cmake --install lays out the expected files" \
+    same_list "$(expected_files)" "$(installed_files "$prefix")"
+check "the desktop entry starts the installed launcher" \
+    desktop_entry_runs "$prefix/share/applications/tessarn.desktop" "$prefix/bin/tessarn-launch"
+check "the man pages read cleanly" man_pages_clean "$prefix/share/man"
+check "the first start makes the maps folder with both datafiles" first_start_makes_maps_folder "$prefix"
+check "without XDG_DATA_HOME the maps folder is under ~/.local/share" home_default_without_xdg "$prefix"
+check "a datafile already in the maps folder is kept" own_datafile_kept "$prefix"
+check "a maps folder that cannot be made stops the launcher" maps_folder_not_made_stops "$prefix"
+check "--window runs the editor in a 640 x 480 window" window_option_opens_window "$prefix"
+
+# The Debian package, unpacked into a scratch root.
+root=$scratch/root
+cpack -G DEB -B "$scratch/package" --config "$build/CPackConfig.cmake" > "$scratch/cpack.log" 2>&1 ||
+    cat "$scratch/cpack.log"
+debs=("$scratch"/package/*.deb)
+deb=${debs[0]}
+[[ -e $deb ]] && dpkg -x "$deb" "$root"
+check "the package holds the expected files under /usr" \
+    same_list "$(expected_files | sed 's|^|usr/|')" "$(installed_files "$root")"
+check "the package declares the libraries it needs" declares_libraries "$deb"
+check "the packaged desktop entry starts /usr/bin/tessarn-launch" \
+    desktop_entry_runs "$root/usr/share/applications/tessarn.desktop" /usr/bin/tessarn-launch
+check "the unpacked launcher sets up its maps folder and reaches the editor" unpacked_launcher_runs "$root/usr"
+
+echo "install: $passed passed, $failed failed"
+[[ $failed -eq 0 ]]
