@@ -15,11 +15,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "view/frame_state.h"
+#include "view/art_layout.h"
 #include "view/tile_image.h"
 
 extern char **environ;
@@ -187,7 +188,7 @@ void start_library()
     static bool started = false;
     if (!started) {
         install_allegro(SYSTEM_NONE, &errno, std::atexit);
-        set_color_depth(SCREEN_DEPTH);
+        set_color_depth(COLOUR_DEPTH);
         started = true;
     }
 }
@@ -577,9 +578,9 @@ TEST_F(ToolTest, TilesWithoutAnImageGetTheEditorsPlaceholder)
     const std::string tiles = make_tiles(), map = write_map("in.map", tile_cells());
     ASSERT_EQ(tool({"render", map, path("map.png"), "--tiles", tiles}).code, 0);
     start_library();
-    tiles_data = load_datafile(tiles.c_str());
-    ASSERT_NE(tiles_data, nullptr);
-    prepare_tile_images(tiles_data);
+    const std::unique_ptr<DATAFILE, void (*)(DATAFILE *)> data(load_datafile(tiles.c_str()), unload_datafile);
+    ASSERT_NE(data, nullptr);
+    prepare_tile_images(data.get());
     BITMAP *placeholder = tile_image(MISSING_TILE);
     if (!placeholder)
         GTEST_SKIP() << "the editor draws no placeholder for missing tiles yet";

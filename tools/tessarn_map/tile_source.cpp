@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "view/frame_state.h"
 #include "view/datafile_check.h"
 #include "view/tile_image.h"
 
@@ -35,6 +34,8 @@ constexpr int RED_SHIFT_565 = 11;
 constexpr int GREEN_SHIFT_565 = 5;
 constexpr int BLUE_SHIFT_565 = 0;
 
+static DATAFILE *loaded_tiles = nullptr;  // the tile datafile the pictures draw from, kept for the run
+
 static void start_library_as_the_editors_screen()
 {
     install_allegro(SYSTEM_NONE, &errno, std::atexit);
@@ -58,8 +59,8 @@ int load_tiles(const std::string &path, std::string &error)
         unload_datafile(data);
         return -1;
     }
-    tiles_data = data;
-    prepare_tile_images(tiles_data);
+    loaded_tiles = data;
+    prepare_tile_images(loaded_tiles);
     return datafile_objects(data);
 }
 

@@ -14,8 +14,9 @@ constexpr char DEFAULT_TILES[] = "tile.dat"; // taken from the current directory
 // False with the reason in error if there is none.
 bool choose_tiles_file(const command_line &line, std::string &path, std::string &error);
 
-// Loads the datafile into the editor's tiles_data and prepares the tile
-// images. Returns the number of objects in it, or -1 with error set.
+// Loads the datafile and prepares the tile images from it, with the
+// editor's placeholder. Returns the number of objects in it, or -1 with
+// error set.
 int load_tiles(const std::string &path, std::string &error);
 
 // Draws tile's image into dest with its top-left at (x, y), side px
