@@ -16,7 +16,6 @@
 static_assert(std::numeric_limits<float>::is_iec559, "the file stores an IEEE 754 float");
 static_assert(MAP_RECORD_SIZE == MAP_RECORD_HEAD + 2 * MAP_CELLS, "head then two bytes a cell");
 
-constexpr int VERSION_OFFSET = 8;           // the float follows the 8 magic bytes
 constexpr char MAP_MAGIC[] = "TESSARN";     // written with its zero byte, never checked on read
 constexpr int OLD_VERSION_HUNDREDTHS = 55;  // files of version 0.55 share the layout
 constexpr int TEMP_NAME_TRIES = 100;        // fresh temp names tried before giving up
@@ -50,7 +49,7 @@ map_record encode_map_record(const uint16_t *cells)
 {
     map_record rec{};
     std::memcpy(rec.data(), MAP_MAGIC, sizeof MAP_MAGIC);
-    put_le32(rec.data() + VERSION_OFFSET, float_bits(EDITOR_VERSION));
+    put_le32(rec.data() + MAP_VERSION_OFFSET, float_bits(EDITOR_VERSION));
     uint8_t *out = rec.data() + MAP_RECORD_HEAD;
     for (int i = 0; i < MAP_CELLS; ++i) {
         out[2 * i] = uint8_t(cells[i]);
@@ -70,15 +69,22 @@ bool version_accepted(const uint8_t *version_bytes)
     return hundredths == OLD_VERSION_HUNDREDTHS;
 }
 
+float record_version(const uint8_t *version_bytes) { return bits_float(get_le32(version_bytes)); }
+
+void decode_record_cells(const uint8_t *record, uint16_t *cells)
+{
+    const uint8_t *in = record + MAP_RECORD_HEAD;
+    for (int i = 0; i < MAP_CELLS; ++i)
+        cells[i] = uint16_t(in[2 * i] | in[2 * i + 1] << 8);
+}
+
 map_read_result decode_map_record(const uint8_t *bytes, size_t size, uint16_t *cells)
 {
     if (size < size_t(MAP_RECORD_SIZE))
         return map_read_result::too_short;
-    if (!version_accepted(bytes + VERSION_OFFSET))
+    if (!version_accepted(bytes + MAP_VERSION_OFFSET))
         return map_read_result::bad_version;
-    const uint8_t *in = bytes + MAP_RECORD_HEAD;
-    for (int i = 0; i < MAP_CELLS; ++i)
-        cells[i] = uint16_t(in[2 * i] | in[2 * i + 1] << 8);
+    decode_record_cells(bytes, cells);
     return map_read_result::ok;
 }
 
@@ -99,22 +105,31 @@ static long read_fully(int fd, uint8_t *out, size_t size)
     return long(got);
 }
 
-map_read_result read_map_file(const char *path, uint16_t *cells)
+map_file_head read_map_file_head(const char *path)
 {
-    // Non-blocking so that a FIFO of that name cannot stall the editor;
-    // only a regular file is read.
+    map_file_head found{-1, 0, {}};
+    // Non-blocking so that a FIFO of that name cannot stall the editor.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return map_read_result::missing;
+        return found;
     struct stat st;
-    map_record rec;
     long got = -1;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        got = read_fully(fd, rec.data(), rec.size());
+        got = read_fully(fd, found.head.data(), found.head.size());
     close(fd);
-    if (got < 0)
+    if (got >= 0) {
+        found.size = static_cast<long long>(st.st_size);
+        found.got = size_t(got);
+    }
+    return found;
+}
+
+map_read_result read_map_file(const char *path, uint16_t *cells)
+{
+    const map_file_head found = read_map_file_head(path);
+    if (found.size < 0)
         return map_read_result::missing;
-    return decode_map_record(rec.data(), size_t(got), cells);
+    return decode_map_record(found.head.data(), found.got, cells);
 }
 
 static bool write_fully(int fd, const uint8_t *data, size_t size)
