@@ -6,19 +6,18 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
 
 #include "map/editor_state.h"
+#include "map/safe_write.h"
 
 static_assert(std::numeric_limits<float>::is_iec559, "the file stores an IEEE 754 float");
 static_assert(MAP_RECORD_SIZE == MAP_RECORD_HEAD + 2 * MAP_CELLS, "head then two bytes a cell");
 
 constexpr char MAP_MAGIC[] = "TESSARN";     // written with its zero byte, never checked on read
 constexpr int OLD_VERSION_HUNDREDTHS = 55;  // files of version 0.55 share the layout
-constexpr int TEMP_NAME_TRIES = 100;        // fresh temp names tried before giving up
 
 static uint32_t float_bits(float f)
 {
@@ -132,76 +131,14 @@ map_read_result read_map_file(const char *path, uint16_t *cells)
     return decode_map_record(found.head.data(), found.got, cells);
 }
 
-static bool write_fully(int fd, const uint8_t *data, size_t size)
+bool write_map_file(const char *path, const uint16_t *cells, std::string &error)
 {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-static std::string folder_of(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-static std::string base_of(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Creates a new hidden file beside path, never reusing or following an
-// existing name; returns its descriptor and sets temp_path.
-static int create_temp_beside(const std::string &path, std::string &temp_path)
-{
-    static unsigned counter = 0;
-    std::string stem = folder_of(path) + "/." + base_of(path) + ".";
-    for (int attempt = 0; attempt < TEMP_NAME_TRIES; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "%ld.%u", long(getpid()), counter++);
-        temp_path = stem + suffix;
-        int fd = open(temp_path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Makes the rename itself durable. A file system that cannot sync a
-// folder (EINVAL) has nothing more to flush.
-static bool sync_folder(const std::string &folder)
-{
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = fsync(fd) == 0 || errno == EINVAL;
-    close(fd);
-    return ok;
+    const map_record rec = encode_map_record(cells);
+    return safe_write(path, rec.data(), rec.size(), error);
 }
 
 bool write_map_file(const char *path, const uint16_t *cells)
 {
-    map_record rec = encode_map_record(cells);
-    std::string temp_path;
-    int fd = create_temp_beside(path, temp_path);
-    if (fd < 0)
-        return false;
-    bool ok = write_fully(fd, rec.data(), rec.size()) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp_path.c_str(), path) == 0;
-    if (!ok) {
-        unlink(temp_path.c_str());
-        return false;
-    }
-    return sync_folder(folder_of(path));
+    std::string error;
+    return write_map_file(path, cells, error);
 }
