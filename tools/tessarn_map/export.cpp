@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "map/safe_write.h"
 #include "tools/tessarn_map/csv.h"
 #include "tools/tessarn_map/info.h"
 #include "tools/tessarn_map/png_write.h"
@@ -20,7 +21,8 @@ const char EXPORT_HELP[] =
     "            tileset whose image, OUT.tiles.png, is written beside it from the tile\n"
     "            datafile. The tileset reaches at least the highest tile number the map\n"
     "            uses; tiles the datafile has no image for show the editor's placeholder.\n"
-    "  --tiles F the tile datafile for the tileset image; default ./tile.dat\n";
+    "  --tiles F the tile datafile for the tileset image; default ./tile.dat\n"
+    "Each file written is replaced whole or not at all.\n";
 
 constexpr int MIN_ATLAS_COLUMNS = 8;
 
@@ -78,8 +80,9 @@ static int export_tmj(const command_line &line, const map_cells_t &cells)
     const atlas_info atlas = plan_atlas(cells, datafile_tiles, base_name(atlas_path));
     if (!write_atlas(atlas, atlas_path, error))
         return fail("export: " + error);
-    if (!write_whole_file(out, cells_to_tmj(cells, atlas)))
-        return fail("export: cannot write " + out);
+    const std::string tmj = cells_to_tmj(cells, atlas);
+    if (!safe_write(out, tmj.data(), tmj.size(), error))
+        return fail("export: " + error);
     return EXIT_DONE;
 }
 
@@ -100,7 +103,8 @@ int run_export(const std::vector<std::string> &args)
         return fail("export: " + error);
     if (is_tmj(ext))
         return export_tmj(line, cells);
-    if (!write_whole_file(line.files[1], cells_to_csv(cells)))
-        return fail("export: cannot write " + line.files[1]);
+    const std::string csv = cells_to_csv(cells);
+    if (!safe_write(line.files[1], csv.data(), csv.size(), error))
+        return fail("export: " + error);
     return EXIT_DONE;
 }

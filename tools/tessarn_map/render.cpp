@@ -15,7 +15,8 @@ const char RENDER_HELP[] =
     "               5-6-5 pixel value; needs no tile images\n"
     "  --tiles F    the tile datafile (object n is tile n); default ./tile.dat, which must\n"
     "               then exist for scales 20 and 40\n"
-    "Tile numbers the datafile has no image for are drawn with the editor's placeholder.\n";
+    "Tile numbers the datafile has no image for are drawn with the editor's placeholder.\n"
+    "OUT.png is replaced whole or not at all.\n";
 
 constexpr int RADAR_PX = 1;  // one pixel per cell, as the radar shows the map
 
