@@ -4,12 +4,14 @@
 #include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -193,6 +195,17 @@ void start_library()
     }
 }
 
+// A row's name as a test name: letters, digits and underscores.
+template <typename Row>
+std::string row_name(const ::testing::TestParamInfo<Row> &info)
+{
+    std::string name = info.param.name;
+    for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
 class ToolTest : public ::testing::Test {
 protected:
     fs::path dir;
@@ -246,77 +259,94 @@ protected:
 // --- command line ---
 
 struct line_case {
-    std::vector<std::string> args;
+    const char *name;
+    std::vector<std::string> args;  // run in the test's folder, where no file exists
     int code;
     const char *says;
 };
+void PrintTo(const line_case &c, std::ostream *out) { *out << c.name; }
 
-TEST_F(ToolTest, CommandLineHelpAndMistakes)
+const line_case LINE_CASES[] = {
+    {"no_command", {}, 2, "no command given"},
+    {"help", {"--help"}, 0, "usage: tessarn-map COMMAND"},
+    {"unknown_command", {"draw", "a.map"}, 2, "unknown command draw"},
+    {"info_help", {"info", "--help"}, 0, "usage: tessarn-map info FILE"},
+    {"render_help", {"render", "--help"}, 0, "--scale 1"},
+    {"export_help", {"export", "--help"}, 0, "OUT.tiles.png"},
+    {"import_help", {"import", "--help"}, 0, "GID minus the tileset's firstgid"},
+    {"info_without_a_file", {"info"}, 2, "give exactly one map file"},
+    {"unknown_option", {"info", "a.map", "--verbose", "1"}, 2, "unknown option --verbose"},
+    {"scale_3", {"render", "a.map", "o.png", "--scale", "3"}, 2, "--scale is 1, 20 or 40"},
+    {"option_without_value", {"render", "a.map", "o.png", "--tiles"}, 2, "--tiles needs a value"},
+    {"picture_not_png", {"render", "a.map", "o.bmp", "--scale", "1"}, 2, "ends in .png"},
+    {"export_to_txt", {"export", "a.map", "o.txt"}, 2, "ends in .csv, .tmj or .json"},
+    {"import_from_txt", {"import", "in.txt", "o.map"}, 2, "ends in .csv, .tmj or .json"},
+};
+
+class CommandLine : public ToolTest, public ::testing::WithParamInterface<line_case> {};
+
+TEST_P(CommandLine, HelpsOrNamesTheMistake)
 {
-    const std::string map = write_map("a.map", sample_cells());
-    const std::vector<line_case> cases = {
-        {{}, 2, "no command given"},
-        {{"--help"}, 0, "usage: tessarn-map COMMAND"},
-        {{"draw", map}, 2, "unknown command draw"},
-        {{"info", "--help"}, 0, "usage: tessarn-map info FILE"},
-        {{"render", "--help"}, 0, "--scale 1"},
-        {{"export", "--help"}, 0, "OUT.tiles.png"},
-        {{"import", "--help"}, 0, "GID minus the tileset's firstgid"},
-        {{"info"}, 2, "give exactly one map file"},
-        {{"info", map, "--verbose", "1"}, 2, "unknown option --verbose"},
-        {{"render", map, path("o.png"), "--scale", "3"}, 2, "--scale is 1, 20 or 40"},
-        {{"render", map, path("o.png"), "--tiles"}, 2, "--tiles needs a value"},
-        {{"render", map, path("o.bmp"), "--scale", "1"}, 2, "ends in .png"},
-        {{"export", map, path("o.txt")}, 2, "ends in .csv, .tmj or .json"},
-        {{"import", path("in.txt"), path("o.map")}, 2, "ends in .csv, .tmj or .json"},
-    };
-    for (const line_case &c : cases) {
-        std::string joined;
-        for (const std::string &a : c.args)
-            joined += a + " ";
-        const run_result r = tool(c.args);
-        EXPECT_EQ(r.code, c.code) << joined << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.says), std::string::npos) << joined << "\n" << r.output;
-    }
+    const run_result r = tool(GetParam().args, dir);
+    EXPECT_EQ(r.code, GetParam().code) << r.output;
+    EXPECT_NE(r.output.find(GetParam().says), std::string::npos) << r.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, CommandLine, ::testing::ValuesIn(LINE_CASES), row_name<line_case>);
 
 // --- info ---
 
+enum class laid_down { file, nothing, fifo };
+
 struct info_case {
     const char *name;
-    std::string bytes;  // empty name: no file at all
+    std::string bytes;  // the file's bytes when one is laid down
     int code;
     std::vector<std::string> says;
     bool counts;  // whether the tile counts are listed
+    laid_down what = laid_down::file;
 };
+void PrintTo(const info_case &c, std::ostream *out) { *out << c.name; }
 
-TEST_F(ToolTest, InfoTellsWhetherAndWhyTheEditorLoadsAFile)
+std::vector<info_case> info_cases()
 {
     cells_t cells(CELLS, 7);
     cells[at(0, 0)] = cells[at(99, 0)] = cells[at(99, 99)] = 65535;
     const std::string record = map_file_bytes(cells);
-    const std::vector<info_case> cases = {
-        {"own.map", record, 0, {"loads in the editor", "size: 20012 bytes", "version: 0.58 (bytes e1 7a 14 3f)",
-                                "tiles used: 2 different", "tile     7:  9997 cells", "tile 65535:     3 cells"}, true},
-        {"old.map", map_file_bytes(cells, VERSION_055), 0, {"loads in the editor", "bytes cd cc 0c 3f"}, true},
-        {"newer.map", map_file_bytes(cells, VERSION_056), 1,
+    return {
+        {"own_version", record, 0, {"loads in the editor", "size: 20012 bytes", "version: 0.58 (bytes e1 7a 14 3f)",
+                                    "tiles used: 2 different", "tile     7:  9997 cells", "tile 65535:     3 cells"},
+         true},
+        {"version_055", map_file_bytes(cells, VERSION_055), 0, {"loads in the editor", "bytes cd cc 0c 3f"}, true},
+        {"version_056", map_file_bytes(cells, VERSION_056), 1,
          {"does not load", "its version 0.56 (bytes 29 5c 0f 3f)", "as stored", "tile     7:  9997 cells"}, true},
-        {"short.map", record.substr(0, 100), 1, {"does not load", "100 bytes long", "needs 20012"}, false},
-        {"empty.map", "", 1, {"0 bytes long"}, false},
-        {"long.map", record + std::string(88, 'x'), 0, {"reads its first 20012 bytes", "size: 20100 bytes"}, true},
+        {"short", record.substr(0, 100), 1, {"does not load", "100 bytes long", "needs 20012"}, false},
+        {"empty", "", 1, {"0 bytes long"}, false},
+        {"longer", record + std::string(88, 'x'), 0, {"reads its first 20012 bytes", "size: 20100 bytes"}, true},
+        {"no_file", "", 1, {"cannot open"}, false, laid_down::nothing},
+        {"fifo_which_must_not_block", "", 1, {"cannot open"}, false, laid_down::fifo},
     };
-    for (const info_case &c : cases) {
-        write_file(dir / c.name, c.bytes);
-        const run_result r = tool({"info", path(c.name)});
-        EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.output;
-        for (const std::string &s : c.says)
-            EXPECT_NE(r.output.find(s), std::string::npos) << c.name << " lacks \"" << s << "\"\n" << r.output;
-        EXPECT_EQ(r.output.find("tiles used") != std::string::npos, c.counts) << c.name << "\n" << r.output;
-    }
-    const run_result missing = tool({"info", path("none.map")});
-    EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.output.find("cannot open"), std::string::npos) << missing.output;
 }
+
+class Info : public ToolTest, public ::testing::WithParamInterface<info_case> {};
+
+TEST_P(Info, TellsWhetherAndWhyTheEditorLoadsAFile)
+{
+    const info_case &c = GetParam();
+    const std::string file = path("file.map");
+    if (c.what == laid_down::file)
+        write_file(file, c.bytes);
+    if (c.what == laid_down::fifo) {
+        ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    }
+    const run_result r = tool({"info", file});
+    EXPECT_EQ(r.code, c.code) << r.output;
+    for (const std::string &s : c.says)
+        EXPECT_NE(r.output.find(s), std::string::npos) << "lacks \"" << s << "\"\n" << r.output;
+    EXPECT_EQ(r.output.find("tiles used") != std::string::npos, c.counts) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, Info, ::testing::ValuesIn(info_cases()), row_name<info_case>);
 
 // --- round trips ---
 
@@ -508,25 +538,28 @@ std::vector<import_case> import_cases()
     };
 }
 
-TEST_F(ToolTest, ImportReadsWhatToolsWriteAndNamesTheFaultOtherwise)
+void PrintTo(const import_case &c, std::ostream *out) { *out << c.name; }
+
+class Import : public ToolTest, public ::testing::WithParamInterface<import_case> {};
+
+TEST_P(Import, ReadsWhatToolsWriteAndNamesTheFaultOtherwise)
 {
-    const std::string expected = map_file_bytes(sample_cells());
-    for (const import_case &c : import_cases()) {
-        const std::string in = path(c.file), out = path("out.map");
-        write_file(in, c.text);
-        fs::remove(out);
-        const run_result r = tool({"import", in, out});
-        if (*c.says == '\0') {
-            EXPECT_EQ(r.code, 0) << c.name << "\n" << r.output;
-            EXPECT_EQ(read_file(out), expected) << c.name;
-            continue;
-        }
-        EXPECT_EQ(r.code, 1) << c.name << "\n" << r.output;
-        EXPECT_NE(r.output.find(in + ": "), std::string::npos) << c.name << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.name << "\n" << r.output;
-        EXPECT_FALSE(fs::exists(out)) << c.name << " wrote a map";
+    const import_case &c = GetParam();
+    const std::string in = path(c.file), out = path("out.map");
+    write_file(in, c.text);
+    const run_result r = tool({"import", in, out});
+    if (*c.says == '\0') {
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(read_file(out), map_file_bytes(sample_cells()));
+        return;
     }
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find(in + ": "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(out)) << "wrote a map";
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, Import, ::testing::ValuesIn(import_cases()), row_name<import_case>);
 
 // --- render ---
 
@@ -553,25 +586,27 @@ TEST_F(ToolTest, RadarScalePicturesTileNumbersAsColours)
         EXPECT_EQ(pic.at(c.x, c.y), c.want) << "pixel " << c.x << "," << c.y;
 }
 
-TEST_F(ToolTest, TileScalesDrawEachCellsImageInPlace)
+class TileScale : public ToolTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TileScale, DrawsEachCellsImageInPlace)
 {
+    const int px = GetParam();
     const cells_t cells = tile_cells();
-    const std::string tiles = make_tiles(), map = write_map("in.map", cells);
-    for (int px : {40, 20}) {
-        SCOPED_TRACE(px);
-        const std::string out = path("map" + std::to_string(px) + ".png");
-        const run_result r = tool({"render", map, out, "--tiles", tiles, "--scale", std::to_string(px)});
-        ASSERT_EQ(r.code, 0) << r.output;
-        picture pic;
-        ASSERT_TRUE(read_png(out, pic));
-        ASSERT_EQ(pic.w, SIDE * px);
-        ASSERT_EQ(pic.h, SIDE * px);
-        for (const auto &[x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {37, 62}, {99, 99}})
-            for (const auto &[dx, dy] : std::vector<std::pair<int, int>>{{0, 0}, {px - 1, px - 1}, {px - 1, 0}})
-                EXPECT_EQ(pic.at(x * px + dx, y * px + dy), TILE_COLOURS[cells[at(x, y)]])
-                    << "cell " << x << "," << y << " pixel +" << dx << ",+" << dy;
-    }
+    const std::string tiles = make_tiles(), map = write_map("in.map", cells), out = path("map.png");
+    const run_result r = tool({"render", map, out, "--tiles", tiles, "--scale", std::to_string(px)});
+    ASSERT_EQ(r.code, 0) << r.output;
+    picture pic;
+    ASSERT_TRUE(read_png(out, pic));
+    ASSERT_EQ(pic.w, SIDE * px);
+    ASSERT_EQ(pic.h, SIDE * px);
+    for (const auto &[x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {37, 62}, {99, 99}})
+        for (const auto &[dx, dy] : std::vector<std::pair<int, int>>{{0, 0}, {px - 1, px - 1}, {px - 1, 0}})
+            EXPECT_EQ(pic.at(x * px + dx, y * px + dy), TILE_COLOURS[cells[at(x, y)]])
+                << "cell " << x << "," << y << " pixel +" << dx << ",+" << dy;
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, TileScale, ::testing::Values(40, 20),
+                         [](const auto &info) { return "scale_" + std::to_string(info.param); });
 
 TEST_F(ToolTest, TilesWithoutAnImageGetTheEditorsPlaceholder)
 {
@@ -612,23 +647,23 @@ TEST_F(ToolTest, TilePicturesNeedADatafileAndTakeTheOneInTheCurrentDirectory)
 
 const std::vector<std::string> HEADLESS_QT = {"QT_QPA_PLATFORM=offscreen"};
 
-TEST_F(ToolTest, TiledConvertsTheExportedMapAndItsOutputImportsToTheSameCells)
+class TiledExport : public ToolTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(TiledExport, ConvertsTheExportedMapAndItsOutputImportsToTheSameCells)
 {
     if (access(TILED_BINARY, X_OK) != 0)
         GTEST_SKIP() << "Tiled is not installed (Debian package tiled); " << TILED_BINARY << " not found";
-    const cells_t cells = sample_cells();
-    const std::string tmj = exported_tmj(cells);
-    for (const char *format : {"json", "csv"}) {
-        SCOPED_TRACE(format);
-        const std::string converted = path(std::string("tiled.") + format);
-        const run_result tiled =
-            run_program({TILED_BINARY, "--export-map", format, tmj, converted}, dir / "tiled.log", dir, HEADLESS_QT);
-        ASSERT_EQ(tiled.code, 0) << tiled.output;
-        const run_result back = tool({"import", converted, path("back.map")});
-        ASSERT_EQ(back.code, 0) << back.output;
-        EXPECT_EQ(read_file(dir / "back.map"), read_file(path("in.map")));
-    }
+    const std::string tmj = exported_tmj(sample_cells()), converted = path(std::string("tiled.") + GetParam());
+    const run_result tiled =
+        run_program({TILED_BINARY, "--export-map", GetParam(), tmj, converted}, dir / "tiled.log", dir, HEADLESS_QT);
+    ASSERT_EQ(tiled.code, 0) << tiled.output;
+    const run_result back = tool({"import", converted, path("back.map")});
+    ASSERT_EQ(back.code, 0) << back.output;
+    EXPECT_EQ(read_file(dir / "back.map"), read_file(path("in.map")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, TiledExport, ::testing::Values("json", "csv"),
+                         [](const auto &info) { return std::string(info.param); });
 
 // Tiled's own renderer draws the exported map from its tileset: the picture
 // must be ours, the placeholder included.
