@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,11 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -642,6 +646,125 @@ TEST_F(ToolTest, TilePicturesNeedADatafileAndTakeTheOneInTheCurrentDirectory)
     ASSERT_TRUE(read_png(dir / "a.png", pic));
     EXPECT_EQ(pic.at(20, 0), TILE_COLOURS[1]);
 }
+
+// --- outputs replaced safely ---
+
+// Starts tessarn-map in dir with its output going to log; every file it
+// writes is limited to max_file_bytes, as `ulimit -f` limits it, which
+// holds for root too.
+pid_t start_tool(const std::vector<std::string> &args, const fs::path &dir, const fs::path &log,
+                 rlim_t max_file_bytes = RLIM_INFINITY)
+{
+    std::vector<std::string> argv = {TESSARN_MAP_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char *> c_args;
+    for (const std::string &a : argv)
+        c_args.push_back(const_cast<char *>(a.c_str()));
+    c_args.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const rlimit limit{max_file_bytes, max_file_bytes};
+        if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(dir.c_str()) != 0 ||
+            setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(127);
+        execv(c_args[0], c_args.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int exit_code_of(pid_t pid)
+{
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> hidden_files(const fs::path &dir)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string()[0] == '.')
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+struct output_case {
+    const char *name;
+    std::vector<std::string> args;  // run in the test's folder
+    const char *target;             // the output that must never be torn
+};
+void PrintTo(const output_case &c, std::ostream *out) { *out << c.name; }
+
+const output_case OUTPUT_CASES[] = {
+    {"map_import", {"import", "in.csv", "out.map"}, "out.map"},
+    {"csv_export", {"export", "in.map", "out.csv"}, "out.csv"},
+    {"tmj_export", {"export", "in.map", "out.tmj", "--tiles", "tiles.dat"}, "out.tmj"},
+    {"png_render", {"render", "in.map", "out.png", "--tiles", "tiles.dat", "--scale", "20"}, "out.png"},
+    {"tileset_png", {"export", "in.map", "out.tmj", "--tiles", "tiles.dat"}, "out.tiles.png"},
+};
+
+const std::string OLD_OUTPUT = "the user's last good copy, which must survive\n";
+
+// Each output kind over a target that already holds OLD_OUTPUT; the new
+// output, as an undisturbed run writes it, is the only other thing the
+// target may ever hold.
+class SafeOutput : public ToolTest, public ::testing::WithParamInterface<output_case> {
+protected:
+    std::string new_output;
+    std::chrono::microseconds run_time{};
+
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        write_file(dir / "in.map", map_file_bytes(tile_cells()));
+        write_file(dir / "in.csv", csv_of(tile_cells()));
+        fs::rename(make_tiles(), dir / "tiles.dat");
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(exit_code_of(start_tool(GetParam().args, dir, dir / "tool.log")), 0) << read_file(dir / "tool.log");
+        run_time = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        new_output = read_file(dir / GetParam().target);
+        ASSERT_GT(new_output.size(), OLD_OUTPUT.size());
+        write_file(dir / GetParam().target, OLD_OUTPUT);
+    }
+    std::string target_now() const { return read_file(dir / GetParam().target); }
+};
+
+TEST_P(SafeOutput, FailingMidwayKeepsTheOldFileAndSaysWhy)
+{
+    const pid_t pid = start_tool(GetParam().args, dir, dir / "tool.log", new_output.size() / 2);
+    const int code = exit_code_of(pid);
+    const std::string said = read_file(dir / "tool.log");
+    EXPECT_EQ(code, 1) << said;
+    EXPECT_NE(said.find(std::string("cannot write ") + GetParam().target + ": File too large"), std::string::npos)
+        << said;
+    EXPECT_EQ(target_now(), OLD_OUTPUT);
+    EXPECT_EQ(hidden_files(dir), std::vector<std::string>{}) << "a temporary file was left";
+}
+
+// Kills land anywhere from the start to past the end of an undisturbed run.
+TEST_P(SafeOutput, KilledMidwayLeavesTheOldFileOrTheNewOneWhole)
+{
+    const int KILLS = 40;
+    const long latest_kill_us = run_time.count() * 3 / 2 + 1;
+    int kept_old = 0;
+    std::srand(1);
+    for (int kill_no = 0; kill_no < KILLS; ++kill_no) {
+        write_file(dir / GetParam().target, OLD_OUTPUT);
+        const pid_t pid = start_tool(GetParam().args, dir, dir / "tool.log");
+        usleep(useconds_t(std::rand() % latest_kill_us));
+        kill(pid, SIGKILL);
+        exit_code_of(pid);
+        const std::string now = target_now();
+        ASSERT_TRUE(now == OLD_OUTPUT || now == new_output) << "after kill " << kill_no << ": " << now.size() << " bytes";
+        kept_old += now == OLD_OUTPUT;
+    }
+    std::cout << "kills that left the old file " << kept_old << ", the new one " << KILLS - kept_old << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SafeOutput, ::testing::ValuesIn(OUTPUT_CASES), row_name<output_case>);
 
 // --- the real peer ---
 
