@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -36,7 +37,7 @@ static bool failed(std::string &error, const std::string &step)
 // existing name; returns its descriptor and sets temp_path.
 static int create_temp_beside(const std::string &path, std::string &temp_path)
 {
-    static unsigned counter = 0;
+    static unsigned counter = 0;  // temp names this process has tried, so each try is a new name
     const std::string stem = folder_of(path) + "/." + base_of(path) + ".";
     for (int attempt = 0; attempt < TEMP_NAME_TRIES; ++attempt) {
         char suffix[32];
