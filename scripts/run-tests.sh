@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite: unit and end-to-end
-# tests (each end-to-end test starts its own Xvfb), the installation (into a
-# temporary prefix, and as a Debian package unpacked into a scratch root,
+# Builds everything, checks that the includes keep the folders' layering,
+# and runs the whole test suite: unit and end-to-end tests (each
+# end-to-end test starts its own Xvfb), the installation (into a temporary
+# prefix, and as a Debian package unpacked into a scratch root,
 # tests/check_install.sh), the unit and end-to-end tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a random-input soak of
 # the sanitized editor, and a bounded fuzzing run of the map file decoder.
@@ -15,6 +16,7 @@ scripts/install-deps.sh --tests
 echo "== build and test"
 cmake -S . -B build -DTESSARN_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"
+scripts/check-layers.sh
 ctest --test-dir build --output-on-failure -j"$jobs" -LE soak
 
 echo "== sanitizer build and test"

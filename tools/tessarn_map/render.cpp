@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "view/frame_state.h"
 #include "tools/tessarn_map/info.h"
 #include "tools/tessarn_map/png_write.h"
 #include "tools/tessarn_map/tile_source.h"
@@ -16,21 +15,24 @@ const char RENDER_HELP[] =
     "               5-6-5 pixel value; needs no tile images\n"
     "  --tiles F    the tile datafile (object n is tile n); default ./tile.dat, which must\n"
     "               then exist for scales 20 and 40\n"
-    "Tile numbers the datafile has no image for are drawn with the editor's placeholder.\n";
+    "Tile numbers the datafile has no image for are drawn with the editor's placeholder.\n"
+    "OUT.png is replaced whole or not at all.\n";
 
-constexpr int RADAR_PX = 1;
-constexpr int FAR_PX = 20;
+constexpr int RADAR_PX = 1;  // one pixel per cell, as the radar shows the map
 
 static bool parse_scale(const command_line &line, int &px)
 {
     auto given = line.options.find("--scale");
     if (given == line.options.end()) {
-        px = TILE_PX;
+        px = TILE_IMAGE_PX;
         return true;
     }
-    const std::string &v = given->second;
-    px = v == "1" ? RADAR_PX : v == "20" ? FAR_PX : v == "40" ? TILE_PX : 0;
-    return px != 0;
+    for (int scale : {RADAR_PX, FAR_CELL_PX, TILE_IMAGE_PX})
+        if (given->second == std::to_string(scale)) {
+            px = scale;
+            return true;
+        }
+    return false;
 }
 
 static void radar_row(const map_cells_t &cells, int y, uint8_t *rgb)
@@ -59,7 +61,7 @@ bool write_map_png(const map_cells_t &cells, int px, const std::string &path, st
     const int side = MAP_SIZE * px;
     if (px == RADAR_PX)
         return write_png_rgb(path, side, side, [&](int y, uint8_t *rgb) { radar_row(cells, y, rgb); }, error);
-    BITMAP *strip = create_bitmap_ex(SCREEN_DEPTH, side, px);
+    BITMAP *strip = create_bitmap_ex(COLOUR_DEPTH, side, px);
     const bool written =
         write_png_rgb(path, side, side, [&](int y, uint8_t *rgb) { tile_row(cells, px, strip, y, rgb); }, error);
     destroy_bitmap(strip);
