@@ -26,25 +26,31 @@ static void draw_placeholder(BITMAP *bmp)
     }
 }
 
-// Only a 40 x 40 bitmap at the frame's depth can be blitted and scaled as a tile.
-static bool usable_tile(const DATAFILE &object)
+tile_fault tile_fault_of(const DATAFILE &object)
 {
     if (object.type != DAT_BITMAP || !object.dat)
-        return false;
+        return tile_fault::not_a_bitmap;
     BITMAP *bmp = static_cast<BITMAP *>(object.dat);
-    return bmp->w == TILE_IMAGE_PX && bmp->h == TILE_IMAGE_PX && bitmap_color_depth(bmp) == COLOUR_DEPTH;
+    if (bmp->w != TILE_IMAGE_PX || bmp->h != TILE_IMAGE_PX)
+        return tile_fault::wrong_size;
+    return bitmap_color_depth(bmp) == COLOUR_DEPTH ? tile_fault::none : tile_fault::wrong_depth;
 }
 
-void prepare_tile_images(const DATAFILE *tiles)
+BITMAP *tile_placeholder()
 {
     if (!placeholder) {
         placeholder = create_bitmap_ex(COLOUR_DEPTH, TILE_IMAGE_PX, TILE_IMAGE_PX);
         draw_placeholder(placeholder);
     }
+    return placeholder;
+}
+
+void prepare_tile_images(const DATAFILE *tiles)
+{
     const int count = datafile_objects(tiles);
-    images.assign(count, placeholder);
+    images.assign(count, tile_placeholder());
     for (int n = 0; n < count; ++n)
-        if (usable_tile(tiles[n]))
+        if (tile_fault_of(tiles[n]) == tile_fault::none)
             images[n] = static_cast<BITMAP *>(tiles[n].dat);
 }
 

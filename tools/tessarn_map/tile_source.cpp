@@ -38,21 +38,31 @@ static DATAFILE *loaded_tiles = nullptr;  // the tile datafile the pictures draw
 
 static void start_library_as_the_editors_screen()
 {
+    static bool started = false;  // the library is up, once for the run
+    if (started)
+        return;
     install_allegro(SYSTEM_NONE, &errno, std::atexit);
     set_color_depth(COLOUR_DEPTH);
     _rgb_r_shift_16 = RED_SHIFT_565;
     _rgb_g_shift_16 = GREEN_SHIFT_565;
     _rgb_b_shift_16 = BLUE_SHIFT_565;
+    started = true;
+}
+
+DATAFILE *load_tile_datafile(const std::string &path, std::string &error)
+{
+    start_library_as_the_editors_screen();
+    DATAFILE *data = load_datafile(path.c_str());
+    if (!data)
+        error = "cannot load datafile " + path;
+    return data;
 }
 
 int load_tiles(const std::string &path, std::string &error)
 {
-    start_library_as_the_editors_screen();
-    DATAFILE *data = load_datafile(path.c_str());
-    if (!data) {
-        error = "cannot load datafile " + path;
+    DATAFILE *data = load_tile_datafile(path, error);
+    if (!data)
         return -1;
-    }
     if (!tiles_usable(data)) {
         const std::string side = std::to_string(TILE_IMAGE_PX);
         error = path + ": object 0 is not a " + side + " x " + side + " bitmap, so this is no tile datafile";
@@ -62,6 +72,12 @@ int load_tiles(const std::string &path, std::string &error)
     loaded_tiles = data;
     prepare_tile_images(loaded_tiles);
     return datafile_objects(data);
+}
+
+BITMAP *placeholder_image()
+{
+    start_library_as_the_editors_screen();
+    return tile_placeholder();
 }
 
 void draw_tile(BITMAP *dest, int tile, int x, int y, int px)

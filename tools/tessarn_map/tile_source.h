@@ -14,10 +14,18 @@ constexpr char DEFAULT_TILES[] = "tile.dat"; // taken from the current directory
 // False with the reason in error if there is none.
 bool choose_tiles_file(const command_line &line, std::string &path, std::string &error);
 
+// Loads a datafile as the editor does, at its screen's depth and 5-6-5
+// order, whatever it holds; nullptr with error set if it cannot.
+DATAFILE *load_tile_datafile(const std::string &path, std::string &error);
+
 // Loads the datafile and prepares the tile images from it, with the
 // editor's placeholder. Returns the number of objects in it, or -1 with
 // error set.
 int load_tiles(const std::string &path, std::string &error);
+
+// The editor's placeholder image, as tile_image gives it for a number
+// without a usable image.
+BITMAP *placeholder_image();
 
 // Draws tile's image into dest with its top-left at (x, y), side px
 // pixels: TILE_IMAGE_PX is the image as it is, FAR_CELL_PX the editor's
