@@ -31,7 +31,7 @@ int run_import(const std::vector<std::string> &args)
         return usage_error("import", "the input's name ends in .csv, .tmj or .json", IMPORT_HELP);
 
     map_cells_t cells;
-    if (!read_whole_file(in, MAX_INPUT_BYTES, text, error))
+    if (!read_whole_file(in, MAX_INPUT_BYTES, "a 100 x 100 map", text, error))
         return fail("import: " + error);
     const bool parsed = ext == ".csv" ? csv_to_cells(text, cells, error) : tmj_to_cells(text, cells, error);
     if (!parsed)

@@ -8,20 +8,27 @@
 #include "tools/tessarn_map/export.h"
 #include "tools/tessarn_map/info.h"
 #include "tools/tessarn_map/render.h"
+#include "tools/tessarn_map/tiles.h"
 #include "tools/tessarn_map/tool_args.h"
 
 static const char TOOL_HELP[] =
     "usage: tessarn-map COMMAND ARGUMENTS\n"
-    "Works on TESSARN-16BIT map files (100 x 100 cells, 20012 bytes) outside the editor.\n"
+    "Works on TESSARN-16BIT map files (100 x 100 cells, 20012 bytes) and tile datafiles\n"
+    "outside the editor.\n"
     "\n"
     "commands:\n"
     "  info FILE                                        whether the editor loads FILE, and why not\n"
     "  render FILE OUT.png [--tiles T] [--scale 1|20|40] the whole map as a picture\n"
     "  export FILE OUT.csv|OUT.tmj [--tiles T]          the map as CSV or a Tiled JSON map\n"
     "  import IN.csv|IN.tmj OUT.map                     CSV or Tiled JSON back to a map file\n"
+    "  tiles import IN.png|IN.tsx OUT.dat [--tile W[xH]] [--margin M] [--spacing S]\n"
+    "                                                   a tileset image cut into a tile datafile\n"
+    "  tiles export IN.dat OUT.png [--columns N]        the tile datafile as a tileset image\n"
+    "  tiles info IN.dat                                what a tile datafile holds for the editor\n"
     "\n"
     "tessarn-map COMMAND --help tells more about a command.\n"
-    "Exit codes: 0 done, 1 failed (info: the editor would not load the file), 2 bad command line.\n";
+    "Exit codes: 0 done, 1 failed (info, tiles info: the editor would not load the file),\n"
+    "2 bad command line.\n";
 
 struct command {
     const char *name;
@@ -33,6 +40,7 @@ static const command COMMANDS[] = {
     {"render", run_render},
     {"export", run_export},
     {"import", run_import},
+    {"tiles", run_tiles},
 };
 
 int main(int argc, char **argv)

@@ -4,18 +4,11 @@
 #pragma once
 #include <string>
 
+#include "tools/tessarn_map/atlas.h"
 #include "tools/tessarn_map/tool_args.h"
 
 constexpr int FIRST_GID = 1;           // GID of tile 0 in the exported tileset
 constexpr char LAYER_NAME[] = "map";   // the tile layer import looks for first
-
-struct atlas_info {
-    std::string image;  // the atlas PNG's name, relative to the map file
-    int width_px;
-    int height_px;
-    int tile_count;  // columns x rows, at least the highest tile used + 1
-    int columns;
-};
 
 std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas);
 // Fills cells from a Tiled JSON map; false with the field at fault in error.

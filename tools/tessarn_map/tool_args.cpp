@@ -74,7 +74,8 @@ std::string extension_of(const std::string &path)
     return ext;
 }
 
-bool read_whole_file(const std::string &path, size_t max_bytes, std::string &text, std::string &error)
+bool read_whole_file(const std::string &path, size_t max_bytes, const std::string &what, std::string &text,
+                     std::string &error)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -84,7 +85,7 @@ bool read_whole_file(const std::string &path, size_t max_bytes, std::string &tex
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (size < 0 || size_t(size) > max_bytes) {
-        error = path + " is " + std::to_string(size) + " bytes, too large for a 100 x 100 map";
+        error = path + " is " + std::to_string(size) + " bytes, too large for " + what;
         return false;
     }
     in.seekg(0);

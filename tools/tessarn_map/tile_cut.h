@@ -1,0 +1,34 @@
+// Cutting a tileset image into the editor's tiles: cells of the given size,
+// counted as Tiled counts them (left to right, then top to bottom, the
+// margin before the first cell, the spacing between cells), each brought
+// to 40 x 40 and to the editor's 5-6-5 colour.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "tools/tessarn_map/png_read.h"
+
+constexpr int SOURCE_TILE_MAX_SIDE = 512;  // larger cells are no tiles
+constexpr int MAX_GAP_PX = 4096;           // margins and spacings beyond this are mistakes
+constexpr int TILE_COUNT_MAX = 65536;      // one image per 16-bit tile number
+
+struct tile_grid {
+    int tile_w = 0, tile_h = 0;   // pixels of one cell in the image
+    int margin = 0, spacing = 0;  // pixels before the first cell and between cells
+    int columns = 0, rows = 0;    // cells across and down, set by plan_tile_grid
+    bool keyed = false;           // pixels of key_rgb are transparent
+    uint8_t key_rgb[3] = {0, 0, 0};
+};
+
+// Fits the grid to a w x h image. False with the reason when a cell is out
+// of bounds, the image holds no cell, leaves pixels over at its right or
+// bottom that are not the margin, or holds more than TILE_COUNT_MAX cells.
+bool plan_tile_grid(int w, int h, tile_grid &grid, std::string &error);
+
+// 40 x 40 pixels of 5-6-5, row by row.
+using tile_fn = std::function<void(int tile, const uint16_t *pixels)>;
+
+// Reads the image's rows once, top to bottom, and hands over every cell as
+// a tile, in Tiled's order; transparency is composed over black.
+bool cut_tiles(png_rows &image, const tile_grid &grid, const tile_fn &take, std::string &error);

@@ -1,0 +1,17 @@
+// Bringing a tile of any size to the editor's 40 x 40: whole-number
+// enlargements repeat pixels, so pixel art stays crisp; every other size
+// is averaged over the area each new pixel covers.
+#pragma once
+#include <cstdint>
+
+#include "view/art_layout.h"
+
+enum class tile_filter { none, nearest, area_average };
+
+// The filter that brings a w x h tile to TILE_IMAGE_PX square.
+tile_filter filter_for(int w, int h);
+const char *filter_name(tile_filter filter);
+
+// Scales the w x h RGB tile at rgb (rows stride bytes apart) into out,
+// TILE_IMAGE_PX x TILE_IMAGE_PX RGB pixels row by row.
+void scale_tile(const uint8_t *rgb, int w, int h, int stride, uint8_t *out);

@@ -1,0 +1,57 @@
+// tessarn-map tiles export: the tile datafile as one tileset image.
+#include <cstdio>
+
+#include "tools/tessarn_map/atlas.h"
+#include "tools/tessarn_map/tile_cut.h"
+#include "tools/tessarn_map/tile_source.h"
+#include "tools/tessarn_map/tiles.h"
+#include "tools/tessarn_map/tool_args.h"
+
+const char TILES_EXPORT_HELP[] =
+    "usage: tessarn-map tiles export IN.dat OUT.png [--columns N]\n"
+    "Draws the tile datafile as one PNG tileset image: tile n in the n-th cell of\n"
+    "40 x 40, left to right, then top to bottom, the image export writes beside a\n"
+    "Tiled map. tiles import OUT.png gives back the same tiles.\n"
+    "  --columns N   cells across, 1 to 65536; by default about the square root of\n"
+    "                the number of tiles, and at least 8\n"
+    "Objects the editor cannot draw, and the cells after the last object, show the\n"
+    "editor's placeholder. OUT.png is replaced whole or not at all.\n";
+
+static bool parse_columns(const command_line &line, int &columns)
+{
+    columns = AUTO_COLUMNS;
+    auto given = line.options.find("--columns");
+    if (given == line.options.end())
+        return true;
+    const std::string &text = given->second;
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    columns = std::stoi(text);
+    return columns >= 1 && columns <= TILE_COUNT_MAX;
+}
+
+int run_tiles_export(const std::vector<std::string> &args)
+{
+    const command_form form{"tiles export", TILES_EXPORT_HELP, {"--columns"}, 2,
+                            "give the tile datafile and the picture to write"};
+    command_line line;
+    int code;
+    if (!take_command_line(form, args, line, code))
+        return code;
+    const std::string &in = line.files[0], &out = line.files[1];
+    int columns;
+    if (!parse_columns(line, columns))
+        return usage_error(form.name, "--columns is a number from 1 to " + std::to_string(TILE_COUNT_MAX), form.help);
+    if (extension_of(out) != ".png")
+        return usage_error(form.name, "the picture's name ends in .png", form.help);
+    std::string error;
+    const int tiles = load_tiles(in, error);
+    if (tiles < 0)
+        return fail("tiles export: " + error);
+    const atlas_info atlas = plan_atlas(tiles, columns, out);
+    if (!write_atlas(atlas, out, error))
+        return fail("tiles export: " + error);
+    std::printf("%s: %d tiles in %d x %d cells of %d x %d\n", out.c_str(), tiles, atlas.columns,
+                atlas.tile_count / atlas.columns, TILE_IMAGE_PX, TILE_IMAGE_PX);
+    return EXIT_DONE;
+}
