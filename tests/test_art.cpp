@@ -1,6 +1,7 @@
 // The default datafiles as the editor will read them: shapes and sizes,
 // tiles a user can tell apart at the shrunken size, the spots under the
-// editor's texts, and builds that come out byte for byte the same.
+// editor's texts, and builds that come out byte for byte the same, the
+// desktop icon too.
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -161,7 +162,7 @@ TEST(DefaultArt, EveryBuildIsTheSame)
     ASSERT_TRUE(mkdtemp(dir));
     std::string cmd = std::string(MAKE_ART_TOOL) + " " + DAT_TOOL + " " + dir + " > /dev/null";
     ASSERT_EQ(system(cmd.c_str()), 0);
-    for (const char *name : {"/tile.dat", "/tesar.dat"}) {
+    for (const char *name : {"/tile.dat", "/tesar.dat", "/tessarn.png"}) {
         EXPECT_EQ(slurp(std::string(dir) + name), slurp(std::string(TESSARN_DATA_DIR) + name)) << name;
         unlink((std::string(dir) + name).c_str());
     }

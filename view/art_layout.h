@@ -16,6 +16,9 @@ constexpr int BLACK = 0;                // background, panel captions and text s
 constexpr int TILE_IMAGE_PX = 40;       // side of every tile image
 constexpr int DEFAULT_TILE_COUNT = 52;  // tiles of the default set, 0..51
 
+// The desktop icon, drawn by the art tool from the default tiles.
+constexpr int ICON_PX = 48;             // its side: the size every icon theme has
+
 // "tesar.dat": the editor's own images.
 constexpr int NOTICE_BOX = 0;           // object holding the notice box
 constexpr int NOTICE_W = 118;           // notice box image size, all of it shown

@@ -1,8 +1,8 @@
 // Build-time art tool: draws the default tiles and the editor's artwork,
 // saves each image as a BMP in a scratch folder and packs them, in order,
-// with the library's dat utility.
+// with the library's dat utility; and draws the desktop icon.
 //
-//   make_art <dat utility> <output folder>   writes tile.dat and tesar.dat
+//   make_art <dat utility> <output folder>   writes tile.dat, tesar.dat and tessarn.png
 #include <allegro.h>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/make_art/art_paint.h"
+#include "tools/make_art/icon_png.h"
 #include "tools/make_art/panel_art.h"
 #include "tools/make_art/tile_art.h"
 
@@ -23,6 +24,7 @@ constexpr int EXIT_USAGE = 2;  // wrong command line
 constexpr int EXIT_FAILED = 1; // drawing, saving or packing failed
 constexpr int EXIT_NO_DAT = 127; // the dat utility could not be started
 constexpr int EDITOR_ART_OBJECTS = 2;  // the notice box and the tool panel
+constexpr char ICON_FILE[] = "tessarn.png";  // the desktop icon, beside the datafiles
 
 // Fixed dat options: 16-bit bitmaps, objects kept in the order given, no
 // compression, and no file names or dates stored, so every build is byte
@@ -140,5 +142,10 @@ int main(int argc, char **argv)
     remove_all(scratch, editor_art);
     if (!ok)
         std::fprintf(stderr, "make_art: could not write the datafiles in %s\n", out.c_str());
+    std::string error;
+    if (ok && !write_icon_png(out + "/" + ICON_FILE, error)) {
+        std::fprintf(stderr, "make_art: %s\n", error.c_str());
+        ok = false;
+    }
     return ok ? 0 : EXIT_FAILED;
 }
