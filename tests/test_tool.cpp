@@ -26,12 +26,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/tool_harness.h"
 #include "view/art_layout.h"
 #include "view/tile_image.h"
 
-extern char **environ;
-
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
@@ -43,12 +41,6 @@ constexpr uint32_t VERSION_058 = 0x3f147ae1;
 constexpr uint32_t VERSION_055 = 0x3f0ccccd;
 constexpr uint32_t VERSION_056 = 0x3f0f5c29;
 
-struct rgb {
-    int r, g, b;
-    bool operator==(const rgb &o) const { return r == o.r && g == o.g && b == o.b; }
-};
-std::ostream &operator<<(std::ostream &out, const rgb &c) { return out << "(" << c.r << "," << c.g << "," << c.b << ")"; }
-
 // The tiles of the test datafile: pure colours that survive 5-6-5 exactly,
 // red and blue both, so channels swapped anywhere on the way show.
 const std::vector<rgb> TILE_COLOURS = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
@@ -56,12 +48,6 @@ constexpr int MISSING_TILE = 9;  // beyond the datafile: drawn with the placehol
 
 using cells_t = std::vector<uint16_t>;  // cell (x, y) at x * 100 + y, as the editor keeps them
 int at(int x, int y) { return x * SIDE + y; }
-
-rgb from_565(int v)
-{
-    auto scaled = [](int value, int max) { return int(std::lround(value * 255.0 / max)); };
-    return {scaled(v >> 11 & 31, 31), scaled(v >> 5 & 63, 63), scaled(v & 31, 31)};
-}
 
 std::string map_file_bytes(const cells_t &cells, uint32_t version = VERSION_058)
 {
@@ -101,104 +87,6 @@ cells_t tile_cells()
     return cells;
 }
 
-std::string read_file(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void write_file(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-void put_le(std::string &out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += char(value >> (8 * i));
-}
-
-// A 40 x 40 24-bit BMP of one colour; rows of 120 bytes need no padding.
-std::string flat_bmp(rgb colour)
-{
-    const uint32_t pixels = TILE * TILE * 3, head = 54;
-    std::string bmp = "BM";
-    put_le(bmp, head + pixels, 4), put_le(bmp, 0, 4), put_le(bmp, head, 4);
-    put_le(bmp, 40, 4), put_le(bmp, TILE, 4), put_le(bmp, TILE, 4), put_le(bmp, 1, 2), put_le(bmp, 24, 2);
-    put_le(bmp, 0, 4), put_le(bmp, pixels, 4), put_le(bmp, 2835, 4), put_le(bmp, 2835, 4);
-    put_le(bmp, 0, 4), put_le(bmp, 0, 4);
-    for (int i = 0; i < TILE * TILE; ++i)
-        bmp += char(colour.b), bmp += char(colour.g), bmp += char(colour.r);
-    return bmp;
-}
-
-struct run_result {
-    int code;
-    std::string output;  // stdout and stderr together
-};
-
-run_result run_program(const std::vector<std::string> &argv, const fs::path &log, const fs::path &dir = {},
-                       const std::vector<std::string> &extra_env = {})
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!dir.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char *> args, env;
-    for (const std::string &a : argv)
-        args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
-    for (char **e = environ; *e; ++e)
-        env.push_back(*e);
-    for (const std::string &e : extra_env)
-        env.push_back(const_cast<char *>(e.c_str()));
-    env.push_back(nullptr);
-    pid_t pid = 0;
-    int status = 0;
-    const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return {-1, "cannot start " + argv[0]};
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(log)};
-}
-
-struct picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb_bytes;
-    rgb at(int x, int y) const
-    {
-        const uint8_t *p = &rgb_bytes[3 * (size_t(y) * w + x)];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-bool read_png(const fs::path &path, picture &pic)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGB;
-    pic.w = int(image.width), pic.h = int(image.height);
-    pic.rgb_bytes.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, pic.rgb_bytes.data(), 0, nullptr) != 0;
-}
-
-void start_library()
-{
-    static bool started = false;
-    if (!started) {
-        install_allegro(SYSTEM_NONE, &errno, std::atexit);
-        set_color_depth(COLOUR_DEPTH);
-        started = true;
-    }
-}
-
 // A row's name as a test name: letters, digits and underscores.
 template <typename Row>
 std::string row_name(const ::testing::TestParamInfo<Row> &info)
@@ -210,27 +98,8 @@ std::string row_name(const ::testing::TestParamInfo<Row> &info)
     return name;
 }
 
-class ToolTest : public ::testing::Test {
+class ToolTest : public tool_folder_test {
 protected:
-    fs::path dir;
-
-    void SetUp() override
-    {
-        char name[] = "/tmp/tessarn-tool-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    run_result tool(const std::vector<std::string> &args, const fs::path &cwd = {})
-    {
-        std::vector<std::string> argv = {TESSARN_MAP_BINARY};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return run_program(argv, dir / "tool.log", cwd);
-    }
-
-    std::string path(const std::string &name) const { return (dir / name).string(); }
-
     std::string write_map(const std::string &name, const cells_t &cells)
     {
         write_file(dir / name, map_file_bytes(cells));

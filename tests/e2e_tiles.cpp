@@ -1,0 +1,118 @@
+// The real editor started beside a tile.dat that tessarn-map tiles import
+// made from a tileset image: its view shows the image's pixels, each turned
+// into the editor's 5-6-5, in the cells that name those tiles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_harness.h"
+#include "tests/png_files.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int TILE = 40;
+constexpr int COLUMNS = 4, ROWS = 2, TILES = COLUMNS * ROWS;
+constexpr int LOAD_X = 120, LOAD_Y = 50;  // middle of the panel's load button, panel at (0, 0)
+constexpr int MAP_SIDE = 100;
+
+// Red tells the tile, green and blue the place in it.
+struct colour {
+    int r, g, b;
+};
+colour tile_pixel(int n, int x, int y) { return {30 * n + 15, x * 6, y * 6}; }
+
+uint16_t to_565(colour c)
+{
+    auto narrow = [](int value, int max) { return int(std::lround(value * max / 255.0)); };
+    return uint16_t(narrow(c.r, 31) << 11 | narrow(c.g, 63) << 5 | narrow(c.b, 31));
+}
+
+int tile_of_cell(int x, int y) { return (x + 3 * y) % TILES; }
+
+std::vector<uint8_t> file_bytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The tileset image, four tiles across and two down, imported by the tool.
+std::vector<uint8_t> imported_tiles()
+{
+    char folder[] = "/tmp/tessarn-e2e-tiles-XXXXXX";
+    if (!mkdtemp(folder))
+        return {};
+    const std::string dir = folder, png = dir + "/set.png", dat = dir + "/tile.dat";
+    std::vector<uint8_t> px;
+    for (int y = 0; y < ROWS * TILE; ++y)
+        for (int x = 0; x < COLUMNS * TILE; ++x) {
+            const colour c = tile_pixel(y / TILE * COLUMNS + x / TILE, x % TILE, y % TILE);
+            px.insert(px.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), 255});
+        }
+    std::vector<uint8_t> bytes;
+    if (write_png_rgba(png, COLUMNS * TILE, ROWS * TILE, px) &&
+        std::system(("'" TESSARN_MAP_BINARY "' tiles import '" + png + "' '" + dat + "' > /dev/null").c_str()) == 0)
+        bytes = file_bytes(dat);
+    std::system(("rm -rf '" + dir + "'").c_str());
+    return bytes;
+}
+
+// A map file whose cell (x, y) holds tile_of_cell(x, y).
+std::vector<uint8_t> map_of_all_tiles()
+{
+    std::vector<uint8_t> file = {'T', 'E', 'S', 'S', 'A', 'R', 'N', 0, 0xe1, 0x7a, 0x14, 0x3f};
+    for (int x = 0; x < MAP_SIDE; ++x)
+        for (int y = 0; y < MAP_SIDE; ++y)
+            file.insert(file.end(), {uint8_t(tile_of_cell(x, y)), 0});
+    return file;
+}
+
+struct probe {
+    int col, row, dx, dy;  // a screen cell at 40-pixel zoom and a pixel in it
+};
+
+// Clear of the panel, the radar, the selection, the grid lines and the
+// pointer at its rest.
+const std::vector<probe> PROBES = {{6, 0, 1, 1},   {9, 3, 39, 39}, {12, 7, 20, 13},
+                                   {15, 10, 38, 2}, {10, 9, 7, 33}, {14, 1, 25, 25}};
+
+bool shows_imported_tiles(const e2e::screen_image &s)
+{
+    for (const probe &p : PROBES)
+        if (s.at(p.col * TILE + p.dx, p.row * TILE + p.dy) != to_565(tile_pixel(tile_of_cell(p.col, p.row), p.dx, p.dy)))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(e2e_tiles, the_view_draws_the_pixels_of_an_imported_tileset)
+{
+    const std::vector<uint8_t> tiles = imported_tiles();
+    ASSERT_FALSE(tiles.empty()) << "tessarn-map tiles import made no tile.dat";
+    e2e::run_options options;
+    options.copy_tiles = false;
+    options.files = {{"tile.dat", tiles}, {"vexa00.map", map_of_all_tiles()}};
+    e2e::editor_run run(options);
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+
+    run.tap(XK_0);
+    run.settle();
+    run.click(LOAD_X, LOAD_Y);
+    run.move(320, 240);
+    e2e::screen_image shot;
+    const bool shown = run.wait_screen(shows_imported_tiles, 10s, &shot);
+    shot.save_png(::testing::TempDir() + "e2e_imported_tiles.png");
+    EXPECT_TRUE(shown) << "the view never showed the imported tiles; see e2e_imported_tiles.png";
+    for (const probe &p : PROBES)
+        EXPECT_EQ(shot.at(p.col * TILE + p.dx, p.row * TILE + p.dy),
+                  to_565(tile_pixel(tile_of_cell(p.col, p.row), p.dx, p.dy)))
+            << "screen cell " << p.col << "," << p.row << " pixel +" << p.dx << ",+" << p.dy;
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}

@@ -1,0 +1,30 @@
+// PNG files for the tests: read back as 8-bit RGB, written from 8-bit RGBA.
+#pragma once
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct rgb {
+    int r, g, b;
+    bool operator==(const rgb &o) const { return r == o.r && g == o.g && b == o.b; }
+};
+inline std::ostream &operator<<(std::ostream &out, const rgb &c)
+{
+    return out << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+struct picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb_bytes;
+    rgb at(int x, int y) const
+    {
+        const uint8_t *p = &rgb_bytes[3 * (size_t(y) * w + x)];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+bool read_png(const std::string &path, picture &pic);
+// rgba holds w x h pixels of 4 bytes, row by row; Adam7 if interlaced.
+bool write_png_rgba(const std::string &path, int w, int h, const std::vector<uint8_t> &rgba,
+                    bool interlaced = false);
