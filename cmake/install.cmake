@@ -14,6 +14,13 @@ install(FILES ${TESSARN_DIST_DIR}/tessarn.6 ${TESSARN_DIST_DIR}/tessarn-launch.6
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${TESSARN_DIST_DIR}/tessarn-map.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The icon's size is named once, in the art's layout, which the art tool draws it by.
+file(STRINGS ${PROJECT_SOURCE_DIR}/view/art_layout.h icon_line REGEX "constexpr int ICON_PX = [0-9]+")
+string(REGEX MATCH "ICON_PX = ([0-9]+)" icon_px "${icon_line}")
+set(TESSARN_ICON_PX ${CMAKE_MATCH_1})
+install(FILES ${TESSARN_DATA_DIR}/tessarn.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${TESSARN_ICON_PX}x${TESSARN_ICON_PX}/apps)
+
 # The desktop entry names the launcher by its installed path, which is known
 # only when installing: --prefix and the package's /usr are chosen then.
 install(CODE "
@@ -41,6 +48,6 @@ find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "liballegro4.4 (>= 2:4.4.3), libpng16-16 (>= 1.6.2), libstdc++6 (>= 12), libc6 (>= 2.34)")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "liballegro4.4 (>= 2:4.4.3), libpng16-16 (>= 1.6.2), libtinyxml2-9, libstdc++6 (>= 12), libc6 (>= 2.34)")
 endif()
 include(CPack)

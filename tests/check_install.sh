@@ -33,7 +33,7 @@ check() { # check NAME COMMAND...: runs the command, counts and reports it
 
 expected_files() { # relative to the prefix
     printf '%s\n' bin/tessarn bin/tessarn-launch bin/tessarn-map share/applications/tessarn.desktop \
-        share/man/man1/tessarn-map.1 share/man/man6/tessarn-launch.6 share/man/man6/tessarn.6 \
+        share/icons/hicolor/48x48/apps/tessarn.png share/man/man1/tessarn-map.1 share/man/man6/tessarn-launch.6 share/man/man6/tessarn.6 \
         share/tessarn/tesar.dat share/tessarn/tile.dat | sort
 }
 
@@ -47,6 +47,10 @@ same_list() { # same_list WANTED GOT: shows the difference when they differ
 
 desktop_entry_runs() { # desktop_entry_runs FILE LAUNCHER
     grep -qx "Exec=$2" "$1" && grep -qx "Exec=$2 --window" "$1" && desktop-file-validate "$1"
+}
+
+icon_fits_its_folder() { # icon_fits_its_folder PREFIX: a 48 x 48 PNG, as its theme folder says
+    file "$1/share/icons/hicolor/48x48/apps/tessarn.png" | grep -q "PNG image data, 48 x 48"
 }
 
 man_pages_clean() { # man_pages_clean MANDIR: groff finds nothing to warn about
@@ -159,7 +163,7 @@ window_option_opens_window() { # PREFIX
 declares_libraries() { # DEB
     local deps
     deps=$(dpkg-deb -f "$1" Depends) && echo "Depends: $deps" &&
-        [[ $deps == *liballegro4.4* && $deps == *libpng16-16* && $deps == *libstdc++6* ]]
+        [[ $deps == *liballegro4.4* && $deps == *libpng16-16* && $deps == *libtinyxml2* && $deps == *libstdc++6* ]]
 }
 
 unpacked_launcher_runs() { # PREFIX in the scratch root
@@ -175,6 +179,7 @@ check "cmake --install lays out the expected files" \
     same_list "$(expected_files)" "$(installed_files "$prefix")"
 check "the desktop entry starts the installed launcher" \
     desktop_entry_runs "$prefix/share/applications/tessarn.desktop" "$prefix/bin/tessarn-launch"
+check "the icon is a PNG of the size its folder names" icon_fits_its_folder "$prefix"
 check "the man pages read cleanly" man_pages_clean "$prefix/share/man"
 check "the first start makes the maps folder with both datafiles" first_start_makes_maps_folder "$prefix"
 check "without XDG_DATA_HOME the maps folder is under ~/.local/share" home_default_without_xdg "$prefix"
