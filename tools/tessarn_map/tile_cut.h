@@ -8,10 +8,11 @@
 #include <string>
 
 #include "tools/tessarn_map/png_read.h"
+#include "tools/tessarn_map/tool_args.h"
 
 constexpr int SOURCE_TILE_MAX_SIDE = 512;  // larger cells are no tiles
 constexpr int MAX_GAP_PX = 4096;           // margins and spacings beyond this are mistakes
-constexpr int TILE_COUNT_MAX = 65536;      // one image per 16-bit tile number
+constexpr int TILE_COUNT_MAX = TILE_MAX + 1; // one image per 16-bit tile number
 
 struct tile_grid {
     int tile_w = 0, tile_h = 0;   // pixels of one cell in the image

@@ -23,11 +23,7 @@ static bool parse_columns(const command_line &line, int &columns)
     auto given = line.options.find("--columns");
     if (given == line.options.end())
         return true;
-    const std::string &text = given->second;
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    columns = std::stoi(text);
-    return columns >= 1 && columns <= TILE_COUNT_MAX;
+    return parse_number(given->second, 1, TILE_COUNT_MAX, columns);
 }
 
 int run_tiles_export(const std::vector<std::string> &args)

@@ -1,7 +1,6 @@
 // tessarn-map tiles import: a tileset image, or a Tiled tileset naming one,
 // cut into the editor's tile datafile.
 #include <cstdio>
-#include <cstdlib>
 
 #include "map/safe_write.h"
 #include "tools/tessarn_map/datafile_write.h"
@@ -28,15 +27,6 @@ const char TILES_IMPORT_HELP[] =
     "that show exactly the editor's placeholder are left out: it is drawn for them\n"
     "anyway. At most 65536 tiles. Bad input writes nothing; OUT.dat is replaced whole\n"
     "or not at all.\n";
-
-// A whole number from lo to hi, and nothing after it.
-static bool parse_number(const std::string &text, int lo, int hi, int &value)
-{
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    value = std::atoi(text.c_str());
-    return value >= lo && value <= hi;
-}
 
 // "--tile 20" or "--tile 32x16".
 static bool parse_tile_size(const std::string &text, tile_grid &grid)

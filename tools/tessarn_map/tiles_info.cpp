@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "tools/tessarn_map/tile_cut.h"
 #include "tools/tessarn_map/tile_source.h"
 #include "tools/tessarn_map/tiles.h"
 #include "tools/tessarn_map/tool_args.h"
@@ -78,9 +77,8 @@ static void print_contents(const DATAFILE *data, int count)
         unusable += tile_fault_of(data[n]) != tile_fault::none;
     std::printf("drawn as the editor's placeholder: %d of the objects\n", unusable);
     print_runs(data, count, fault_text, true);
-    if (count < TILE_COUNT_MAX)
-        std::printf("tile numbers %d to %d have no object and show the placeholder too\n", count,
-                    TILE_COUNT_MAX - 1);
+    if (count <= TILE_MAX)
+        std::printf("tile numbers %d to %d have no object and show the placeholder too\n", count, TILE_MAX);
 }
 
 int run_tiles_info(const std::vector<std::string> &args)
@@ -92,7 +90,7 @@ int run_tiles_info(const std::vector<std::string> &args)
         return code;
     const std::string &in = line.files[0];
     std::string error;
-    const DATAFILE *data = load_tile_datafile(in, error);
+    DATAFILE *data = load_tile_datafile(in, error);
     if (!data)
         return fail("tiles info: " + error);
     const bool loads = tiles_usable(data);
@@ -101,5 +99,6 @@ int run_tiles_info(const std::vector<std::string> &args)
                 loads ? "loads in the editor as tile.dat"
                       : ("does not load in the editor as tile.dat: object 0 must be a bitmap of " + side).c_str());
     print_contents(data, datafile_objects(data));
+    unload_datafile(data);
     return loads ? EXIT_DONE : EXIT_FAILED;
 }

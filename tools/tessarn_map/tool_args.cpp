@@ -63,6 +63,15 @@ int fail(const std::string &message)
     return EXIT_FAILED;
 }
 
+bool parse_number(const std::string &text, int lo, int hi, int &value)
+{
+    constexpr size_t INT_DIGITS = 9;  // every number of this many digits fits an int
+    if (text.empty() || text.size() > INT_DIGITS || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = std::stoi(text);
+    return value >= lo && value <= hi;
+}
+
 std::string extension_of(const std::string &path)
 {
     size_t dot = path.find_last_of('.');

@@ -47,6 +47,9 @@ int usage_error(const std::string &command, const std::string &error, const char
 // Prints "tessarn-map: <message>" to stderr and returns EXIT_FAILED.
 int fail(const std::string &message);
 
+// A whole number from lo to hi written in plain digits, and nothing else.
+bool parse_number(const std::string &text, int lo, int hi, int &value);
+
 // Lower-case extension with its dot, "" if none.
 std::string extension_of(const std::string &path);
 // The whole file, or false if it cannot be read or exceeds max_bytes,
