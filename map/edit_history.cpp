@@ -9,15 +9,15 @@
 
 namespace {
 
-// A step is a list of runs: the run's first cell index, its length, then
-// for each of its cells the XOR of the value before and after. Applying a
-// step once undoes it, applying it again redoes it.
+// A step is a list of runs, each its first cell index, its length and the
+// XOR of every cell's value before and after, so that applying a step once
+// undoes it and applying it again redoes it.
 using history_step = std::vector<uint16_t>;
 constexpr int RUN_HEAD_WORDS = 2;
 
-// Unchanged cells up to this many between two changes join one run: each
-// costs one word, no more than the two of a new run's head, so no step
-// grows beyond one word per map cell plus one run head.
+// Up to this many unchanged cells between two changes join one run, each
+// costing one word against a new run head's two, so that no step grows
+// past one word a map cell plus one run head.
 constexpr int RUN_JOIN_GAP = 2;
 
 uint16_t baseline[MAP_CELLS];       // the map as the newest undoable step left it

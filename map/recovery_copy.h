@@ -1,6 +1,5 @@
-// What the map held when it was last saved or loaded, and the copy of the
-// map an ending run leaves beside the map file when the two differ, so
-// that no change is lost. Plain C++.
+// What the map held when last saved or loaded, and the copy of the map an
+// ending run leaves beside the map file when the two differ. Plain C++.
 #pragma once
 
 constexpr char RECOVERY_FILE_NAME[] = "vexa00.map.unsaved";  // the map file's name, marked
