@@ -3,9 +3,15 @@
 // many steps are kept and what they cost, and the areas a fill reaches.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,7 +19,10 @@
 #include "map/edit_history.h"
 #include "map/editor_state.h"
 #include "map/map_edit.h"
+#include "map/map_file.h"
 #include "map/map_grid.h"
+#include "map/map_record.h"
+#include "map/recovery_copy.h"
 
 namespace {
 
@@ -313,5 +322,85 @@ INSTANTIATE_TEST_SUITE_P(
         bucket_case{"CellAboveTheMap", [](int, int) { return false; }, {5, -1}, PAINT,
                     [](int, int) { return false; }}),
     [](const ::testing::TestParamInfo<bucket_case> &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- recovery copy
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> file_bytes(const char *name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Each case runs in a fresh folder of its own, from the start map marked saved.
+class RecoveryCopy : public ::testing::Test {
+protected:
+    fs::path home, folder;
+    void SetUp() override
+    {
+        home = fs::current_path();
+        char pattern[] = "/tmp/tessarn-recovery-XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern));
+        folder = pattern;
+        fs::current_path(folder);
+        reset_editor();
+        mark_map_saved();
+    }
+    void TearDown() override
+    {
+        fs::current_path(home);
+        fs::remove_all(folder);
+    }
+};
+
+struct recovery_case {
+    const char *name;
+    std::function<void()> act;
+    recovery_result want;
+};
+
+TEST_F(RecoveryCopy, KeptOnlyWhenTheMapDiffersFromTheLastSaveOrLoad)
+{
+    const std::vector<recovery_case> cases = {
+        {"the start map", [] {}, recovery_result::nothing_to_keep},
+        {"a painted cell", [] { paint_at({3, 4}, 5); }, recovery_result::kept},
+        {"painted, then saved", [] { paint_at({3, 4}, 5), save_map_cells(); }, recovery_result::nothing_to_keep},
+        {"saved, then painted", [] { save_map_cells(), paint_at({3, 4}, 5); }, recovery_result::kept},
+        {"painted back to the start map", [] { paint_at({3, 4}, 5), paint_at({3, 4}, 0); },
+         recovery_result::nothing_to_keep},
+        {"a map loaded", [] {
+             fill_map(8);
+             write_map_file(MAP_FILE_NAME, map_cells);
+             fill_map(0);
+             load_map_cells();
+         },
+         recovery_result::nothing_to_keep},
+        {"a load that found no file", [] { paint_at({3, 4}, 5), load_map_cells(); }, recovery_result::kept},
+        {"an old copy and no change", [] { std::ofstream(RECOVERY_FILE_NAME) << "\x01\x02\x03"; },
+         recovery_result::nothing_to_keep},
+        {"a folder in the copy's place", [] { paint_at({3, 4}, 5), fs::create_directory(RECOVERY_FILE_NAME); },
+         recovery_result::failed},
+    };
+    for (const recovery_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.act();
+        const bool old_copy = fs::is_regular_file(RECOVERY_FILE_NAME);
+        const std::vector<uint8_t> before = old_copy ? file_bytes(RECOVERY_FILE_NAME) : std::vector<uint8_t>();
+        EXPECT_EQ(keep_unsaved_map(), c.want);
+        if (c.want == recovery_result::kept) {
+            uint16_t kept[MAP_CELLS];
+            ASSERT_EQ(read_map_file(RECOVERY_FILE_NAME, kept), map_read_result::ok);
+            EXPECT_TRUE(std::equal(kept, kept + MAP_CELLS, map_cells));
+        } else if (old_copy) {
+            EXPECT_EQ(file_bytes(RECOVERY_FILE_NAME), before);
+        } else if (c.want == recovery_result::nothing_to_keep) {
+            EXPECT_FALSE(fs::exists(RECOVERY_FILE_NAME));
+        }
+        EXPECT_EQ(recovery_copy_exists(), fs::is_regular_file(RECOVERY_FILE_NAME));
+    }
+}
 
 }  // namespace
