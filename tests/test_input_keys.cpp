@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/keys.h"
+#include "map/edit_history.h"
 #include "map/editor_state.h"
 #include "tests/test_support.h"
 
@@ -29,6 +30,7 @@ protected:
     {
         start_allegro_without_display();
         reset_editor();
+        reset_history();
         release_all_keys();
         zoom_mode = ZOOM_FAR;
         view_x = view_y = 0;
@@ -81,6 +83,13 @@ TEST_F(KeyCommands, HeldKeysActInTableOrder)
         {"to the far zoom past row 79", {NEAR, 10, 80, 0, 1}, {KEY_1}, 1, {FAR, 10, 79, 0, 1}},
         {"to the far zoom with Right at 69", {NEAR, 69, 0, 0, 1}, {KEY_1, KEY_RIGHT}, 1, {FAR, 69, 0, 0, -1}},
         {"to the far zoom with Left at 84", {NEAR, 84, 0, 0, 1}, {KEY_1, KEY_LEFT}, 1, {FAR, 69, 0, 0, -1}},
+        // A Ctrl key held keeps A, Z and F from acting, and nothing else.
+        {"Ctrl+A does not step the tile", {FAR, 0, 0, 10, 1}, {KEY_LCONTROL, KEY_A}, 2, {FAR, 0, 0, 10, 1}},
+        {"right Ctrl+A neither", {FAR, 0, 0, 10, 1}, {KEY_RCONTROL, KEY_A}, 1, {FAR, 0, 0, 10, 1}},
+        {"Ctrl+Z does not step the tile", {FAR, 0, 0, 10, 1}, {KEY_LCONTROL, KEY_Z}, 3, {FAR, 0, 0, 10, 1}},
+        {"Ctrl+F does not fill", {FAR, 0, 0, 10, 1}, {KEY_RCONTROL, KEY_F}, 2, {FAR, 0, 0, 10, 1}},
+        {"Ctrl with a zoom key and an arrow", {FAR, 10, 10, 0, 1}, {KEY_LCONTROL, KEY_0, KEY_DOWN}, 1,
+         {NEAR, 10, 11, 0, -1}},
     };
     for (const key_case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +141,29 @@ TEST_F(KeyCommands, CopyAndPasteInOnePassWriteTheBlockAtThePointer)
     EXPECT_EQ(map_cells[cell_index(10, 12)], 7);
     EXPECT_EQ(map_cells[cell_index(14, 16)], 9);
     EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 0), MAP_CELLS - 4);
+}
+
+TEST_F(KeyCommands, CtrlCAndCtrlVCopyAndPasteAsTheLettersDo)
+{
+    for (int ctrl : {KEY_LCONTROL, KEY_RCONTROL}) {
+        SCOPED_TRACE(ctrl == KEY_LCONTROL ? "left Ctrl" : "right Ctrl");
+        SetUp();
+        map_cells[cell_index(1, 1)] = 7;
+        mouse_x = 200;  // far zoom: map cell (10, 12)
+        mouse_y = 240;
+        hold({ctrl, KEY_C});
+        handle_keys();
+        EXPECT_EQ(clip_dx, 4);
+        hold({ctrl, KEY_V});
+        std::thread releaser([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            key[KEY_V] = 0;
+        });
+        handle_keys();
+        releaser.join();
+        EXPECT_EQ(map_cells[cell_index(10, 12)], 7);
+        EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 0), MAP_CELLS - 2);
+    }
 }
 
 TEST_F(KeyCommands, PasteBeforeAnyCopyDoesNothing)
