@@ -61,6 +61,7 @@ static bool grid_from_options(const command_line &line, tile_grid &grid, std::st
     return true;
 }
 
+// A path a .tsx names, which Tiled takes from the .tsx file's own folder.
 static std::string beside(const std::string &file, const std::string &name)
 {
     const size_t slash = file.find_last_of('/');
