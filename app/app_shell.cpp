@@ -113,7 +113,7 @@ void init_editor()
 void main_loop()
 {
     while (!key[KEY_ESC] && !close_requested) {
-        clear(buffer);
+        clear_frame_background();
         draw_frame();
         handle_keys();
         handle_mouse();
