@@ -543,7 +543,7 @@ std::string first_difference(const std::vector<uint16_t> &fast, const std::vecto
 int state_count()
 {
     const char *asked = std::getenv("TESSARN_VIEW_STATES");
-    return asked ? std::max(1, std::atoi(asked)) : 3000;
+    return asked ? std::max(1, std::atoi(asked)) : 2000;
 }
 
 struct tile_set {

@@ -53,35 +53,43 @@ static pixel_span cells_in_map(int origin, int count)
     return {std::max(0, -origin), std::min(count, MAP_SIZE - origin) - 1};
 }
 
-// One row of cells, written down the buffer row by row. Every cell lies
-// inside the buffer, so nothing needs clipping; a fixed size lets the
-// compiler turn each cell's row into a few moves.
-template <int SIDE>
-static void copy_cell_row(const BITMAP *const *images, pixel_span cols, int y)
+// One row of cells, written down the buffer row by row; row_of(col, r)
+// gives row r of column col's image. Every cell lies inside the buffer, so
+// nothing needs clipping; a fixed size lets the compiler turn each cell's
+// row into a few moves.
+template <int SIDE, typename row_source>
+static void copy_cell_row(pixel_span cols, int y, row_source row_of)
 {
     for (int r = 0; r < SIDE; ++r) {
         uint16_t *row = buffer_row(y + r);
         for (int col = cols.first; col <= cols.last; ++col)
-            std::memcpy(row + col * SIDE, images[col]->line[r], SIDE * sizeof(uint16_t));
+            std::memcpy(row + col * SIDE, row_of(col, r), SIDE * sizeof(uint16_t));
     }
 }
+
+constexpr int MAX_VIEW_COLS = SCREEN_W_PX / FAR_CELL_PX;  // more than either zoom shows
 
 // Cells the map does not have (an origin out of bounds) keep the background.
 void draw_view(int origin_x, int origin_y)
 {
-    const bool near = zoom_mode == ZOOM_NEAR;
     const pixel_span cols = cells_in_map(origin_x, view_cols());
     const pixel_span rows = cells_in_map(origin_y, view_rows());
-    const BITMAP *images[SCREEN_W_PX / FAR_CELL_PX];  // the images of one row of cells, by column
+    const BITMAP *near_images[MAX_VIEW_COLS];  // one row of cells' images, by column
+    const uint16_t *far_images[MAX_VIEW_COLS];
     for (int row = rows.first; row <= rows.last; ++row) {
         for (int col = cols.first; col <= cols.last; ++col) {
             const int tile = map_cells[cell_index(origin_x + col, origin_y + row)];
-            images[col] = near ? tile_image(tile) : far_tile_image(tile);
+            if (zoom_mode == ZOOM_NEAR)
+                near_images[col] = tile_image(tile);
+            else
+                far_images[col] = far_tile_pixels(tile);
         }
-        if (near)
-            copy_cell_row<NEAR_CELL_PX>(images, cols, row * NEAR_CELL_PX);
+        if (zoom_mode == ZOOM_NEAR)
+            copy_cell_row<NEAR_CELL_PX>(cols, row * NEAR_CELL_PX,
+                                        [&](int col, int r) { return near_images[col]->line[r]; });
         else
-            copy_cell_row<FAR_CELL_PX>(images, cols, row * FAR_CELL_PX);
+            copy_cell_row<FAR_CELL_PX>(cols, row * FAR_CELL_PX,
+                                       [&](int col, int r) { return far_images[col] + r * FAR_CELL_PX; });
     }
 }
 

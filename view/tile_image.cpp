@@ -1,5 +1,6 @@
 #include "view/tile_image.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "map/editor_state.h"
@@ -12,8 +13,8 @@ constexpr int CHECKER_PX = 8;              // side of one checker square
 
 static BITMAP *placeholder = nullptr;      // 40 x 40 x 16, drawn once, shared by all bad numbers
 static std::vector<BITMAP *> images;       // image of tile n at [n]; placeholder where unusable
-static BITMAP *far_placeholder = nullptr;  // 20 x 20 x 16 copy of the placeholder
-static std::vector<BITMAP *> far_images;   // 20 x 20 copy of images[n] at [n]; far_placeholder where unusable
+constexpr int FAR_TILE_PIXELS = FAR_CELL_PX * FAR_CELL_PX;
+static std::vector<uint16_t> far_pixels;   // images[n] at 20 x 20 from n * FAR_TILE_PIXELS, row by row; the placeholder's last
 
 // Magenta and black checks crossed out in white: unmistakably "no such tile".
 static void draw_placeholder(BITMAP *bmp)
@@ -38,23 +39,26 @@ static bool usable_tile(const DATAFILE &object)
     return bmp->w == TILE_IMAGE_PX && bmp->h == TILE_IMAGE_PX && bitmap_color_depth(bmp) == COLOUR_DEPTH;
 }
 
-// Made by the very stretch_blit the far zoom would call for every cell, so
-// that copying it gives the same pixels; the placeholder if memory runs out.
-static BITMAP *far_copy(BITMAP *image)
+// Scaled by the very stretch_blit the far zoom would call for every cell,
+// so that copying these rows gives the same pixels.
+static void append_far_copy(BITMAP *image, BITMAP *scratch)
 {
-    BITMAP *copy = create_bitmap_ex(COLOUR_DEPTH, FAR_CELL_PX, FAR_CELL_PX);
-    if (!copy)
-        return far_placeholder;
-    stretch_blit(image, copy, 0, 0, TILE_IMAGE_PX, TILE_IMAGE_PX, 0, 0, FAR_CELL_PX, FAR_CELL_PX);
-    return copy;
+    stretch_blit(image, scratch, 0, 0, TILE_IMAGE_PX, TILE_IMAGE_PX, 0, 0, FAR_CELL_PX, FAR_CELL_PX);
+    for (int y = 0; y < FAR_CELL_PX; ++y) {
+        const uint16_t *row = reinterpret_cast<const uint16_t *>(scratch->line[y]);
+        far_pixels.insert(far_pixels.end(), row, row + FAR_CELL_PX);
+    }
 }
 
-static void drop_far_copies()
+static void make_far_copies()
 {
-    for (BITMAP *copy : far_images)
-        if (copy != far_placeholder)
-            destroy_bitmap(copy);
-    far_images.clear();
+    far_pixels.clear();
+    far_pixels.reserve((images.size() + 1) * FAR_TILE_PIXELS);
+    BITMAP *scratch = create_bitmap_ex(COLOUR_DEPTH, FAR_CELL_PX, FAR_CELL_PX);
+    for (BITMAP *image : images)
+        append_far_copy(image, scratch);
+    append_far_copy(placeholder, scratch);
+    destroy_bitmap(scratch);
 }
 
 void prepare_tile_images(const DATAFILE *tiles)
@@ -62,17 +66,13 @@ void prepare_tile_images(const DATAFILE *tiles)
     if (!placeholder) {
         placeholder = create_bitmap_ex(COLOUR_DEPTH, TILE_IMAGE_PX, TILE_IMAGE_PX);
         draw_placeholder(placeholder);
-        far_placeholder = far_copy(placeholder);
     }
     const int count = datafile_objects(tiles);
     images.assign(count, placeholder);
-    drop_far_copies();
-    far_images.assign(count, far_placeholder);
     for (int n = 0; n < count; ++n)
-        if (usable_tile(tiles[n])) {
+        if (usable_tile(tiles[n]))
             images[n] = static_cast<BITMAP *>(tiles[n].dat);
-            far_images[n] = far_copy(images[n]);
-        }
+    make_far_copies();
 }
 
 BITMAP *tile_image(int tile)
@@ -82,9 +82,9 @@ BITMAP *tile_image(int tile)
     return images[tile];
 }
 
-BITMAP *far_tile_image(int tile)
+const uint16_t *far_tile_pixels(int tile)
 {
-    if (tile < 0 || tile >= static_cast<int>(far_images.size()))
-        return far_placeholder;
-    return far_images[tile];
+    const int count = static_cast<int>(images.size());
+    const int n = tile < 0 || tile >= count ? count : tile;
+    return &far_pixels[static_cast<size_t>(n) * FAR_TILE_PIXELS];
 }

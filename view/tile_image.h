@@ -4,10 +4,13 @@
 #pragma once
 #include <allegro.h>
 
+#include <cstdint>
+
 #include "view/art_layout.h"
 
 // Takes the images of a loaded tile datafile, which must outlive their use,
 // and makes their far copies; may be called again for another datafile.
 void prepare_tile_images(const DATAFILE *tiles);
 BITMAP *tile_image(int tile);      // 40 x 40
-BITMAP *far_tile_image(int tile);  // 20 x 20, as stretch_blit scales tile_image(tile)
+// 20 x 20 pixels, row by row, as stretch_blit scales tile_image(tile).
+const uint16_t *far_tile_pixels(int tile);
