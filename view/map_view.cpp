@@ -112,10 +112,13 @@ void draw_grid()
     const pixel_span across = clip_columns(0, SCREEN_W_PX - 1);
     const pixel_span down = clip_columns(0, GRID_LAST_X);
     const int first_down = (down.first + s - 1) / s * s;  // first line column inside the clip
+    int next_across = (rows.first + s - 1) / s * s;       // next line row
     for (int y = rows.first; y <= rows.last; ++y) {
         uint16_t *row = buffer_row(y);
-        if (y % s == 0)
+        if (y == next_across) {
             xor_span(row, across, GRID_COLOUR);
+            next_across += s;
+        }
         for (int x = first_down; x <= down.last; x += s)
             row[x] ^= GRID_COLOUR;
     }
