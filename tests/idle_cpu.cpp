@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/e2e_harness.h"
+#include "tests/vsync_blit_loop.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ using namespace std::chrono_literals;
 using steady = std::chrono::steady_clock;
 
 constexpr auto SETTLE = 2s;      // lets start-up work finish before the span begins
+constexpr auto LOOP_START_TIMEOUT = 15s;
 constexpr int UTIME_FIELD = 14;  // fields of /proc/PID/stat, counted from 1
 
 int env_or(const char *name, int fallback)
@@ -78,7 +80,7 @@ bool start_bare_loop(subject &s)
     e2e::run_options options;
     options.binary = VSYNC_BLIT_LOOP_BINARY;
     s.run = std::make_unique<e2e::editor_run>(options);
-    return s.run->start_process() && s.run->wait_console("vsync loop running", 15s);
+    return s.run->start_process() && s.run->wait_console(VSYNC_LOOP_READY, LOOP_START_TIMEOUT);
 }
 
 // Starts the editor and then the loop, and measures both over one span;

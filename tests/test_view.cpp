@@ -469,12 +469,16 @@ void random_selection(rng_t &rng)
         sel_x1 = NO_SELECTION;
 }
 
+constexpr int RADAR_LAST_X = 535;  // the radar drag's limits for the image's corner
+constexpr int RADAR_FIRST_Y = 20;
+constexpr int RADAR_LAST_Y = 375;
+
 // Both windows within their drag limits, the panel often over the radar,
 // and rarely either one partly or wholly off the screen.
 void random_windows(rng_t &rng)
 {
-    radar_x = within_or_at_ends(rng, 535, 0);
-    radar_y = 20 + within_or_at_ends(rng, 375 - 20, 0);
+    radar_x = within_or_at_ends(rng, RADAR_LAST_X, 0);
+    radar_y = RADAR_FIRST_Y + within_or_at_ends(rng, RADAR_LAST_Y - RADAR_FIRST_Y, 0);
     panel_x = within_or_at_ends(rng, SCREEN_W_PX - PANEL_W, 0);
     panel_y = within_or_at_ends(rng, SCREEN_H_PX - PANEL_H, 0);
     if (chance(rng, 30)) {
@@ -539,11 +543,12 @@ std::string first_difference(const std::vector<uint16_t> &fast, const std::vecto
            std::to_string(fast[at]) + ", reference " + std::to_string(reference[at]);
 }
 
-// States per datafile: a fixed seeded set, or as many as TESSARN_VIEW_STATES asks for.
-int state_count()
+// States per datafile: a fixed seeded set, or for a longer run as many as
+// TESSARN_VIEW_STATES asks for, from the seed TESSARN_VIEW_SEED if given.
+int env_or(const char *name, int fallback)
 {
-    const char *asked = std::getenv("TESSARN_VIEW_STATES");
-    return asked ? std::max(1, std::atoi(asked)) : 2000;
+    const char *v = std::getenv(name);
+    return v ? std::atoi(v) : fallback;
 }
 
 struct tile_set {
@@ -563,9 +568,9 @@ TEST_P(composition_test, editor_frame_equals_the_reference_in_random_states)
     DATAFILE *tiles = GetParam().tiles();
     prepare_tile_images(tiles);
     const int objects = datafile_objects(tiles);
-    rng_t rng(1400);
+    rng_t rng(env_or("TESSARN_VIEW_SEED", 1400));
     random_map(rng, objects);
-    const int count = state_count();
+    const int count = env_or("TESSARN_VIEW_STATES", 2000);
     std::vector<uint16_t> fast, reference;
     for (int i = 0; i < count; ++i) {
         random_state(rng, objects);

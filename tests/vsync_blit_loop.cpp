@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "tests/vsync_blit_loop.h"
+
 constexpr int FRAME_W = 640;
 constexpr int FRAME_H = 480;
 constexpr int FRAME_DEPTH = 16;
@@ -19,7 +21,7 @@ int main()
         return 2;
     BITMAP *frame = create_bitmap(FRAME_W, FRAME_H);
     clear_to_color(frame, FRAME_COLOUR);
-    std::puts("vsync loop running");
+    std::puts(VSYNC_LOOP_READY);
     std::fflush(stdout);
     while (!key[KEY_ESC]) {
         vsync();
