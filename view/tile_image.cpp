@@ -13,7 +13,7 @@ constexpr int CHECKER_PX = 8;              // side of one checker square
 
 static BITMAP *placeholder = nullptr;      // 40 x 40 x 16, drawn once, shared by all bad numbers
 static std::vector<BITMAP *> images;       // image of tile n at [n]; placeholder where unusable
-constexpr int FAR_TILE_PIXELS = FAR_CELL_PX * FAR_CELL_PX;
+constexpr int FAR_TILE_PIXELS = FAR_CELL_PX * FAR_CELL_PX;  // pixels in one far copy
 static std::vector<uint16_t> far_pixels;   // images[n] at 20 x 20 from n * FAR_TILE_PIXELS, row by row; the placeholder's last
 
 // Magenta and black checks crossed out in white: unmistakably "no such tile".
