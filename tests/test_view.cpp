@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "view/frame_state.h"
 #include "map/editor_state.h"
+#include "tests/frame_reference.h"
 #include "tests/test_support.h"
 #include "view/map_view.h"
 #include "view/radar_panel.h"
+#include "view/datafile_check.h"
 #include "view/tile_image.h"
 
 namespace {
@@ -383,5 +389,201 @@ TEST_F(view_test, only_usable_tile_objects_are_drawn)
     destroy_bitmap(static_cast<BITMAP *>(odd2_image));
     std::free(odd);
 }
+
+// ---- The editor's composition against the straightforward reference
+
+// A few tiles of random pixels, where a wrongly scaled or wrong image shows
+// at once, and one object that is no bitmap, drawn as the placeholder.
+DATAFILE *make_noise_tiles()
+{
+    constexpr int count = 7;
+    constexpr int not_a_bitmap = 4;
+    std::mt19937 rng(14);
+    DATAFILE *data = make_test_tiles(count);
+    for (int n = 0; n < count; ++n) {
+        BITMAP *bmp = static_cast<BITMAP *>(data[n].dat);
+        for (int y = 0; y < TILE_IMAGE_PX; ++y)
+            for (int x = 0; x < TILE_IMAGE_PX; ++x)
+                _putpixel16(bmp, x, y, rng() & 0xffff);
+    }
+    data[not_a_bitmap].type = DAT_DATA;
+    return data;
+}
+
+DATAFILE *flat_tiles() { return tiles_data; }
+DATAFILE *noise_tiles()
+{
+    static DATAFILE *noise = make_noise_tiles();
+    return noise;
+}
+
+using rng_t = std::mt19937;
+
+int between(rng_t &rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+bool chance(rng_t &rng, int percent) { return between(rng, 1, 100) <= percent; }
+
+// Mostly anywhere within 0..last, often at either end, now and then a
+// little past either end.
+int within_or_at_ends(rng_t &rng, int last, int past)
+{
+    switch (between(rng, 0, 9)) {
+    case 0: return 0;
+    case 1: return last;
+    case 2:
+        if (past > 0)
+            return chance(rng, 50) ? between(rng, -past, -1) : between(rng, last + 1, last + past);
+        return between(rng, 0, last);
+    default: return between(rng, 0, last);
+    }
+}
+
+// Tile numbers mostly the datafile's, some beyond its objects up to 65535.
+void random_map(rng_t &rng, int objects)
+{
+    const int beyond_percent = between(rng, 0, 2) * 10;
+    for (uint16_t &cell : map_cells)
+        cell = static_cast<uint16_t>(chance(rng, beyond_percent) ? between(rng, objects, 65535)
+                                                                 : between(rng, 0, objects - 1));
+}
+
+int16_t any_short(rng_t &rng) { return static_cast<int16_t>(between(rng, -32768, 32767)); }
+
+// Blocks as the shift drag leaves them (either order, up to the screen's
+// last cell), clearly inside, around the screen's edges, or anywhere at all.
+void random_selection(rng_t &rng)
+{
+    int16_t *fields[] = {&sel_x1, &sel_y1, &sel_x2, &sel_y2};
+    const int kind = between(rng, 0, 4);
+    for (int16_t *f : fields) {
+        const bool across = f == &sel_x1 || f == &sel_x2;
+        const int last_cell = (across ? SCREEN_W_PX : SCREEN_H_PX) / cell_px();
+        switch (kind) {
+        case 0: *f = static_cast<int16_t>(between(rng, 0, last_cell)); break;
+        case 1: *f = static_cast<int16_t>(between(rng, -2, last_cell + 2)); break;
+        case 2: *f = static_cast<int16_t>(between(rng, -40, 40)); break;
+        case 3: *f = any_short(rng); break;
+        default: *f = static_cast<int16_t>(between(rng, 0, 5)); break;
+        }
+    }
+    if (chance(rng, 15))
+        sel_x1 = NO_SELECTION;
+}
+
+constexpr int RADAR_LAST_X = 535;  // the radar drag's limits for the image's corner
+constexpr int RADAR_FIRST_Y = 20;
+constexpr int RADAR_LAST_Y = 375;
+
+// Both windows within their drag limits, the panel often over the radar,
+// and rarely either one partly or wholly off the screen.
+void random_windows(rng_t &rng)
+{
+    radar_x = within_or_at_ends(rng, RADAR_LAST_X, 0);
+    radar_y = RADAR_FIRST_Y + within_or_at_ends(rng, RADAR_LAST_Y - RADAR_FIRST_Y, 0);
+    panel_x = within_or_at_ends(rng, SCREEN_W_PX - PANEL_W, 0);
+    panel_y = within_or_at_ends(rng, SCREEN_H_PX - PANEL_H, 0);
+    if (chance(rng, 30)) {
+        panel_x = std::clamp(radar_x + between(rng, -PANEL_W, RADAR_TITLE_W), 0, SCREEN_W_PX - PANEL_W);
+        panel_y = std::clamp(radar_y + between(rng, -PANEL_H - RADAR_TITLE_H, RADAR_PX), 0, SCREEN_H_PX - PANEL_H);
+    }
+    if (chance(rng, 3))
+        radar_x = between(rng, -150, 700), radar_y = between(rng, -150, 600);
+    if (chance(rng, 3))
+        panel_x = between(rng, -250, 700), panel_y = between(rng, -150, 600);
+}
+
+void random_state(rng_t &rng, int objects)
+{
+    zoom_mode = between(rng, ZOOM_NEAR, ZOOM_FAR);
+    view_x = within_or_at_ends(rng, max_view_x(), 3);
+    view_y = within_or_at_ends(rng, max_view_y(), 3);
+    current_tile = chance(rng, 80) ? between(rng, 0, MAX_TILE_STEP) : between(rng, 0, 65535);
+    const int grid_values[] = {GRID_SHOWN, GRID_SHOWN, GRID_HIDDEN, 1, -2};
+    grid_flag = grid_values[between(rng, 0, 4)];
+    random_selection(rng);
+    random_windows(rng);
+    if (chance(rng, 20))
+        random_map(rng, objects);
+}
+
+std::string describe_state()
+{
+    std::ostringstream os;
+    os << "zoom " << zoom_mode << ", origin " << view_x << "," << view_y << ", tile " << current_tile
+       << ", grid " << grid_flag << ", selection " << sel_x1 << "," << sel_y1 << " to " << sel_x2 << "," << sel_y2
+       << ", radar " << radar_x << "," << radar_y << ", panel " << panel_x << "," << panel_y;
+    return os.str();
+}
+
+void copy_buffer(std::vector<uint16_t> &px)
+{
+    px.resize(SCREEN_W_PX * SCREEN_H_PX);
+    for (int y = 0; y < SCREEN_H_PX; ++y)
+        std::memcpy(&px[y * SCREEN_W_PX], buffer->line[y], SCREEN_W_PX * sizeof(uint16_t));
+}
+
+// As the frame loop composes: over whatever the last frame left behind.
+void compose_over(int leftover, std::vector<uint16_t> &px)
+{
+    clear_to_color(buffer, leftover);
+    clear_frame_background();
+    draw_frame();
+    copy_buffer(px);
+}
+
+void compose_reference(std::vector<uint16_t> &px)
+{
+    draw_frame_reference();
+    copy_buffer(px);
+}
+
+std::string first_difference(const std::vector<uint16_t> &fast, const std::vector<uint16_t> &reference)
+{
+    const auto at = std::mismatch(fast.begin(), fast.end(), reference.begin()).first - fast.begin();
+    return "(" + std::to_string(at % SCREEN_W_PX) + ", " + std::to_string(at / SCREEN_W_PX) + ") is " +
+           std::to_string(fast[at]) + ", reference " + std::to_string(reference[at]);
+}
+
+// States per datafile: a fixed seeded set, or for a longer run as many as
+// TESSARN_VIEW_STATES asks for, from the seed TESSARN_VIEW_SEED if given.
+int env_or(const char *name, int fallback)
+{
+    const char *v = std::getenv(name);
+    return v ? std::atoi(v) : fallback;
+}
+
+struct tile_set {
+    const char *name;
+    DATAFILE *(*tiles)();
+};
+
+void PrintTo(const tile_set &t, std::ostream *os) { *os << t.name; }
+
+class composition_test : public view_test, public ::testing::WithParamInterface<tile_set> {
+protected:
+    void TearDown() override { prepare_tile_images(tiles_data); }
+};
+
+TEST_P(composition_test, editor_frame_equals_the_reference_in_random_states)
+{
+    DATAFILE *tiles = GetParam().tiles();
+    prepare_tile_images(tiles);
+    const int objects = datafile_objects(tiles);
+    rng_t rng(env_or("TESSARN_VIEW_SEED", 1400));
+    random_map(rng, objects);
+    const int count = env_or("TESSARN_VIEW_STATES", 2000);
+    std::vector<uint16_t> fast, reference;
+    for (int i = 0; i < count; ++i) {
+        random_state(rng, objects);
+        compose_over(between(rng, 1, 0xffff), fast);
+        compose_reference(reference);
+        ASSERT_TRUE(fast == reference) << "state " << i << ": " << describe_state() << "; first difference at "
+                                       << first_difference(fast, reference);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(tiles, composition_test,
+                         ::testing::Values(tile_set{"flat_test_tiles", flat_tiles},
+                                           tile_set{"noise_tiles", noise_tiles}),
+                         [](const ::testing::TestParamInfo<tile_set> &info) { return std::string(info.param.name); });
 
 }  // namespace
