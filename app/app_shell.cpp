@@ -120,7 +120,7 @@ void init_editor()
 void main_loop()
 {
     while (!key[KEY_ESC] && !quit_requested()) {
-        clear(buffer);
+        clear_frame_background();
         draw_frame();
         settle_edit_step();
         handle_keys();

@@ -79,7 +79,7 @@ void select_block()
             sel_x1 = sel_x2;
         if (sel_y1 > sel_y2)
             sel_y1 = sel_y2;
-        clear(buffer);
+        clear_frame_background();
         draw_frame();
         present_frame();
     }

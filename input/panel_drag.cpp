@@ -110,7 +110,7 @@ void drag_window(const draggable &w)
     while (left_button_held()) {
         *w.x = limited(mouse_x + offset_x, w.min_x, w.max_x);
         *w.y = limited(mouse_y + offset_y, w.min_y, w.max_y);
-        clear(buffer);
+        clear_frame_background();
         draw_frame();
         present_frame();
     }

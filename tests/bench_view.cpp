@@ -1,5 +1,6 @@
-// Cost of composing one frame in each zoom mode, against a plain copy of
-// one 640 x 480 16-bit frame into another, measured in the same run.
+// Cost of composing one frame in each zoom mode, as the frame loop does it
+// and by the straightforward reference, against a plain copy of one
+// 640 x 480 16-bit frame into another, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "view/frame_state.h"
 #include "map/editor_state.h"
+#include "tests/frame_reference.h"
 #include "tests/test_support.h"
 #include "view/map_view.h"
 
@@ -36,12 +38,22 @@ void draw_frame_zoom(benchmark::State &state)
 {
     varied_state(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        clear(buffer);
+        clear_frame_background();
         draw_frame();
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(draw_frame_zoom)->Arg(ZOOM_NEAR)->Arg(ZOOM_FAR);
+
+void reference_frame_zoom(benchmark::State &state)
+{
+    varied_state(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        draw_frame_reference();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(reference_frame_zoom)->Arg(ZOOM_NEAR)->Arg(ZOOM_FAR);
 
 void frame_copy(benchmark::State &state)
 {

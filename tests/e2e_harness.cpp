@@ -392,6 +392,8 @@ int editor_run::wait_exit(milliseconds timeout)
 
 bool editor_run::running() const { return d->pid > 0 && !d->reap(false); }
 
+int editor_run::pid() const { return d->pid; }
+
 std::string editor_run::console() const
 {
     std::lock_guard<std::mutex> g(d->lock);

@@ -64,6 +64,7 @@ public:
     // killed by one), or -1 on timeout. The console is complete afterwards.
     int wait_exit(std::chrono::milliseconds timeout);
     bool running() const;                      // started and not yet ended
+    int pid() const;                           // the process, -1 before start_process
     std::string console() const;               // all console output so far
     const std::string &folder() const;         // the editor's working folder
     bool file_exists(const std::string &name) const;

@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "view/frame_state.h"
 #include "map/editor_state.h"
+#include "tests/frame_reference.h"
+#include "tests/named_rows.h"
 #include "tests/test_support.h"
 #include "view/map_view.h"
 #include "view/radar_panel.h"
+#include "view/datafile_check.h"
 #include "view/tile_image.h"
 
 namespace {
@@ -76,34 +83,42 @@ protected:
 };
 
 struct layer_case {
+    const char *name;
     int zoom, origin_x, origin_y;
 };
 
+NAMED_ROW_PRINTER(layer_case)
+
+class map_layer : public view_test, public ::testing::WithParamInterface<layer_case> {};
+
 // Each screen cell shows its map cell's tile; outside the tiles stays black.
-TEST_F(view_test, map_layer_shows_each_cell_and_leaves_the_strips_black)
+TEST_P(map_layer, shows_each_cell_and_leaves_the_strips_black)
 {
-    const std::vector<layer_case> cases = {
-        {ZOOM_NEAR, 0, 0}, {ZOOM_NEAR, 84, 89}, {ZOOM_FAR, 0, 0}, {ZOOM_FAR, 69, 79}, {ZOOM_FAR, 13, 40}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE("zoom " + std::to_string(c.zoom) + " origin " + std::to_string(c.origin_x) + "," +
-                     std::to_string(c.origin_y));
-        zoom_mode = c.zoom, view_x = c.origin_x, view_y = c.origin_y;
-        sel_x1 = -1, grid_flag = 0;
-        const frame f = compose();
-        const int s = cell_px();
-        int wrong = 0;
-        for (int y = 0; y < SCREEN_H_PX; ++y)
-            for (int x = 0; x < SCREEN_W_PX; ++x) {
-                if (under_windows(x, y))
-                    continue;
-                const int col = x / s, row = y / s;
-                const bool tiled = col < view_cols() && row < view_rows();
-                const int want = tiled ? test_tile_colour(map_cells[cell_index(view_x + col, view_y + row)]) : 0;
-                wrong += f.at(x, y) != want;
-            }
-        EXPECT_EQ(wrong, 0);
-    }
+    const layer_case &c = GetParam();
+    zoom_mode = c.zoom, view_x = c.origin_x, view_y = c.origin_y;
+    sel_x1 = -1, grid_flag = 0;
+    const frame f = compose();
+    const int s = cell_px();
+    int wrong = 0;
+    for (int y = 0; y < SCREEN_H_PX; ++y)
+        for (int x = 0; x < SCREEN_W_PX; ++x) {
+            if (under_windows(x, y))
+                continue;
+            const int col = x / s, row = y / s;
+            const bool tiled = col < view_cols() && row < view_rows();
+            const int want = tiled ? test_tile_colour(map_cells[cell_index(view_x + col, view_y + row)]) : 0;
+            wrong += f.at(x, y) != want;
+        }
+    EXPECT_EQ(wrong, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(views, map_layer, ::testing::Values(
+    layer_case{"near at the origin", ZOOM_NEAR, 0, 0},
+    layer_case{"near at the farthest scroll", ZOOM_NEAR, 84, 89},
+    layer_case{"far at the origin", ZOOM_FAR, 0, 0},
+    layer_case{"far at the farthest scroll", ZOOM_FAR, 69, 79},
+    layer_case{"far inside", ZOOM_FAR, 13, 40}),
+    row_name());
 
 struct selection_case {
     const char *name;
@@ -112,38 +127,42 @@ struct selection_case {
     box lit;  // pixels XORed with the highlight colour; x1 > x2 for none
 };
 
+NAMED_ROW_PRINTER(selection_case)
+
+class highlight : public view_test, public ::testing::WithParamInterface<selection_case> {};
+
 // The frame with the selection differs from the one without exactly by
 // the highlight, whatever the grid does.
-TEST_F(view_test, highlight_covers_the_cells_plus_one_column_and_row)
+TEST_P(highlight, covers_the_cells_plus_one_column_and_row)
 {
-    const box none{1, 0, 0, 0};
-    const std::vector<selection_case> cases = {
-        {"start selection", ZOOM_FAR, -1, 1, 1, 5, 5, {20, 20, 120, 120}},
-        {"near cells", ZOOM_NEAR, -1, 2, 3, 4, 4, {80, 120, 200, 200}},
-        {"same cells far", ZOOM_FAR, -1, 2, 3, 4, 4, {40, 60, 100, 100}},
-        {"one cell, grid off", ZOOM_NEAR, 0, 9, 0, 9, 0, {360, 0, 400, 40}},
-        {"below the view", ZOOM_NEAR, -1, 8, 2, 10, 11, {320, 80, 440, 479}},
-        {"no selection", ZOOM_NEAR, -1, -1, 0, 5, 5, none},
-        {"only the first column marks none", ZOOM_NEAR, -1, 2, -1, 3, 1, {80, 0, 160, 80}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        zoom_mode = c.zoom, grid_flag = c.grid;
-        sel_x1 = -1;
-        const frame plain = compose();
-        sel_x1 = c.x1, sel_y1 = c.y1, sel_x2 = c.x2, sel_y2 = c.y2;
-        const frame lit = compose();
-        int wrong = 0;
-        for (int y = 0; y < SCREEN_H_PX; ++y)
-            for (int x = 0; x < SCREEN_W_PX; ++x) {
-                const int want = c.lit.has(x, y) && !under_windows(x, y) ? LIGHT_TEXT : 0;
-                wrong += (plain.at(x, y) ^ lit.at(x, y)) != want;
-            }
-        EXPECT_EQ(wrong, 0);
-    }
+    const selection_case &c = GetParam();
+    zoom_mode = c.zoom, grid_flag = c.grid;
+    sel_x1 = -1;
+    const frame plain = compose();
+    sel_x1 = c.x1, sel_y1 = c.y1, sel_x2 = c.x2, sel_y2 = c.y2;
+    const frame lit = compose();
+    int wrong = 0;
+    for (int y = 0; y < SCREEN_H_PX; ++y)
+        for (int x = 0; x < SCREEN_W_PX; ++x) {
+            const int want = c.lit.has(x, y) && !under_windows(x, y) ? LIGHT_TEXT : 0;
+            wrong += (plain.at(x, y) ^ lit.at(x, y)) != want;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
+const box none{1, 0, 0, 0};
+INSTANTIATE_TEST_SUITE_P(selections, highlight, ::testing::Values(
+    selection_case{"start selection", ZOOM_FAR, -1, 1, 1, 5, 5, {20, 20, 120, 120}},
+    selection_case{"near cells", ZOOM_NEAR, -1, 2, 3, 4, 4, {80, 120, 200, 200}},
+    selection_case{"same cells far", ZOOM_FAR, -1, 2, 3, 4, 4, {40, 60, 100, 100}},
+    selection_case{"one cell, grid off", ZOOM_NEAR, 0, 9, 0, 9, 0, {360, 0, 400, 40}},
+    selection_case{"below the view", ZOOM_NEAR, -1, 8, 2, 10, 11, {320, 80, 440, 479}},
+    selection_case{"no selection", ZOOM_NEAR, -1, -1, 0, 5, 5, none},
+    selection_case{"only the first column marks none", ZOOM_NEAR, -1, 2, -1, 3, 1, {80, 0, 160, 80}}),
+    row_name());
+
 struct grid_case {
+    const char *name;
     int zoom;
     std::vector<int> rows;  // y of the horizontal lines
     std::vector<int> cols;  // x of the vertical lines
@@ -157,42 +176,45 @@ std::vector<int> steps(int step, int last)
     return v;
 }
 
+NAMED_ROW_PRINTER(grid_case)
+
+class grid_lines : public view_test, public ::testing::WithParamInterface<grid_case> {};
+
 // Lines are XORed with the grid colour, so a crossing shows what lies beneath.
-TEST_F(view_test, grid_lines_lie_where_expected_and_cancel_at_crossings)
+TEST_P(grid_lines, lie_where_expected_and_cancel_at_crossings)
 {
-    const std::vector<grid_case> cases = {
-        {ZOOM_NEAR, steps(40, 440), steps(40, 600)},
-        {ZOOM_FAR, steps(20, 440), steps(20, 600)},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE("zoom " + std::to_string(c.zoom));
-        zoom_mode = c.zoom;
-        grid_flag = 0;
-        const frame plain = compose();
-        grid_flag = -1;
-        const frame gridded = compose();
-        const std::set<int> rows(c.rows.begin(), c.rows.end()), cols(c.cols.begin(), c.cols.end());
-        int wrong = 0;
-        for (int y = 0; y < SCREEN_H_PX; ++y)
-            for (int x = 0; x < SCREEN_W_PX; ++x) {
-                const bool on_row = rows.count(y) > 0;
-                const bool on_col = cols.count(x) > 0 && y <= GRID_LAST_Y;
-                const int want = on_row != on_col && !under_windows(x, y) ? GRID_COLOUR : 0;
-                wrong += (plain.at(x, y) ^ gridded.at(x, y)) != want;
-            }
-        EXPECT_EQ(wrong, 0);
-        // Counted along a column and a row that no window covers.
-        int row_lines = 0, col_lines = 0;
-        for (int y = 0; y < SCREEN_H_PX; ++y)
-            row_lines += (plain.at(630, y) ^ gridded.at(630, y)) == GRID_COLOUR;
-        for (int x = 0; x < SCREEN_W_PX; ++x)
-            col_lines += (plain.at(x, 10) ^ gridded.at(x, 10)) == GRID_COLOUR;
-        EXPECT_EQ(row_lines, static_cast<int>(c.rows.size()));
-        EXPECT_EQ(col_lines, static_cast<int>(c.cols.size()));
-        grid_flag = 1;
-        EXPECT_TRUE(compose().px == plain.px) << "only -1 shows the grid";
-    }
+    const grid_case &c = GetParam();
+    zoom_mode = c.zoom;
+    grid_flag = 0;
+    const frame plain = compose();
+    grid_flag = -1;
+    const frame gridded = compose();
+    const std::set<int> rows(c.rows.begin(), c.rows.end()), cols(c.cols.begin(), c.cols.end());
+    int wrong = 0;
+    for (int y = 0; y < SCREEN_H_PX; ++y)
+        for (int x = 0; x < SCREEN_W_PX; ++x) {
+            const bool on_row = rows.count(y) > 0;
+            const bool on_col = cols.count(x) > 0 && y <= GRID_LAST_Y;
+            const int want = on_row != on_col && !under_windows(x, y) ? GRID_COLOUR : 0;
+            wrong += (plain.at(x, y) ^ gridded.at(x, y)) != want;
+        }
+    EXPECT_EQ(wrong, 0);
+    // Counted along a column and a row that no window covers.
+    int row_lines = 0, col_lines = 0;
+    for (int y = 0; y < SCREEN_H_PX; ++y)
+        row_lines += (plain.at(630, y) ^ gridded.at(630, y)) == GRID_COLOUR;
+    for (int x = 0; x < SCREEN_W_PX; ++x)
+        col_lines += (plain.at(x, 10) ^ gridded.at(x, 10)) == GRID_COLOUR;
+    EXPECT_EQ(row_lines, static_cast<int>(c.rows.size()));
+    EXPECT_EQ(col_lines, static_cast<int>(c.cols.size()));
+    grid_flag = 1;
+    EXPECT_TRUE(compose().px == plain.px) << "only -1 shows the grid";
 }
+
+INSTANTIATE_TEST_SUITE_P(zooms, grid_lines, ::testing::Values(
+    grid_case{"near", ZOOM_NEAR, steps(40, 440), steps(40, 600)},
+    grid_case{"far", ZOOM_FAR, steps(20, 440), steps(20, 600)}),
+    row_name());
 
 TEST_F(view_test, frame_leaves_the_drawing_mode_solid)
 {
@@ -206,42 +228,45 @@ struct radar_case {
     int zoom, origin_x, origin_y, rx, ry;
 };
 
+NAMED_ROW_PRINTER(radar_case)
+
+class radar : public view_test, public ::testing::WithParamInterface<radar_case> {};
+
 // Every radar pixel is the raw tile number, under a rectangle of the view.
-TEST_F(view_test, radar_shows_tile_numbers_framed_by_the_view)
+TEST_P(radar, shows_tile_numbers_framed_by_the_view)
 {
+    const radar_case &c = GetParam();
     for (int i = 0; i < MAP_CELLS; ++i)
         map_cells[i] = static_cast<uint16_t>(i * 40503u);  // spread over all 16 bits
-    const std::vector<radar_case> cases = {
-        {"start", ZOOM_FAR, 0, 0, 0, 120},
-        {"near, origin", ZOOM_NEAR, 0, 0, 300, 50},
-        {"near, farthest scroll", ZOOM_NEAR, 84, 89, 535, 375},
-        {"far, farthest scroll", ZOOM_FAR, 69, 79, 435, 20},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        zoom_mode = c.zoom, view_x = c.origin_x, view_y = c.origin_y;
-        radar_x = c.rx, radar_y = c.ry;
-        panel_x = 0, panel_y = 0;
-        if (c.ry < 120)
-            panel_y = 380;
-        const frame f = compose();
-        const box view_rect{view_x, view_y, view_x + view_cols() - 1, view_y + view_rows() - 1};
-        int wrong = 0;
-        for (int y = 0; y < RADAR_PX; ++y)
-            for (int x = 0; x < RADAR_PX; ++x) {
-                const bool outline = view_rect.has(x, y) && (x == view_rect.x1 || x == view_rect.x2 ||
-                                                             y == view_rect.y1 || y == view_rect.y2);
-                const int want = outline ? VIEW_RECT_COLOUR : map_cells[cell_index(x, y)];
-                wrong += f.at(radar_x + x, radar_y + y) != want;
-            }
-        EXPECT_EQ(wrong, 0);
-        for (int y = -RADAR_TITLE_H; y < 0; ++y)
-            for (int x = 0; x < RADAR_TITLE_W; ++x)
-                wrong += f.at(radar_x + x, radar_y + y) != LIGHT_TEXT;
-        EXPECT_EQ(wrong, 0) << "title bar";
-        EXPECT_NE(f.at(radar_x + RADAR_TITLE_W, radar_y - 1), LIGHT_TEXT) << "title bar too wide";
-    }
+    zoom_mode = c.zoom, view_x = c.origin_x, view_y = c.origin_y;
+    radar_x = c.rx, radar_y = c.ry;
+    panel_x = 0, panel_y = 0;
+    if (c.ry < 120)
+        panel_y = 380;
+    const frame f = compose();
+    const box view_rect{view_x, view_y, view_x + view_cols() - 1, view_y + view_rows() - 1};
+    int wrong = 0;
+    for (int y = 0; y < RADAR_PX; ++y)
+        for (int x = 0; x < RADAR_PX; ++x) {
+            const bool outline = view_rect.has(x, y) && (x == view_rect.x1 || x == view_rect.x2 ||
+                                                         y == view_rect.y1 || y == view_rect.y2);
+            const int want = outline ? VIEW_RECT_COLOUR : map_cells[cell_index(x, y)];
+            wrong += f.at(radar_x + x, radar_y + y) != want;
+        }
+    EXPECT_EQ(wrong, 0);
+    for (int y = -RADAR_TITLE_H; y < 0; ++y)
+        for (int x = 0; x < RADAR_TITLE_W; ++x)
+            wrong += f.at(radar_x + x, radar_y + y) != LIGHT_TEXT;
+    EXPECT_EQ(wrong, 0) << "title bar";
+    EXPECT_NE(f.at(radar_x + RADAR_TITLE_W, radar_y - 1), LIGHT_TEXT) << "title bar too wide";
 }
+
+INSTANTIATE_TEST_SUITE_P(places, radar, ::testing::Values(
+    radar_case{"start", ZOOM_FAR, 0, 0, 0, 120},
+    radar_case{"near, origin", ZOOM_NEAR, 0, 0, 300, 50},
+    radar_case{"near, farthest scroll", ZOOM_NEAR, 84, 89, 535, 375},
+    radar_case{"far, farthest scroll", ZOOM_FAR, 69, 79, 435, 20}),
+    row_name());
 
 TEST_F(view_test, panel_lies_over_the_radar)
 {
@@ -383,5 +408,201 @@ TEST_F(view_test, only_usable_tile_objects_are_drawn)
     destroy_bitmap(static_cast<BITMAP *>(odd2_image));
     std::free(odd);
 }
+
+// ---- The editor's composition against the straightforward reference
+
+// A few tiles of random pixels, where a wrongly scaled or wrong image shows
+// at once, and one object that is no bitmap, drawn as the placeholder.
+DATAFILE *make_noise_tiles()
+{
+    constexpr int count = 7;
+    constexpr int not_a_bitmap = 4;
+    std::mt19937 rng(14);
+    DATAFILE *data = make_test_tiles(count);
+    for (int n = 0; n < count; ++n) {
+        BITMAP *bmp = static_cast<BITMAP *>(data[n].dat);
+        for (int y = 0; y < TILE_IMAGE_PX; ++y)
+            for (int x = 0; x < TILE_IMAGE_PX; ++x)
+                _putpixel16(bmp, x, y, rng() & 0xffff);
+    }
+    data[not_a_bitmap].type = DAT_DATA;
+    return data;
+}
+
+DATAFILE *flat_tiles() { return tiles_data; }
+DATAFILE *noise_tiles()
+{
+    static DATAFILE *noise = make_noise_tiles();
+    return noise;
+}
+
+using rng_t = std::mt19937;
+
+int between(rng_t &rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+bool chance(rng_t &rng, int percent) { return between(rng, 1, 100) <= percent; }
+
+// Mostly anywhere within 0..last, often at either end, now and then a
+// little past either end.
+int within_or_at_ends(rng_t &rng, int last, int past)
+{
+    switch (between(rng, 0, 9)) {
+    case 0: return 0;
+    case 1: return last;
+    case 2:
+        if (past > 0)
+            return chance(rng, 50) ? between(rng, -past, -1) : between(rng, last + 1, last + past);
+        return between(rng, 0, last);
+    default: return between(rng, 0, last);
+    }
+}
+
+// Tile numbers mostly the datafile's, some beyond its objects up to 65535.
+void random_map(rng_t &rng, int objects)
+{
+    const int beyond_percent = between(rng, 0, 2) * 10;
+    for (uint16_t &cell : map_cells)
+        cell = static_cast<uint16_t>(chance(rng, beyond_percent) ? between(rng, objects, 65535)
+                                                                 : between(rng, 0, objects - 1));
+}
+
+int16_t any_short(rng_t &rng) { return static_cast<int16_t>(between(rng, -32768, 32767)); }
+
+// Blocks as the shift drag leaves them (either order, up to the screen's
+// last cell), clearly inside, around the screen's edges, or anywhere at all.
+void random_selection(rng_t &rng)
+{
+    int16_t *fields[] = {&sel_x1, &sel_y1, &sel_x2, &sel_y2};
+    const int kind = between(rng, 0, 4);
+    for (int16_t *f : fields) {
+        const bool across = f == &sel_x1 || f == &sel_x2;
+        const int last_cell = (across ? SCREEN_W_PX : SCREEN_H_PX) / cell_px();
+        switch (kind) {
+        case 0: *f = static_cast<int16_t>(between(rng, 0, last_cell)); break;
+        case 1: *f = static_cast<int16_t>(between(rng, -2, last_cell + 2)); break;
+        case 2: *f = static_cast<int16_t>(between(rng, -40, 40)); break;
+        case 3: *f = any_short(rng); break;
+        default: *f = static_cast<int16_t>(between(rng, 0, 5)); break;
+        }
+    }
+    if (chance(rng, 15))
+        sel_x1 = NO_SELECTION;
+}
+
+constexpr int RADAR_LAST_X = 535;  // the radar drag's limits for the image's corner
+constexpr int RADAR_FIRST_Y = 20;
+constexpr int RADAR_LAST_Y = 375;
+
+// Both windows within their drag limits, the panel often over the radar,
+// and rarely either one partly or wholly off the screen.
+void random_windows(rng_t &rng)
+{
+    radar_x = within_or_at_ends(rng, RADAR_LAST_X, 0);
+    radar_y = RADAR_FIRST_Y + within_or_at_ends(rng, RADAR_LAST_Y - RADAR_FIRST_Y, 0);
+    panel_x = within_or_at_ends(rng, SCREEN_W_PX - PANEL_W, 0);
+    panel_y = within_or_at_ends(rng, SCREEN_H_PX - PANEL_H, 0);
+    if (chance(rng, 30)) {
+        panel_x = std::clamp(radar_x + between(rng, -PANEL_W, RADAR_TITLE_W), 0, SCREEN_W_PX - PANEL_W);
+        panel_y = std::clamp(radar_y + between(rng, -PANEL_H - RADAR_TITLE_H, RADAR_PX), 0, SCREEN_H_PX - PANEL_H);
+    }
+    if (chance(rng, 3))
+        radar_x = between(rng, -150, 700), radar_y = between(rng, -150, 600);
+    if (chance(rng, 3))
+        panel_x = between(rng, -250, 700), panel_y = between(rng, -150, 600);
+}
+
+void random_state(rng_t &rng, int objects)
+{
+    zoom_mode = between(rng, ZOOM_NEAR, ZOOM_FAR);
+    view_x = within_or_at_ends(rng, max_view_x(), 3);
+    view_y = within_or_at_ends(rng, max_view_y(), 3);
+    current_tile = chance(rng, 80) ? between(rng, 0, MAX_TILE_STEP) : between(rng, 0, 65535);
+    const int grid_values[] = {GRID_SHOWN, GRID_SHOWN, GRID_HIDDEN, 1, -2};
+    grid_flag = grid_values[between(rng, 0, 4)];
+    random_selection(rng);
+    random_windows(rng);
+    if (chance(rng, 20))
+        random_map(rng, objects);
+}
+
+std::string describe_state()
+{
+    std::ostringstream os;
+    os << "zoom " << zoom_mode << ", origin " << view_x << "," << view_y << ", tile " << current_tile
+       << ", grid " << grid_flag << ", selection " << sel_x1 << "," << sel_y1 << " to " << sel_x2 << "," << sel_y2
+       << ", radar " << radar_x << "," << radar_y << ", panel " << panel_x << "," << panel_y;
+    return os.str();
+}
+
+void copy_buffer(std::vector<uint16_t> &px)
+{
+    px.resize(SCREEN_W_PX * SCREEN_H_PX);
+    for (int y = 0; y < SCREEN_H_PX; ++y)
+        std::memcpy(&px[y * SCREEN_W_PX], buffer->line[y], SCREEN_W_PX * sizeof(uint16_t));
+}
+
+// As the frame loop composes: over whatever the last frame left behind.
+void compose_over(int leftover, std::vector<uint16_t> &px)
+{
+    clear_to_color(buffer, leftover);
+    clear_frame_background();
+    draw_frame();
+    copy_buffer(px);
+}
+
+void compose_reference(std::vector<uint16_t> &px)
+{
+    draw_frame_reference();
+    copy_buffer(px);
+}
+
+std::string first_difference(const std::vector<uint16_t> &fast, const std::vector<uint16_t> &reference)
+{
+    const auto at = std::mismatch(fast.begin(), fast.end(), reference.begin()).first - fast.begin();
+    return "(" + std::to_string(at % SCREEN_W_PX) + ", " + std::to_string(at / SCREEN_W_PX) + ") is " +
+           std::to_string(fast[at]) + ", reference " + std::to_string(reference[at]);
+}
+
+// States per datafile: a fixed seeded set, or for a longer run as many as
+// TESSARN_VIEW_STATES asks for, from the seed TESSARN_VIEW_SEED if given.
+int env_or(const char *name, int fallback)
+{
+    const char *v = std::getenv(name);
+    return v ? std::atoi(v) : fallback;
+}
+
+struct tile_set {
+    const char *name;
+    DATAFILE *(*tiles)();
+};
+
+void PrintTo(const tile_set &t, std::ostream *os) { *os << t.name; }
+
+class composition_test : public view_test, public ::testing::WithParamInterface<tile_set> {
+protected:
+    void TearDown() override { prepare_tile_images(tiles_data); }
+};
+
+TEST_P(composition_test, editor_frame_equals_the_reference_in_random_states)
+{
+    DATAFILE *tiles = GetParam().tiles();
+    prepare_tile_images(tiles);
+    const int objects = datafile_objects(tiles);
+    rng_t rng(env_or("TESSARN_VIEW_SEED", 1400));
+    random_map(rng, objects);
+    const int count = env_or("TESSARN_VIEW_STATES", 2000);
+    std::vector<uint16_t> fast, reference;
+    for (int i = 0; i < count; ++i) {
+        random_state(rng, objects);
+        compose_over(between(rng, 1, 0xffff), fast);
+        compose_reference(reference);
+        ASSERT_TRUE(fast == reference) << "state " << i << ": " << describe_state() << "; first difference at "
+                                       << first_difference(fast, reference);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(tiles, composition_test,
+                         ::testing::Values(tile_set{"flat_test_tiles", flat_tiles},
+                                           tile_set{"noise_tiles", noise_tiles}),
+                         [](const ::testing::TestParamInfo<tile_set> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,41 +1,95 @@
 #include "view/map_view.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "map/editor_state.h"
+#include "view/buffer_rows.h"
 #include "view/frame_state.h"
 #include "view/radar_panel.h"
 #include "view/tile_image.h"
 
 static_assert(TILE_IMAGE_PX == NEAR_CELL_PX, "the near zoom shows tile images as they are");
 
+static bool view_in_map(int origin_x, int origin_y)
+{
+    return origin_x >= 0 && origin_x + view_cols() <= MAP_SIZE && origin_y >= 0 && origin_y + view_rows() <= MAP_SIZE;
+}
+
+// Everything the tiles leave uncovered: the strips right of and below them,
+// or the whole buffer when some view cells lie off the map.
+void clear_frame_background()
+{
+    if (!view_in_map(view_x, view_y)) {
+        clear(buffer);
+        return;
+    }
+    const int tiled_w = view_cols() * cell_px();
+    const int tiled_h = view_rows() * cell_px();
+    for (int y = 0; y < SCREEN_H_PX; ++y) {
+        const int from = y < tiled_h ? tiled_w : 0;
+        std::memset(buffer_row(y) + from, 0, (SCREEN_W_PX - from) * sizeof(uint16_t));
+    }
+}
+
+// The selection and the grid XOR the buffer's rows themselves, so the
+// library's drawing mode stays SOLID throughout.
 void draw_frame()
 {
     textprintf(buffer, font, TILE_NUMBER_X, TILE_NUMBER_Y, LIGHT_TEXT, "T%i", current_tile);
     draw_view(view_x, view_y);
-    drawing_mode(DRAW_MODE_XOR, nullptr, 0, 0);
     if (sel_x1 != NO_SELECTION)
         draw_selection();
     if (grid_flag == GRID_SHOWN)
         draw_grid();
-    drawing_mode(DRAW_MODE_SOLID, nullptr, 0, 0);
     draw_radar(view_x, view_y);
     draw_panel();
 }
 
+// View columns or rows first..last that show map cells for this origin.
+static pixel_span cells_in_map(int origin, int count)
+{
+    return {std::max(0, -origin), std::min(count, MAP_SIZE - origin) - 1};
+}
+
+// One row of cells, written down the buffer row by row; row_of(col, r)
+// gives row r of column col's image. Every cell lies inside the buffer, so
+// nothing needs clipping; a fixed size lets the compiler turn each cell's
+// row into a few moves.
+template <int SIDE, typename row_source>
+static void copy_cell_row(pixel_span cols, int y, row_source row_of)
+{
+    for (int r = 0; r < SIDE; ++r) {
+        uint16_t *row = buffer_row(y + r);
+        for (int col = cols.first; col <= cols.last; ++col)
+            std::memcpy(row + col * SIDE, row_of(col, r), SIDE * sizeof(uint16_t));
+    }
+}
+
+constexpr int MAX_VIEW_COLS = SCREEN_W_PX / FAR_CELL_PX;  // more than either zoom shows
+
 // Cells the map does not have (an origin out of bounds) keep the background.
 void draw_view(int origin_x, int origin_y)
 {
-    const int s = cell_px();
-    for (int row = 0; row < view_rows(); ++row) {
-        for (int col = 0; col < view_cols(); ++col) {
-            const cell_pos cell{origin_x + col, origin_y + row};
-            if (!cell_in_map(cell))
-                continue;
-            BITMAP *image = tile_image(map_cells[cell_index(cell.x, cell.y)]);
+    const pixel_span cols = cells_in_map(origin_x, view_cols());
+    const pixel_span rows = cells_in_map(origin_y, view_rows());
+    const BITMAP *near_images[MAX_VIEW_COLS];  // one row of cells' images, by column
+    const uint16_t *far_images[MAX_VIEW_COLS];
+    for (int row = rows.first; row <= rows.last; ++row) {
+        for (int col = cols.first; col <= cols.last; ++col) {
+            const int tile = map_cells[cell_index(origin_x + col, origin_y + row)];
             if (zoom_mode == ZOOM_NEAR)
-                blit(image, buffer, 0, 0, col * s, row * s, TILE_IMAGE_PX, TILE_IMAGE_PX);
+                near_images[col] = tile_image(tile);
             else
-                stretch_blit(image, buffer, 0, 0, TILE_IMAGE_PX, TILE_IMAGE_PX, col * s, row * s, s, s);
+                far_images[col] = far_tile_pixels(tile);
         }
+        if (zoom_mode == ZOOM_NEAR)
+            copy_cell_row<NEAR_CELL_PX>(cols, row * NEAR_CELL_PX,
+                                        [&](int col, int r) { return near_images[col]->line[r]; });
+        else
+            copy_cell_row<FAR_CELL_PX>(cols, row * FAR_CELL_PX,
+                                       [&](int col, int r) { return far_images[col] + r * FAR_CELL_PX; });
     }
 }
 
@@ -45,14 +99,27 @@ void draw_selection()
 {
     const int s = cell_px();
     const int x1 = sel_x1, y1 = sel_y1, x2 = sel_x2, y2 = sel_y2;
-    rectfill(buffer, x1 * s, y1 * s, x2 * s + s, y2 * s + s, LIGHT_TEXT);
+    xor_rect(x1 * s, y1 * s, x2 * s + s, y2 * s + s, LIGHT_TEXT);
 }
 
+// The horizontal lines span x 0 to 639 and the vertical ones y 0 to 440,
+// all clipped as the library clips its lines. XOR does not depend on the
+// order, so one pass down the rows draws both sets of lines.
 void draw_grid()
 {
     const int s = cell_px();
-    for (int y = 0; y <= GRID_LAST_Y; y += s)
-        hline(buffer, 0, y, SCREEN_W_PX - 1, GRID_COLOUR);
-    for (int x = 0; x <= GRID_LAST_X; x += s)
-        vline(buffer, x, 0, GRID_LAST_Y, GRID_COLOUR);
+    const pixel_span rows = clip_rows(0, GRID_LAST_Y);
+    const pixel_span across = clip_columns(0, SCREEN_W_PX - 1);
+    const pixel_span down = clip_columns(0, GRID_LAST_X);
+    const int first_down = (down.first + s - 1) / s * s;  // first line column inside the clip
+    int next_across = (rows.first + s - 1) / s * s;       // next line row
+    for (int y = rows.first; y <= rows.last; ++y) {
+        uint16_t *row = buffer_row(y);
+        if (y == next_across) {
+            xor_span(row, across, GRID_COLOUR);
+            next_across += s;
+        }
+        for (int x = first_down; x <= down.last; x += s)
+            row[x] ^= GRID_COLOUR;
+    }
 }

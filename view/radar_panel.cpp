@@ -1,17 +1,23 @@
 #include "view/radar_panel.h"
 
 #include "map/editor_state.h"
+#include "view/buffer_rows.h"
 #include "view/frame_state.h"
 #include "view/tile_image.h"
 
 const char *const PANEL_LABELS[LABEL_ROWS] = {"radar  grid", "load   save", "pick   CLS"};
 
-// Each pixel's value is the cell's tile number as it stands.
+// Each pixel's value is the cell's tile number as it stands; a screen row
+// of the radar is a map row, so the cells are read a column apart.
 static void draw_radar_image()
 {
-    for (int y = radar_y; y < radar_y + RADAR_PX; ++y)
-        for (int x = radar_x; x < radar_x + RADAR_PX; ++x)
-            putpixel(buffer, x, y, map_cells[cell_index(x - radar_x, y - radar_y)]);
+    const pixel_span xs = clip_columns(radar_x, radar_x + RADAR_PX - 1);
+    const pixel_span ys = clip_rows(radar_y, radar_y + RADAR_PX - 1);
+    for (int y = ys.first; y <= ys.last; ++y) {
+        uint16_t *row = buffer_row(y);
+        for (int x = xs.first; x <= xs.last; ++x)
+            row[x] = map_cells[cell_index(x - radar_x, y - radar_y)];
+    }
 }
 
 void draw_radar(int origin_x, int origin_y)

@@ -1,7 +1,9 @@
 #include "view/tile_image.h"
 
+#include <cstdint>
 #include <vector>
 
+#include "map/editor_state.h"
 #include "view/datafile_check.h"
 
 constexpr int PLACEHOLDER_BACK = 0xf81f;   // magenta, a colour no tile of ours uses
@@ -11,6 +13,8 @@ constexpr int CHECKER_PX = 8;              // side of one checker square
 
 static BITMAP *placeholder = nullptr;      // 40 x 40 x 16, drawn once, shared by all bad numbers
 static std::vector<BITMAP *> images;       // image of tile n at [n]; placeholder where unusable
+constexpr int FAR_TILE_PIXELS = FAR_CELL_PX * FAR_CELL_PX;  // pixels in one far copy
+static std::vector<uint16_t> far_pixels;   // images[n] at 20 x 20 from n * FAR_TILE_PIXELS, row by row; the placeholder's last
 
 // Magenta and black checks crossed out in white: unmistakably "no such tile".
 static void draw_placeholder(BITMAP *bmp)
@@ -36,6 +40,28 @@ tile_fault tile_fault_of(const DATAFILE &object)
     return bitmap_color_depth(bmp) == COLOUR_DEPTH ? tile_fault::none : tile_fault::wrong_depth;
 }
 
+// Scaled by the very stretch_blit the far zoom would call for every cell,
+// so that copying these rows gives the same pixels.
+static void append_far_copy(BITMAP *image, BITMAP *scratch)
+{
+    stretch_blit(image, scratch, 0, 0, TILE_IMAGE_PX, TILE_IMAGE_PX, 0, 0, FAR_CELL_PX, FAR_CELL_PX);
+    for (int y = 0; y < FAR_CELL_PX; ++y) {
+        const uint16_t *row = reinterpret_cast<const uint16_t *>(scratch->line[y]);
+        far_pixels.insert(far_pixels.end(), row, row + FAR_CELL_PX);
+    }
+}
+
+static void make_far_copies()
+{
+    far_pixels.clear();
+    far_pixels.reserve((images.size() + 1) * FAR_TILE_PIXELS);
+    BITMAP *scratch = create_bitmap_ex(COLOUR_DEPTH, FAR_CELL_PX, FAR_CELL_PX);
+    for (BITMAP *image : images)
+        append_far_copy(image, scratch);
+    append_far_copy(placeholder, scratch);
+    destroy_bitmap(scratch);
+}
+
 BITMAP *tile_placeholder()
 {
     if (!placeholder) {
@@ -52,6 +78,7 @@ void prepare_tile_images(const DATAFILE *tiles)
     for (int n = 0; n < count; ++n)
         if (tile_fault_of(tiles[n]) == tile_fault::none)
             images[n] = static_cast<BITMAP *>(tiles[n].dat);
+    make_far_copies();
 }
 
 BITMAP *tile_image(int tile)
@@ -59,4 +86,11 @@ BITMAP *tile_image(int tile)
     if (tile < 0 || tile >= static_cast<int>(images.size()))
         return placeholder;
     return images[tile];
+}
+
+const uint16_t *far_tile_pixels(int tile)
+{
+    const int count = static_cast<int>(images.size());
+    const int n = tile < 0 || tile >= count ? count : tile;
+    return &far_pixels[static_cast<size_t>(n) * FAR_TILE_PIXELS];
 }

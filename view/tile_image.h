@@ -1,7 +1,10 @@
 // Tile images by tile number, with a placeholder for numbers the loaded
-// tile datafile has no image for.
+// tile datafile has no image for, and each one's 20 x 20 copy for the far
+// zoom, made once so that no frame has to scale them.
 #pragma once
 #include <allegro.h>
+
+#include <cstdint>
 
 #include "view/art_layout.h"
 
@@ -10,8 +13,11 @@
 enum class tile_fault { none, not_a_bitmap, wrong_size, wrong_depth };
 tile_fault tile_fault_of(const DATAFILE &object);
 
-// Takes the images of a loaded tile datafile, which must outlive their use.
+// Takes the images of a loaded tile datafile, which must outlive their use,
+// and makes their far copies; may be called again for another datafile.
 void prepare_tile_images(const DATAFILE *tiles);
-BITMAP *tile_image(int tile);
+BITMAP *tile_image(int tile);      // 40 x 40
+// 20 x 20 pixels, row by row, as stretch_blit scales tile_image(tile).
+const uint16_t *far_tile_pixels(int tile);
 // What is drawn for a tile number without a usable image; made on first use.
 BITMAP *tile_placeholder();

@@ -1,0 +1,151 @@
+// Idle CPU of the running editor against the bare vsync-and-blit loop, both
+// on the same private Xvfb (640 x 480 x 16) and measured side by side over
+// the same span, so that whatever else the machine does weighs on both
+// alike: utime + stime from /proc/PID/stat. TESSARN_IDLE_SECONDS sets the
+// span (default 10), TESSARN_IDLE_ROUNDS how often it is repeated with
+// fresh processes (default 1); TESSARN_IDLE_BASELINE may name another
+// editor binary, an older build say, measured the same way after it.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e_harness.h"
+#include "tests/vsync_blit_loop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using steady = std::chrono::steady_clock;
+
+constexpr auto SETTLE = 2s;      // lets start-up work finish before the span begins
+constexpr auto LOOP_START_TIMEOUT = 15s;
+constexpr int UTIME_FIELD = 14;  // fields of /proc/PID/stat, counted from 1
+
+int env_or(const char *name, int fallback)
+{
+    const char *v = std::getenv(name);
+    return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
+}
+
+// CPU time of the whole process, all threads, in seconds; -1 if it is gone.
+double cpu_seconds(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat))
+        return -1;
+    // The command name may hold blanks; the fields after it are counted from its closing parenthesis.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int n = 3; n <= UTIME_FIELD + 1 && fields >> field; ++n) {
+        if (n == UTIME_FIELD)
+            utime = std::stol(field);
+        if (n == UTIME_FIELD + 1)
+            stime = std::stol(field);
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+struct subject {
+    std::string name;
+    std::unique_ptr<e2e::editor_run> run;
+    double cpu_start = 0;
+    double percent = -1;  // of one core over the span
+};
+
+// An editor past both start-up prompts, its pointer resting on the map.
+bool start_editor(subject &s, const std::string &binary)
+{
+    e2e::run_options options;
+    options.binary = binary;
+    s.run = std::make_unique<e2e::editor_run>(options);
+    if (s.run->start_to_first_frame())
+        return true;
+    std::fprintf(stderr, "%s did not start:\n%s\n", s.name.c_str(), s.run->console().c_str());
+    return false;
+}
+
+// Started last, so its window lies on top and the editors' input stays untouched.
+bool start_bare_loop(subject &s)
+{
+    e2e::run_options options;
+    options.binary = VSYNC_BLIT_LOOP_BINARY;
+    s.run = std::make_unique<e2e::editor_run>(options);
+    return s.run->start_process() && s.run->wait_console(VSYNC_LOOP_READY, LOOP_START_TIMEOUT);
+}
+
+// Starts the editor and then the loop, and measures both over one span;
+// percent of one core for the editor and the loop, or nothing.
+std::vector<double> measure_pair(const std::string &editor_binary, std::chrono::seconds span)
+{
+    std::vector<subject> subjects(2);
+    subjects[0].name = editor_binary.empty() ? "editor" : editor_binary;
+    subjects[1].name = "vsync+blit loop";
+    if (!start_editor(subjects[0], editor_binary) || !start_bare_loop(subjects[1]))
+        return {};
+    std::this_thread::sleep_for(SETTLE);
+    for (subject &s : subjects)
+        s.cpu_start = cpu_seconds(s.run->pid());
+    const auto t0 = steady::now();
+    std::this_thread::sleep_for(span);
+    const double wall = std::chrono::duration<double>(steady::now() - t0).count();
+    std::vector<double> percent;
+    for (subject &s : subjects) {
+        const double cpu_end = cpu_seconds(s.run->pid());
+        if (s.cpu_start < 0 || cpu_end < 0)
+            return {};
+        percent.push_back(100.0 * (cpu_end - s.cpu_start) / wall);
+    }
+    if (percent[1] <= 0)
+        return {};
+    return percent;
+}
+
+void print_row(const std::string &round, const std::string &editor, const std::vector<double> &percent)
+{
+    std::printf("  %-6s %-10s %15.2f%% %9.2f%% %7.2fx\n", round.c_str(), editor.c_str(), percent[1], percent[0],
+                percent[0] / percent[1]);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main()
+{
+    const std::chrono::seconds span(env_or("TESSARN_IDLE_SECONDS", 10));
+    const int rounds = env_or("TESSARN_IDLE_ROUNDS", 1);
+    const char *baseline = std::getenv("TESSARN_IDLE_BASELINE");
+    std::vector<std::pair<std::string, std::string>> editors = {{"editor", ""}};
+    if (baseline) {
+        std::printf("baseline: %s\n", baseline);
+        editors.push_back({"baseline", baseline});
+    }
+    std::printf("Idle CPU on Xvfb 640x480x16, %% of one core, each editor beside the loop over the same %lld s:\n",
+                static_cast<long long>(span.count()));
+    std::printf("  %-6s %-10s %16s %10s %8s\n", "round", "", "vsync+blit loop", "editor", "ratio");
+    std::vector<std::vector<double>> mean(editors.size(), std::vector<double>(2, 0.0));
+    for (int r = 1; r <= rounds; ++r)
+        for (size_t e = 0; e < editors.size(); ++e) {
+            const std::vector<double> percent = measure_pair(editors[e].second, span);
+            if (percent.empty()) {
+                std::fprintf(stderr, "round %d, %s: a measurement failed\n", r, editors[e].first.c_str());
+                return 1;
+            }
+            print_row(std::to_string(r), editors[e].first, percent);
+            for (int i = 0; i < 2; ++i)
+                mean[e][i] += percent[i] / rounds;
+        }
+    if (rounds > 1)
+        for (size_t e = 0; e < editors.size(); ++e)
+            print_row("mean", editors[e].first, mean[e]);
+    return 0;
+}
