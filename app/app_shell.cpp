@@ -1,6 +1,5 @@
 #include "app/app_shell.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,9 +7,14 @@
 #include "app/console_key.h"
 #include "app/fps_timer.h"
 #include "app/frame_present.h"
+#include "app/quit_signals.h"
+#include "input/edit_steps.h"
 #include "input/keys.h"
 #include "input/mouse.h"
+#include "input/quit_request.h"
+#include "map/edit_history.h"
 #include "map/editor_state.h"
+#include "map/recovery_copy.h"
 #include "view/datafile_check.h"
 #include "view/datafile_load.h"
 #include "view/frame_state.h"
@@ -22,9 +26,7 @@ static const char EDITOR_FILE[] = "tesar.dat";
 constexpr int STARTUP_LINE_STEP = 10;  // pixel rows between start-up lines
 constexpr int FADE_SPEED = 2;
 
-static std::atomic<bool> close_requested{false};  // set by the window's close button
-
-static void on_close_button() { close_requested = true; }
+static void on_close_button() { request_quit(); }
 END_OF_FUNCTION(on_close_button)
 
 static void startup_line(int line, const char *text)
@@ -46,9 +48,11 @@ void show_banner()
 {
     std::fputs("Vaskora TESSARN-16BIT\n"
                "written by the Vaskora team\n"
-               "GFX by the Vaskora team\n"
-               "Press a key to start\n\n",
+               "GFX by the Vaskora team\n",
                stdout);
+    if (recovery_copy_exists())
+        std::printf("%s holds changes not saved in an earlier run\n", RECOVERY_FILE_NAME);
+    std::fputs("Press a key to start\n\n", stdout);
     std::fflush(stdout);
     wait_console_key();
 }
@@ -107,6 +111,8 @@ static void load_datafiles()
 void init_editor()
 {
     reset_editor();
+    reset_history();
+    mark_map_saved();
     start_library();
     install_devices();
     load_datafiles();
@@ -117,21 +123,36 @@ void init_editor()
     clear(screen);
     clear(buffer);
     text_mode(-1);
+    catch_quit_signals();
 }
 
 void main_loop()
 {
-    while (!key[KEY_ESC] && !close_requested) {
+    while (!key[KEY_ESC] && !quit_requested()) {
         clear(buffer);
         draw_frame();
+        settle_edit_step();
         handle_keys();
         handle_mouse();
         present_frame();
     }
 }
 
+// One line on the console, once the library is closed and the text can be seen.
+static void report_kept_map(recovery_result kept)
+{
+    if (kept == recovery_result::kept)
+        std::printf("The map had unsaved changes; they are kept in %s\n", RECOVERY_FILE_NAME);
+    else if (kept == recovery_result::failed)
+        std::printf("The map had unsaved changes, but %s could not be written safely\n", RECOVERY_FILE_NAME);
+    std::fflush(stdout);
+}
+
 void shutdown_editor()
 {
+    // Kept first, while a second signal still only asks the loop to end.
+    const recovery_result kept = keep_unsaved_map();
     fade_out(FADE_SPEED);
     allegro_exit();
+    report_kept_map(kept);
 }

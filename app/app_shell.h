@@ -10,7 +10,7 @@ constexpr int EXIT_NO_KEYBOARD = 54;
 constexpr int EXIT_NO_GFX_MODE = 55;
 constexpr int EXIT_BAD_DATAFILE = 56;
 
-void show_banner();
+void show_banner();      // notes a recovery copy left by an earlier run
 void init_editor();
-void main_loop();
-void shutdown_editor();
+void main_loop();        // until Escape, the window's close button or a quit signal
+void shutdown_editor();  // keeps unsaved changes beside the map file, then closes the library

@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include "app/app_shell.h"
+#include "app/quit_signals.h"
 
 int main()
 {
@@ -9,6 +10,7 @@ int main()
     init_editor();
     main_loop();
     shutdown_editor();
+    end_as_signalled();
     return 0;
 }
 END_OF_MAIN()

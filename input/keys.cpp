@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <allegro.h>
 
+#include "input/edit_keys.h"
+#include "input/edit_steps.h"
+#include "input/held_keys.h"
 #include "input/pointer_edit.h"
 #include "map/editor_state.h"
 #include "map/map_grid.h"
@@ -35,19 +38,24 @@ void handle_keys()
         scroll_view(-1, 0);
     if (key[KEY_RIGHT] && view_x < last_x)
         scroll_view(1, 0);
-    if (key[KEY_A] && current_tile < MAX_TILE_STEP) {
+    // A Ctrl chord is never also a letter command; Ctrl+C and Ctrl+V copy
+    // and paste as the letters alone do.
+    if (key[KEY_A] && !ctrl_held() && current_tile < MAX_TILE_STEP) {
         ++current_tile;
         rest(TILE_STEP_PAUSE_MS);
     }
-    if (key[KEY_Z] && current_tile > 0) {
+    if (key[KEY_Z] && !ctrl_held() && current_tile > 0) {
         --current_tile;
         rest(TILE_STEP_PAUSE_MS);
     }
-    if (key[KEY_F])
+    if (key[KEY_F] && !ctrl_held()) {
         fill_map(current_tile);
+        note_filling();
+    }
     if (key[KEY_C])
         copy_block();
     if (key[KEY_V] && clip_dx != CLIP_EMPTY)
         paste_block();
     keep_view_in_map();
+    handle_edit_keys();
 }

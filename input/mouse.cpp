@@ -3,8 +3,11 @@
 #include <allegro.h>
 
 #include "app/frame_present.h"
+#include "input/edit_steps.h"
+#include "input/held_keys.h"
 #include "input/panel_drag.h"
 #include "input/pointer_edit.h"
+#include "input/quit_request.h"
 #include "map/editor_state.h"
 #include "view/frame_state.h"
 #include "view/map_view.h"
@@ -14,8 +17,6 @@ namespace {
 constexpr int LAST_PX_X = SCREEN_W_PX - 1;  // rightmost pointer column
 constexpr int LAST_PX_Y = SCREEN_H_PX - 1;  // bottom pointer row
 constexpr int PICK_MAX_Y = 440;             // lowest pointer row a right press picks at
-
-bool shift_held() { return key[KEY_LSHIFT] || key[KEY_RSHIFT]; }
 
 // A press no window or selection claimed paints the cell under the pointer.
 void left_button_stage()
@@ -36,6 +37,7 @@ void left_button_stage()
     if (!claimed) {
         sel_x1 = NO_SELECTION;  // a paint ends the block selection
         paint_cell();
+        note_painting();
     }
 }
 
@@ -70,7 +72,7 @@ void select_block()
     const int px = cell_px();
     sel_x1 = mouse_x / px;
     sel_y1 = mouse_y / px;
-    while (shift_held() && mouse_b == LEFT_BUTTON_ONLY) {
+    while (shift_held() && mouse_b == LEFT_BUTTON_ONLY && !quit_requested()) {
         sel_x2 = mouse_x / px;
         sel_y2 = mouse_y / px;
         if (sel_x1 > sel_x2)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/frame_present.h"
+#include "input/quit_request.h"
 #include "map/editor_state.h"
 #include "map/map_grid.h"
 #include "view/art_layout.h"
@@ -88,7 +89,8 @@ int limited(int v, int lo, int hi)
     return v;
 }
 
-bool left_button_held() { return mouse_b == LEFT_BUTTON_ONLY; }
+// The waits and drags also end when the run is to end.
+bool left_button_held() { return mouse_b == LEFT_BUTTON_ONLY && !quit_requested(); }
 
 // Shows the picture of the pass in which the press began until the release.
 void wait_for_release()

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "input/quit_request.h"
 #include "map/map_edit.h"
 #include "map/map_grid.h"
 #include "view/readout.h"
@@ -26,7 +27,7 @@ void paste_block()
 {
     const cell_pos at = mouse_cell();
     paste_clip_at(at.x, at.y);
-    // One press pastes once: hold here until the key is let go.
-    while (key[KEY_V]) {
+    // One press pastes once: hold here until the key is let go, or the run is to end.
+    while (key[KEY_V] && !quit_requested()) {
     }
 }

@@ -1,13 +1,11 @@
 // Why a map file would or would not load: the facts behind the editor's
-// verdict, for tools that report on a file rather than load it.
+// verdict, for tools that report on a file rather than load it. The file
+// is read and decoded by the editor's own map record code.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "map/map_record.h"
-
-constexpr int MAP_VERSION_OFFSET = 8;  // byte offset of the version field
-constexpr int MAP_VERSION_BYTES = 4;   // little-endian single-precision float
 
 struct map_file_facts {
     map_read_result verdict;                  // what the editor's load would make of it

@@ -14,6 +14,8 @@ struct map_file_outcome {
 };
 
 // Writes map_cells to the map file; on failure the old file is kept.
+// Once written, the map counts as saved (recovery_copy.h).
 map_file_outcome save_map_cells();
-// Replaces map_cells from the map file; on failure map_cells stay as they are.
+// Replaces map_cells from the map file; on failure map_cells stay as they
+// are. A map replaced counts as saved.
 map_file_outcome load_map_cells();

@@ -6,20 +6,18 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
 
 #include "map/editor_state.h"
+#include "map/safe_write.h"
 
 static_assert(std::numeric_limits<float>::is_iec559, "the file stores an IEEE 754 float");
 static_assert(MAP_RECORD_SIZE == MAP_RECORD_HEAD + 2 * MAP_CELLS, "head then two bytes a cell");
 
-constexpr int VERSION_OFFSET = 8;           // the float follows the 8 magic bytes
 constexpr char MAP_MAGIC[] = "TESSARN";     // written with its zero byte, never checked on read
 constexpr int OLD_VERSION_HUNDREDTHS = 55;  // files of version 0.55 share the layout
-constexpr int TEMP_NAME_TRIES = 100;        // fresh temp names tried before giving up
 
 static uint32_t float_bits(float f)
 {
@@ -50,7 +48,7 @@ map_record encode_map_record(const uint16_t *cells)
 {
     map_record rec{};
     std::memcpy(rec.data(), MAP_MAGIC, sizeof MAP_MAGIC);
-    put_le32(rec.data() + VERSION_OFFSET, float_bits(EDITOR_VERSION));
+    put_le32(rec.data() + MAP_VERSION_OFFSET, float_bits(EDITOR_VERSION));
     uint8_t *out = rec.data() + MAP_RECORD_HEAD;
     for (int i = 0; i < MAP_CELLS; ++i) {
         out[2 * i] = uint8_t(cells[i]);
@@ -70,15 +68,22 @@ bool version_accepted(const uint8_t *version_bytes)
     return hundredths == OLD_VERSION_HUNDREDTHS;
 }
 
+float record_version(const uint8_t *version_bytes) { return bits_float(get_le32(version_bytes)); }
+
+void decode_record_cells(const uint8_t *record, uint16_t *cells)
+{
+    const uint8_t *in = record + MAP_RECORD_HEAD;
+    for (int i = 0; i < MAP_CELLS; ++i)
+        cells[i] = uint16_t(in[2 * i] | in[2 * i + 1] << 8);
+}
+
 map_read_result decode_map_record(const uint8_t *bytes, size_t size, uint16_t *cells)
 {
     if (size < size_t(MAP_RECORD_SIZE))
         return map_read_result::too_short;
-    if (!version_accepted(bytes + VERSION_OFFSET))
+    if (!version_accepted(bytes + MAP_VERSION_OFFSET))
         return map_read_result::bad_version;
-    const uint8_t *in = bytes + MAP_RECORD_HEAD;
-    for (int i = 0; i < MAP_CELLS; ++i)
-        cells[i] = uint16_t(in[2 * i] | in[2 * i + 1] << 8);
+    decode_record_cells(bytes, cells);
     return map_read_result::ok;
 }
 
@@ -99,94 +104,41 @@ static long read_fully(int fd, uint8_t *out, size_t size)
     return long(got);
 }
 
-map_read_result read_map_file(const char *path, uint16_t *cells)
+map_file_head read_map_file_head(const char *path)
 {
-    // Non-blocking so that a FIFO of that name cannot stall the editor;
-    // only a regular file is read.
+    map_file_head found{-1, 0, {}};
+    // Non-blocking so that a FIFO of that name cannot stall the editor.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return map_read_result::missing;
+        return found;
     struct stat st;
-    map_record rec;
     long got = -1;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        got = read_fully(fd, rec.data(), rec.size());
+        got = read_fully(fd, found.head.data(), found.head.size());
     close(fd);
-    if (got < 0)
+    if (got >= 0) {
+        found.size = static_cast<long long>(st.st_size);
+        found.got = size_t(got);
+    }
+    return found;
+}
+
+map_read_result read_map_file(const char *path, uint16_t *cells)
+{
+    const map_file_head found = read_map_file_head(path);
+    if (found.size < 0)
         return map_read_result::missing;
-    return decode_map_record(rec.data(), size_t(got), cells);
+    return decode_map_record(found.head.data(), found.got, cells);
 }
 
-static bool write_fully(int fd, const uint8_t *data, size_t size)
+bool write_map_file(const char *path, const uint16_t *cells, std::string &error)
 {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-static std::string folder_of(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-static std::string base_of(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Creates a new hidden file beside path, never reusing or following an
-// existing name; returns its descriptor and sets temp_path.
-static int create_temp_beside(const std::string &path, std::string &temp_path)
-{
-    static unsigned counter = 0;
-    std::string stem = folder_of(path) + "/." + base_of(path) + ".";
-    for (int attempt = 0; attempt < TEMP_NAME_TRIES; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "%ld.%u", long(getpid()), counter++);
-        temp_path = stem + suffix;
-        int fd = open(temp_path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Makes the rename itself durable. A file system that cannot sync a
-// folder (EINVAL) has nothing more to flush.
-static bool sync_folder(const std::string &folder)
-{
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = fsync(fd) == 0 || errno == EINVAL;
-    close(fd);
-    return ok;
+    const map_record rec = encode_map_record(cells);
+    return safe_write(path, rec.data(), rec.size(), error);
 }
 
 bool write_map_file(const char *path, const uint16_t *cells)
 {
-    map_record rec = encode_map_record(cells);
-    std::string temp_path;
-    int fd = create_temp_beside(path, temp_path);
-    if (fd < 0)
-        return false;
-    bool ok = write_fully(fd, rec.data(), rec.size()) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp_path.c_str(), path) == 0;
-    if (!ok) {
-        unlink(temp_path.c_str());
-        return false;
-    }
-    return sync_folder(folder_of(path));
+    std::string error;
+    return write_map_file(path, cells, error);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite: unit and end-to-end
-# tests (each end-to-end test starts its own Xvfb), the same again under
+# Builds everything, checks that the includes keep the folders' layering,
+# and runs the whole test suite: unit and end-to-end tests (each
+# end-to-end test starts its own Xvfb), the same again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a random-input soak of
 # the sanitized editor, and bounded fuzzing runs of the map file decoder
 # and the datafile check.
@@ -14,6 +15,7 @@ scripts/install-deps.sh --tests
 echo "== build and test"
 cmake -S . -B build -DTESSARN_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"
+scripts/check-layers.sh
 ctest --test-dir build --output-on-failure -j"$jobs" -LE soak
 
 echo "== sanitizer build and test"

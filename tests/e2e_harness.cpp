@@ -495,6 +495,12 @@ void editor_run::close_window()
     XSync(d, False);
 }
 
+void editor_run::send_signal(int number)
+{
+    if (running())
+        kill(d->pid, number);
+}
+
 int editor_run::quit_with_escape()
 {
     key_down(XK_Escape);

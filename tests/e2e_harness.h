@@ -91,6 +91,7 @@ public:
     void settle(std::chrono::milliseconds ms = std::chrono::milliseconds(200)) const;
     int quit_with_escape();                    // Escape; returns the exit code
     void close_window();                       // what a window manager's close button sends
+    void send_signal(int number);              // kill(2) to the editor, e.g. SIGTERM
 
 private:
     struct impl;

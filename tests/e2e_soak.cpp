@@ -95,7 +95,7 @@ public:
         else if (choice < 67)
             panel_press();
         else if (choice < 87)
-            run.tap(KEYS[pick(0, int(std::size(KEYS)) - 1)], std::chrono::milliseconds(pick(20, 200)));
+            tap_key();
         else if (choice < 92)
             both_buttons();
         else
@@ -104,8 +104,8 @@ public:
 
 private:
     // The tile-up key twice, so that painting reaches tiles other than 0.
-    static constexpr KeySym KEYS[] = {XK_a, XK_a, XK_z, XK_f, XK_c, XK_v, XK_0, XK_1,
-                                      XK_Left, XK_Right, XK_Up, XK_Down, XK_x, XK_space};
+    static constexpr KeySym KEYS[] = {XK_a, XK_a, XK_z, XK_f, XK_c, XK_v, XK_0, XK_1, XK_Left,
+                                      XK_Right, XK_Up, XK_Down, XK_x, XK_space, XK_b, XK_y};
 
     e2e::editor_run &run;
     std::mt19937 rng;
@@ -114,6 +114,21 @@ private:
     // Now and then exactly on an edge, where the view scrolls.
     int any_x() { return pick(0, 9) ? pick(0, SCREEN_W - 1) : (pick(0, 1) ? 0 : SCREEN_W - 1); }
     int any_y() { return pick(0, 9) ? pick(0, SCREEN_H - 1) : (pick(0, 1) ? 0 : SCREEN_H - 1); }
+
+    // Now and then with a Ctrl key held: undo, redo and the masked letters.
+    void tap_key()
+    {
+        const KeySym k = KEYS[pick(0, int(std::size(KEYS)) - 1)];
+        const auto hold = std::chrono::milliseconds(pick(20, 200));
+        if (pick(0, 3)) {
+            run.tap(k, hold);
+            return;
+        }
+        const KeySym ctrl = pick(0, 1) ? XK_Control_L : XK_Control_R;
+        run.key_down(ctrl);
+        run.tap(k, hold);
+        run.key_up(ctrl);
+    }
 
     void drag(bool with_shift)
     {

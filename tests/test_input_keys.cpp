@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "input/keys.h"
+#include "map/edit_history.h"
 #include "map/editor_state.h"
+#include "tests/named_rows.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -29,6 +31,7 @@ protected:
     {
         start_allegro_without_display();
         reset_editor();
+        reset_history();
         release_all_keys();
         zoom_mode = ZOOM_FAR;
         view_x = view_y = 0;
@@ -52,58 +55,68 @@ struct key_case {
     view_state want;
 };
 
-TEST_F(KeyCommands, HeldKeysActInTableOrder)
+NAMED_ROW_PRINTER(key_case)
+
+class HeldKeys : public KeyCommands, public ::testing::WithParamInterface<key_case> {};
+
+constexpr int NEAR = ZOOM_NEAR, FAR = ZOOM_FAR;
+
+TEST_P(HeldKeys, ActInTableOrder)
 {
-    const int NEAR = ZOOM_NEAR, FAR = ZOOM_FAR;
-    const std::vector<key_case> cases = {
-        {"0 and 1 together end in the far zoom", {NEAR, 0, 0, 0, 1}, {KEY_0, KEY_1}, 1, {FAR, 0, 0, 0, 1}},
-        {"0 alone", {FAR, 5, 5, 0, 1}, {KEY_0}, 1, {NEAR, 5, 5, 0, 1}},
-        {"0 and Right at 69: bound of the far zoom", {FAR, 69, 0, 0, 1}, {KEY_0, KEY_RIGHT}, 1, {NEAR, 69, 0, 0, 1}},
-        {"0 and Right at 69: next pass moves", {FAR, 69, 0, 0, 1}, {KEY_0, KEY_RIGHT}, 2, {NEAR, 70, 0, 0, -1}},
-        {"Up at row 0 keeps the selection", {FAR, 3, 0, 0, 1}, {KEY_UP}, 1, {FAR, 3, 0, 0, 1}},
-        {"Left at column 0 keeps the selection", {FAR, 0, 3, 0, 1}, {KEY_LEFT}, 1, {FAR, 0, 3, 0, 1}},
-        {"Down at the far zoom's last row", {FAR, 0, 79, 0, 1}, {KEY_DOWN}, 1, {FAR, 0, 79, 0, 1}},
-        {"Down past 79 in the near zoom", {NEAR, 0, 79, 0, 1}, {KEY_DOWN}, 1, {NEAR, 0, 80, 0, -1}},
-        {"Right at the near zoom's last column", {NEAR, 84, 0, 0, 1}, {KEY_RIGHT}, 1, {NEAR, 84, 0, 0, 1}},
-        {"Up and Down together clear the selection", {FAR, 0, 40, 0, 1}, {KEY_UP, KEY_DOWN}, 1, {FAR, 0, 40, 0, -1}},
-        {"Left and Right together", {NEAR, 30, 0, 0, 1}, {KEY_LEFT, KEY_RIGHT}, 1, {NEAR, 30, 0, 0, -1}},
-        {"diagonal scroll", {FAR, 10, 10, 0, 1}, {KEY_DOWN, KEY_RIGHT}, 3, {FAR, 13, 13, 0, -1}},
-        {"A steps up to 51", {FAR, 0, 0, 50, 1}, {KEY_A}, 1, {FAR, 0, 0, 51, 1}},
-        {"A at 51 does nothing", {FAR, 0, 0, 51, 1}, {KEY_A}, 1, {FAR, 0, 0, 51, 1}},
-        {"Z at 0 does nothing", {FAR, 0, 0, 0, 1}, {KEY_Z}, 1, {FAR, 0, 0, 0, 1}},
-        {"Z steps a picked tile down", {FAR, 0, 0, 300, 1}, {KEY_Z}, 1, {FAR, 0, 0, 299, 1}},
-        {"A and Z together", {FAR, 0, 0, 10, 1}, {KEY_A, KEY_Z}, 1, {FAR, 0, 0, 10, 1}},
-        {"A held over passes", {FAR, 0, 0, 48, 1}, {KEY_A}, 5, {FAR, 0, 0, 51, 1}},
+    const key_case &c = GetParam();
+    zoom_mode = c.start.zoom;
+    view_x = c.start.view_x;
+    view_y = c.start.view_y;
+    current_tile = c.start.tile;
+    sel_x1 = static_cast<int16_t>(c.start.sel_x1);
+    hold(c.keys);
+    for (int i = 0; i < c.passes; ++i)
+        handle_keys();
+    EXPECT_EQ(zoom_mode, c.want.zoom);
+    EXPECT_EQ(view_x, c.want.view_x);
+    EXPECT_EQ(view_y, c.want.view_y);
+    EXPECT_EQ(current_tile, c.want.tile);
+    EXPECT_EQ(sel_x1, c.want.sel_x1);
+    EXPECT_EQ(sel_y1, 1);  // scrolling clears only the first column
+    EXPECT_EQ(sel_x2, 5);
+    EXPECT_EQ(sel_y2, 5);
+    EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HeldKeys, ::testing::Values(
+    key_case{"0 and 1 together end in the far zoom", {NEAR, 0, 0, 0, 1}, {KEY_0, KEY_1}, 1, {FAR, 0, 0, 0, 1}},
+    key_case{"0 alone", {FAR, 5, 5, 0, 1}, {KEY_0}, 1, {NEAR, 5, 5, 0, 1}},
+    key_case{"0 and Right at 69: bound of the far zoom", {FAR, 69, 0, 0, 1}, {KEY_0, KEY_RIGHT}, 1, {NEAR, 69, 0, 0, 1}},
+    key_case{"0 and Right at 69: next pass moves", {FAR, 69, 0, 0, 1}, {KEY_0, KEY_RIGHT}, 2, {NEAR, 70, 0, 0, -1}},
+    key_case{"Up at row 0 keeps the selection", {FAR, 3, 0, 0, 1}, {KEY_UP}, 1, {FAR, 3, 0, 0, 1}},
+    key_case{"Left at column 0 keeps the selection", {FAR, 0, 3, 0, 1}, {KEY_LEFT}, 1, {FAR, 0, 3, 0, 1}},
+    key_case{"Down at the far zoom's last row", {FAR, 0, 79, 0, 1}, {KEY_DOWN}, 1, {FAR, 0, 79, 0, 1}},
+    key_case{"Down past 79 in the near zoom", {NEAR, 0, 79, 0, 1}, {KEY_DOWN}, 1, {NEAR, 0, 80, 0, -1}},
+    key_case{"Right at the near zoom's last column", {NEAR, 84, 0, 0, 1}, {KEY_RIGHT}, 1, {NEAR, 84, 0, 0, 1}},
+    key_case{"Up and Down together clear the selection", {FAR, 0, 40, 0, 1}, {KEY_UP, KEY_DOWN}, 1, {FAR, 0, 40, 0, -1}},
+    key_case{"Left and Right together", {NEAR, 30, 0, 0, 1}, {KEY_LEFT, KEY_RIGHT}, 1, {NEAR, 30, 0, 0, -1}},
+    key_case{"diagonal scroll", {FAR, 10, 10, 0, 1}, {KEY_DOWN, KEY_RIGHT}, 3, {FAR, 13, 13, 0, -1}},
+    key_case{"A steps up to 51", {FAR, 0, 0, 50, 1}, {KEY_A}, 1, {FAR, 0, 0, 51, 1}},
+    key_case{"A at 51 does nothing", {FAR, 0, 0, 51, 1}, {KEY_A}, 1, {FAR, 0, 0, 51, 1}},
+    key_case{"Z at 0 does nothing", {FAR, 0, 0, 0, 1}, {KEY_Z}, 1, {FAR, 0, 0, 0, 1}},
+    key_case{"Z steps a picked tile down", {FAR, 0, 0, 300, 1}, {KEY_Z}, 1, {FAR, 0, 0, 299, 1}},
+    key_case{"A and Z together", {FAR, 0, 0, 10, 1}, {KEY_A, KEY_Z}, 1, {FAR, 0, 0, 10, 1}},
+    key_case{"A held over passes", {FAR, 0, 0, 48, 1}, {KEY_A}, 5, {FAR, 0, 0, 51, 1}},
         // The far zoom cannot show origins the near zoom allows: the view is
         // pulled back into the map without touching the selection.
-        {"to the far zoom past both bounds", {NEAR, 80, 85, 0, 1}, {KEY_1}, 1, {FAR, 69, 79, 0, 1}},
-        {"to the far zoom past column 69", {NEAR, 70, 10, 0, 1}, {KEY_1}, 1, {FAR, 69, 10, 0, 1}},
-        {"to the far zoom past row 79", {NEAR, 10, 80, 0, 1}, {KEY_1}, 1, {FAR, 10, 79, 0, 1}},
-        {"to the far zoom with Right at 69", {NEAR, 69, 0, 0, 1}, {KEY_1, KEY_RIGHT}, 1, {FAR, 69, 0, 0, -1}},
-        {"to the far zoom with Left at 84", {NEAR, 84, 0, 0, 1}, {KEY_1, KEY_LEFT}, 1, {FAR, 69, 0, 0, -1}},
-    };
-    for (const key_case &c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        zoom_mode = c.start.zoom;
-        view_x = c.start.view_x;
-        view_y = c.start.view_y;
-        current_tile = c.start.tile;
-        sel_x1 = static_cast<int16_t>(c.start.sel_x1);
-        hold(c.keys);
-        for (int i = 0; i < c.passes; ++i)
-            handle_keys();
-        EXPECT_EQ(zoom_mode, c.want.zoom);
-        EXPECT_EQ(view_x, c.want.view_x);
-        EXPECT_EQ(view_y, c.want.view_y);
-        EXPECT_EQ(current_tile, c.want.tile);
-        EXPECT_EQ(sel_x1, c.want.sel_x1);
-        EXPECT_EQ(sel_y1, 1);  // scrolling clears only the first column
-        EXPECT_EQ(sel_x2, 5);
-        EXPECT_EQ(sel_y2, 5);
-        EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 0; }));
-    }
-}
+    key_case{"to the far zoom past both bounds", {NEAR, 80, 85, 0, 1}, {KEY_1}, 1, {FAR, 69, 79, 0, 1}},
+    key_case{"to the far zoom past column 69", {NEAR, 70, 10, 0, 1}, {KEY_1}, 1, {FAR, 69, 10, 0, 1}},
+    key_case{"to the far zoom past row 79", {NEAR, 10, 80, 0, 1}, {KEY_1}, 1, {FAR, 10, 79, 0, 1}},
+    key_case{"to the far zoom with Right at 69", {NEAR, 69, 0, 0, 1}, {KEY_1, KEY_RIGHT}, 1, {FAR, 69, 0, 0, -1}},
+    key_case{"to the far zoom with Left at 84", {NEAR, 84, 0, 0, 1}, {KEY_1, KEY_LEFT}, 1, {FAR, 69, 0, 0, -1}},
+        // A Ctrl key held keeps A, Z and F from acting, and nothing else.
+    key_case{"Ctrl+A does not step the tile", {FAR, 0, 0, 10, 1}, {KEY_LCONTROL, KEY_A}, 2, {FAR, 0, 0, 10, 1}},
+    key_case{"right Ctrl+A neither", {FAR, 0, 0, 10, 1}, {KEY_RCONTROL, KEY_A}, 1, {FAR, 0, 0, 10, 1}},
+    key_case{"Ctrl+Z does not step the tile", {FAR, 0, 0, 10, 1}, {KEY_LCONTROL, KEY_Z}, 3, {FAR, 0, 0, 10, 1}},
+    key_case{"Ctrl+F does not fill", {FAR, 0, 0, 10, 1}, {KEY_RCONTROL, KEY_F}, 2, {FAR, 0, 0, 10, 1}},
+    key_case{"Ctrl with a zoom key and an arrow", {FAR, 10, 10, 0, 1}, {KEY_LCONTROL, KEY_0, KEY_DOWN}, 1,
+         {NEAR, 10, 11, 0, -1}}),
+    row_name());
 
 TEST_F(KeyCommands, FillUsesTheTileOfThisPass)
 {
@@ -132,6 +145,29 @@ TEST_F(KeyCommands, CopyAndPasteInOnePassWriteTheBlockAtThePointer)
     EXPECT_EQ(map_cells[cell_index(10, 12)], 7);
     EXPECT_EQ(map_cells[cell_index(14, 16)], 9);
     EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 0), MAP_CELLS - 4);
+}
+
+TEST_F(KeyCommands, CtrlCAndCtrlVCopyAndPasteAsTheLettersDo)
+{
+    for (int ctrl : {KEY_LCONTROL, KEY_RCONTROL}) {
+        SCOPED_TRACE(ctrl == KEY_LCONTROL ? "left Ctrl" : "right Ctrl");
+        SetUp();
+        map_cells[cell_index(1, 1)] = 7;
+        mouse_x = 200;  // far zoom: map cell (10, 12)
+        mouse_y = 240;
+        hold({ctrl, KEY_C});
+        handle_keys();
+        EXPECT_EQ(clip_dx, 4);
+        hold({ctrl, KEY_V});
+        std::thread releaser([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            key[KEY_V] = 0;
+        });
+        handle_keys();
+        releaser.join();
+        EXPECT_EQ(map_cells[cell_index(10, 12)], 7);
+        EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 0), MAP_CELLS - 2);
+    }
 }
 
 TEST_F(KeyCommands, PasteBeforeAnyCopyDoesNothing)

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <cstdlib>
 #include <iostream>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "map/editor_state.h"
 #include "map/map_file.h"
 #include "map/map_record.h"
+#include "map/safe_write.h"
 #include "tests/named_rows.h"
 #include "tests/temp_folder.h"
 
@@ -262,6 +265,82 @@ TEST_F(map_folder, failed_save_keeps_what_was_there_and_leaves_no_file)
     EXPECT_EQ(read_bytes(MAP_FILE_NAME), old);
     EXPECT_EQ(folder_entries("."), std::vector<std::string>{MAP_FILE_NAME});
 }
+
+namespace {
+
+// Every file under the current folder with its bytes: what a failed write
+// must leave exactly as it found it.
+std::map<std::string, bytes> folder_snapshot()
+{
+    std::map<std::string, bytes> files;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator("."))
+        files[entry.path().string()] = entry.is_regular_file() ? read_bytes(entry.path().string()) : bytes{};
+    return files;
+}
+
+struct safe_write_failure {
+    const char *name;
+    void (*lay_down)();  // what stands in the folder before the write
+    const char *path;
+    rlim_t max_file_bytes;  // RLIM_INFINITY: no limit
+    const char *says;
+};
+
+// Root passes every permission check, so these failures hold for root too.
+const safe_write_failure SAFE_WRITE_FAILURES[] = {
+    {"folder_at_the_target", [] { mkdir("out.dat", 0755), write_bytes("out.dat/keep", {1, 2}); }, "out.dat",
+     RLIM_INFINITY, "cannot replace out.dat: Is a directory"},
+    {"missing_folder", [] {}, "none/out.dat", RLIM_INFINITY,
+     "cannot create a new file beside none/out.dat: No such file or directory"},
+    {"file_size_limit_midway", [] { write_bytes("out.dat", bytes(100, 7)); }, "out.dat", 5000,
+     "cannot write out.dat: File too large"},
+};
+
+void PrintTo(const safe_write_failure &c, std::ostream *out) { *out << c.name; }
+
+class safe_write_fails : public map_folder, public ::testing::WithParamInterface<safe_write_failure> {};
+
+// The write runs in a child, where a file size limit cannot hurt the test;
+// the child sends back the error it got, empty if the write succeeded.
+std::string error_of_write_in_child(const char *path, rlim_t max_file_bytes)
+{
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0)
+        return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{max_file_bytes, max_file_bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bytes data(20000, 0x5a);
+        if (safe_write(path, data.data(), data.size(), error))
+            error.clear();
+        _exit(write(pipe_ends[1], error.data(), error.size()) == ssize_t(error.size()) ? 0 : 1);
+    }
+    close(pipe_ends[1]);
+    std::string error;
+    char chunk[256];
+    for (ssize_t n; (n = read(pipe_ends[0], chunk, sizeof chunk)) > 0;)
+        error.append(chunk, size_t(n));
+    close(pipe_ends[0]);
+    waitpid(child, nullptr, 0);
+    return error;
+}
+
+}  // namespace
+
+TEST_P(safe_write_fails, says_what_failed_and_leaves_the_folder_as_it_was)
+{
+    const safe_write_failure &c = GetParam();
+    c.lay_down();
+    const std::map<std::string, bytes> before = folder_snapshot();
+    EXPECT_EQ(error_of_write_in_child(c.path, c.max_file_bytes), c.says);
+    EXPECT_EQ(folder_snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(each, safe_write_fails, ::testing::ValuesIn(SAFE_WRITE_FAILURES),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
 

@@ -4,22 +4,29 @@
 #include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "view/frame_state.h"
+#include "view/art_layout.h"
 #include "view/tile_image.h"
 
 extern char **environ;
@@ -187,9 +194,20 @@ void start_library()
     static bool started = false;
     if (!started) {
         install_allegro(SYSTEM_NONE, &errno, std::atexit);
-        set_color_depth(SCREEN_DEPTH);
+        set_color_depth(COLOUR_DEPTH);
         started = true;
     }
+}
+
+// A row's name as a test name: letters, digits and underscores.
+template <typename Row>
+std::string row_name(const ::testing::TestParamInfo<Row> &info)
+{
+    std::string name = info.param.name;
+    for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
 }
 
 class ToolTest : public ::testing::Test {
@@ -245,77 +263,94 @@ protected:
 // --- command line ---
 
 struct line_case {
-    std::vector<std::string> args;
+    const char *name;
+    std::vector<std::string> args;  // run in the test's folder, where no file exists
     int code;
     const char *says;
 };
+void PrintTo(const line_case &c, std::ostream *out) { *out << c.name; }
 
-TEST_F(ToolTest, CommandLineHelpAndMistakes)
+const line_case LINE_CASES[] = {
+    {"no_command", {}, 2, "no command given"},
+    {"help", {"--help"}, 0, "usage: tessarn-map COMMAND"},
+    {"unknown_command", {"draw", "a.map"}, 2, "unknown command draw"},
+    {"info_help", {"info", "--help"}, 0, "usage: tessarn-map info FILE"},
+    {"render_help", {"render", "--help"}, 0, "--scale 1"},
+    {"export_help", {"export", "--help"}, 0, "OUT.tiles.png"},
+    {"import_help", {"import", "--help"}, 0, "GID minus the tileset's firstgid"},
+    {"info_without_a_file", {"info"}, 2, "give exactly one map file"},
+    {"unknown_option", {"info", "a.map", "--verbose", "1"}, 2, "unknown option --verbose"},
+    {"scale_3", {"render", "a.map", "o.png", "--scale", "3"}, 2, "--scale is 1, 20 or 40"},
+    {"option_without_value", {"render", "a.map", "o.png", "--tiles"}, 2, "--tiles needs a value"},
+    {"picture_not_png", {"render", "a.map", "o.bmp", "--scale", "1"}, 2, "ends in .png"},
+    {"export_to_txt", {"export", "a.map", "o.txt"}, 2, "ends in .csv, .tmj or .json"},
+    {"import_from_txt", {"import", "in.txt", "o.map"}, 2, "ends in .csv, .tmj or .json"},
+};
+
+class CommandLine : public ToolTest, public ::testing::WithParamInterface<line_case> {};
+
+TEST_P(CommandLine, HelpsOrNamesTheMistake)
 {
-    const std::string map = write_map("a.map", sample_cells());
-    const std::vector<line_case> cases = {
-        {{}, 2, "no command given"},
-        {{"--help"}, 0, "usage: tessarn-map COMMAND"},
-        {{"draw", map}, 2, "unknown command draw"},
-        {{"info", "--help"}, 0, "usage: tessarn-map info FILE"},
-        {{"render", "--help"}, 0, "--scale 1"},
-        {{"export", "--help"}, 0, "OUT.tiles.png"},
-        {{"import", "--help"}, 0, "GID minus the tileset's firstgid"},
-        {{"info"}, 2, "give exactly one map file"},
-        {{"info", map, "--verbose", "1"}, 2, "unknown option --verbose"},
-        {{"render", map, path("o.png"), "--scale", "3"}, 2, "--scale is 1, 20 or 40"},
-        {{"render", map, path("o.png"), "--tiles"}, 2, "--tiles needs a value"},
-        {{"render", map, path("o.bmp"), "--scale", "1"}, 2, "ends in .png"},
-        {{"export", map, path("o.txt")}, 2, "ends in .csv, .tmj or .json"},
-        {{"import", path("in.txt"), path("o.map")}, 2, "ends in .csv, .tmj or .json"},
-    };
-    for (const line_case &c : cases) {
-        std::string joined;
-        for (const std::string &a : c.args)
-            joined += a + " ";
-        const run_result r = tool(c.args);
-        EXPECT_EQ(r.code, c.code) << joined << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.says), std::string::npos) << joined << "\n" << r.output;
-    }
+    const run_result r = tool(GetParam().args, dir);
+    EXPECT_EQ(r.code, GetParam().code) << r.output;
+    EXPECT_NE(r.output.find(GetParam().says), std::string::npos) << r.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, CommandLine, ::testing::ValuesIn(LINE_CASES), row_name<line_case>);
 
 // --- info ---
 
+enum class laid_down { file, nothing, fifo };
+
 struct info_case {
     const char *name;
-    std::string bytes;  // empty name: no file at all
+    std::string bytes;  // the file's bytes when one is laid down
     int code;
     std::vector<std::string> says;
     bool counts;  // whether the tile counts are listed
+    laid_down what = laid_down::file;
 };
+void PrintTo(const info_case &c, std::ostream *out) { *out << c.name; }
 
-TEST_F(ToolTest, InfoTellsWhetherAndWhyTheEditorLoadsAFile)
+std::vector<info_case> info_cases()
 {
     cells_t cells(CELLS, 7);
     cells[at(0, 0)] = cells[at(99, 0)] = cells[at(99, 99)] = 65535;
     const std::string record = map_file_bytes(cells);
-    const std::vector<info_case> cases = {
-        {"own.map", record, 0, {"loads in the editor", "size: 20012 bytes", "version: 0.58 (bytes e1 7a 14 3f)",
-                                "tiles used: 2 different", "tile     7:  9997 cells", "tile 65535:     3 cells"}, true},
-        {"old.map", map_file_bytes(cells, VERSION_055), 0, {"loads in the editor", "bytes cd cc 0c 3f"}, true},
-        {"newer.map", map_file_bytes(cells, VERSION_056), 1,
+    return {
+        {"own_version", record, 0, {"loads in the editor", "size: 20012 bytes", "version: 0.58 (bytes e1 7a 14 3f)",
+                                    "tiles used: 2 different", "tile     7:  9997 cells", "tile 65535:     3 cells"},
+         true},
+        {"version_055", map_file_bytes(cells, VERSION_055), 0, {"loads in the editor", "bytes cd cc 0c 3f"}, true},
+        {"version_056", map_file_bytes(cells, VERSION_056), 1,
          {"does not load", "its version 0.56 (bytes 29 5c 0f 3f)", "as stored", "tile     7:  9997 cells"}, true},
-        {"short.map", record.substr(0, 100), 1, {"does not load", "100 bytes long", "needs 20012"}, false},
-        {"empty.map", "", 1, {"0 bytes long"}, false},
-        {"long.map", record + std::string(88, 'x'), 0, {"reads its first 20012 bytes", "size: 20100 bytes"}, true},
+        {"short", record.substr(0, 100), 1, {"does not load", "100 bytes long", "needs 20012"}, false},
+        {"empty", "", 1, {"0 bytes long"}, false},
+        {"longer", record + std::string(88, 'x'), 0, {"reads its first 20012 bytes", "size: 20100 bytes"}, true},
+        {"no_file", "", 1, {"cannot open"}, false, laid_down::nothing},
+        {"fifo_which_must_not_block", "", 1, {"cannot open"}, false, laid_down::fifo},
     };
-    for (const info_case &c : cases) {
-        write_file(dir / c.name, c.bytes);
-        const run_result r = tool({"info", path(c.name)});
-        EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.output;
-        for (const std::string &s : c.says)
-            EXPECT_NE(r.output.find(s), std::string::npos) << c.name << " lacks \"" << s << "\"\n" << r.output;
-        EXPECT_EQ(r.output.find("tiles used") != std::string::npos, c.counts) << c.name << "\n" << r.output;
-    }
-    const run_result missing = tool({"info", path("none.map")});
-    EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.output.find("cannot open"), std::string::npos) << missing.output;
 }
+
+class Info : public ToolTest, public ::testing::WithParamInterface<info_case> {};
+
+TEST_P(Info, TellsWhetherAndWhyTheEditorLoadsAFile)
+{
+    const info_case &c = GetParam();
+    const std::string file = path("file.map");
+    if (c.what == laid_down::file)
+        write_file(file, c.bytes);
+    if (c.what == laid_down::fifo) {
+        ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    }
+    const run_result r = tool({"info", file});
+    EXPECT_EQ(r.code, c.code) << r.output;
+    for (const std::string &s : c.says)
+        EXPECT_NE(r.output.find(s), std::string::npos) << "lacks \"" << s << "\"\n" << r.output;
+    EXPECT_EQ(r.output.find("tiles used") != std::string::npos, c.counts) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, Info, ::testing::ValuesIn(info_cases()), row_name<info_case>);
 
 // --- round trips ---
 
@@ -507,25 +542,28 @@ std::vector<import_case> import_cases()
     };
 }
 
-TEST_F(ToolTest, ImportReadsWhatToolsWriteAndNamesTheFaultOtherwise)
+void PrintTo(const import_case &c, std::ostream *out) { *out << c.name; }
+
+class Import : public ToolTest, public ::testing::WithParamInterface<import_case> {};
+
+TEST_P(Import, ReadsWhatToolsWriteAndNamesTheFaultOtherwise)
 {
-    const std::string expected = map_file_bytes(sample_cells());
-    for (const import_case &c : import_cases()) {
-        const std::string in = path(c.file), out = path("out.map");
-        write_file(in, c.text);
-        fs::remove(out);
-        const run_result r = tool({"import", in, out});
-        if (*c.says == '\0') {
-            EXPECT_EQ(r.code, 0) << c.name << "\n" << r.output;
-            EXPECT_EQ(read_file(out), expected) << c.name;
-            continue;
-        }
-        EXPECT_EQ(r.code, 1) << c.name << "\n" << r.output;
-        EXPECT_NE(r.output.find(in + ": "), std::string::npos) << c.name << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.name << "\n" << r.output;
-        EXPECT_FALSE(fs::exists(out)) << c.name << " wrote a map";
+    const import_case &c = GetParam();
+    const std::string in = path(c.file), out = path("out.map");
+    write_file(in, c.text);
+    const run_result r = tool({"import", in, out});
+    if (*c.says == '\0') {
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(read_file(out), map_file_bytes(sample_cells()));
+        return;
     }
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find(in + ": "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(out)) << "wrote a map";
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, Import, ::testing::ValuesIn(import_cases()), row_name<import_case>);
 
 // --- render ---
 
@@ -552,34 +590,36 @@ TEST_F(ToolTest, RadarScalePicturesTileNumbersAsColours)
         EXPECT_EQ(pic.at(c.x, c.y), c.want) << "pixel " << c.x << "," << c.y;
 }
 
-TEST_F(ToolTest, TileScalesDrawEachCellsImageInPlace)
+class TileScale : public ToolTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TileScale, DrawsEachCellsImageInPlace)
 {
+    const int px = GetParam();
     const cells_t cells = tile_cells();
-    const std::string tiles = make_tiles(), map = write_map("in.map", cells);
-    for (int px : {40, 20}) {
-        SCOPED_TRACE(px);
-        const std::string out = path("map" + std::to_string(px) + ".png");
-        const run_result r = tool({"render", map, out, "--tiles", tiles, "--scale", std::to_string(px)});
-        ASSERT_EQ(r.code, 0) << r.output;
-        picture pic;
-        ASSERT_TRUE(read_png(out, pic));
-        ASSERT_EQ(pic.w, SIDE * px);
-        ASSERT_EQ(pic.h, SIDE * px);
-        for (const auto &[x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {37, 62}, {99, 99}})
-            for (const auto &[dx, dy] : std::vector<std::pair<int, int>>{{0, 0}, {px - 1, px - 1}, {px - 1, 0}})
-                EXPECT_EQ(pic.at(x * px + dx, y * px + dy), TILE_COLOURS[cells[at(x, y)]])
-                    << "cell " << x << "," << y << " pixel +" << dx << ",+" << dy;
-    }
+    const std::string tiles = make_tiles(), map = write_map("in.map", cells), out = path("map.png");
+    const run_result r = tool({"render", map, out, "--tiles", tiles, "--scale", std::to_string(px)});
+    ASSERT_EQ(r.code, 0) << r.output;
+    picture pic;
+    ASSERT_TRUE(read_png(out, pic));
+    ASSERT_EQ(pic.w, SIDE * px);
+    ASSERT_EQ(pic.h, SIDE * px);
+    for (const auto &[x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {37, 62}, {99, 99}})
+        for (const auto &[dx, dy] : std::vector<std::pair<int, int>>{{0, 0}, {px - 1, px - 1}, {px - 1, 0}})
+            EXPECT_EQ(pic.at(x * px + dx, y * px + dy), TILE_COLOURS[cells[at(x, y)]])
+                << "cell " << x << "," << y << " pixel +" << dx << ",+" << dy;
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, TileScale, ::testing::Values(40, 20),
+                         [](const auto &info) { return "scale_" + std::to_string(info.param); });
 
 TEST_F(ToolTest, TilesWithoutAnImageGetTheEditorsPlaceholder)
 {
     const std::string tiles = make_tiles(), map = write_map("in.map", tile_cells());
     ASSERT_EQ(tool({"render", map, path("map.png"), "--tiles", tiles}).code, 0);
     start_library();
-    tiles_data = load_datafile(tiles.c_str());
-    ASSERT_NE(tiles_data, nullptr);
-    prepare_tile_images(tiles_data);
+    const std::unique_ptr<DATAFILE, void (*)(DATAFILE *)> data(load_datafile(tiles.c_str()), unload_datafile);
+    ASSERT_NE(data, nullptr);
+    prepare_tile_images(data.get());
     BITMAP *placeholder = tile_image(MISSING_TILE);
     if (!placeholder)
         GTEST_SKIP() << "the editor draws no placeholder for missing tiles yet";
@@ -607,27 +647,146 @@ TEST_F(ToolTest, TilePicturesNeedADatafileAndTakeTheOneInTheCurrentDirectory)
     EXPECT_EQ(pic.at(20, 0), TILE_COLOURS[1]);
 }
 
+// --- outputs replaced safely ---
+
+// Starts tessarn-map in dir with its output going to log; every file it
+// writes is limited to max_file_bytes, as `ulimit -f` limits it, which
+// holds for root too.
+pid_t start_tool(const std::vector<std::string> &args, const fs::path &dir, const fs::path &log,
+                 rlim_t max_file_bytes = RLIM_INFINITY)
+{
+    std::vector<std::string> argv = {TESSARN_MAP_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char *> c_args;
+    for (const std::string &a : argv)
+        c_args.push_back(const_cast<char *>(a.c_str()));
+    c_args.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const rlimit limit{max_file_bytes, max_file_bytes};
+        if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(dir.c_str()) != 0 ||
+            setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(127);
+        execv(c_args[0], c_args.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int exit_code_of(pid_t pid)
+{
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> hidden_files(const fs::path &dir)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string()[0] == '.')
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+struct output_case {
+    const char *name;
+    std::vector<std::string> args;  // run in the test's folder
+    const char *target;             // the output that must never be torn
+};
+void PrintTo(const output_case &c, std::ostream *out) { *out << c.name; }
+
+const output_case OUTPUT_CASES[] = {
+    {"map_import", {"import", "in.csv", "out.map"}, "out.map"},
+    {"csv_export", {"export", "in.map", "out.csv"}, "out.csv"},
+    {"tmj_export", {"export", "in.map", "out.tmj", "--tiles", "tiles.dat"}, "out.tmj"},
+    {"png_render", {"render", "in.map", "out.png", "--tiles", "tiles.dat", "--scale", "20"}, "out.png"},
+    {"tileset_png", {"export", "in.map", "out.tmj", "--tiles", "tiles.dat"}, "out.tiles.png"},
+};
+
+const std::string OLD_OUTPUT = "the user's last good copy, which must survive\n";
+
+// Each output kind over a target that already holds OLD_OUTPUT; the new
+// output, as an undisturbed run writes it, is the only other thing the
+// target may ever hold.
+class SafeOutput : public ToolTest, public ::testing::WithParamInterface<output_case> {
+protected:
+    std::string new_output;
+    std::chrono::microseconds run_time{};
+
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        write_file(dir / "in.map", map_file_bytes(tile_cells()));
+        write_file(dir / "in.csv", csv_of(tile_cells()));
+        fs::rename(make_tiles(), dir / "tiles.dat");
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(exit_code_of(start_tool(GetParam().args, dir, dir / "tool.log")), 0) << read_file(dir / "tool.log");
+        run_time = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        new_output = read_file(dir / GetParam().target);
+        ASSERT_GT(new_output.size(), OLD_OUTPUT.size());
+        write_file(dir / GetParam().target, OLD_OUTPUT);
+    }
+    std::string target_now() const { return read_file(dir / GetParam().target); }
+};
+
+TEST_P(SafeOutput, FailingMidwayKeepsTheOldFileAndSaysWhy)
+{
+    const pid_t pid = start_tool(GetParam().args, dir, dir / "tool.log", new_output.size() / 2);
+    const int code = exit_code_of(pid);
+    const std::string said = read_file(dir / "tool.log");
+    EXPECT_EQ(code, 1) << said;
+    EXPECT_NE(said.find(std::string("cannot write ") + GetParam().target + ": File too large"), std::string::npos)
+        << said;
+    EXPECT_EQ(target_now(), OLD_OUTPUT);
+    EXPECT_EQ(hidden_files(dir), std::vector<std::string>{}) << "a temporary file was left";
+}
+
+// Kills land anywhere from the start to past the end of an undisturbed run.
+TEST_P(SafeOutput, KilledMidwayLeavesTheOldFileOrTheNewOneWhole)
+{
+    const int KILLS = 40;
+    const long latest_kill_us = run_time.count() * 3 / 2 + 1;
+    int kept_old = 0;
+    std::srand(1);
+    for (int kill_no = 0; kill_no < KILLS; ++kill_no) {
+        write_file(dir / GetParam().target, OLD_OUTPUT);
+        const pid_t pid = start_tool(GetParam().args, dir, dir / "tool.log");
+        usleep(useconds_t(std::rand() % latest_kill_us));
+        kill(pid, SIGKILL);
+        exit_code_of(pid);
+        const std::string now = target_now();
+        ASSERT_TRUE(now == OLD_OUTPUT || now == new_output) << "after kill " << kill_no << ": " << now.size() << " bytes";
+        kept_old += now == OLD_OUTPUT;
+    }
+    std::cout << "kills that left the old file " << kept_old << ", the new one " << KILLS - kept_old << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SafeOutput, ::testing::ValuesIn(OUTPUT_CASES), row_name<output_case>);
+
 // --- the real peer ---
 
 const std::vector<std::string> HEADLESS_QT = {"QT_QPA_PLATFORM=offscreen"};
 
-TEST_F(ToolTest, TiledConvertsTheExportedMapAndItsOutputImportsToTheSameCells)
+class TiledExport : public ToolTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(TiledExport, ConvertsTheExportedMapAndItsOutputImportsToTheSameCells)
 {
     if (access(TILED_BINARY, X_OK) != 0)
         GTEST_SKIP() << "Tiled is not installed (Debian package tiled); " << TILED_BINARY << " not found";
-    const cells_t cells = sample_cells();
-    const std::string tmj = exported_tmj(cells);
-    for (const char *format : {"json", "csv"}) {
-        SCOPED_TRACE(format);
-        const std::string converted = path(std::string("tiled.") + format);
-        const run_result tiled =
-            run_program({TILED_BINARY, "--export-map", format, tmj, converted}, dir / "tiled.log", dir, HEADLESS_QT);
-        ASSERT_EQ(tiled.code, 0) << tiled.output;
-        const run_result back = tool({"import", converted, path("back.map")});
-        ASSERT_EQ(back.code, 0) << back.output;
-        EXPECT_EQ(read_file(dir / "back.map"), read_file(path("in.map")));
-    }
+    const std::string tmj = exported_tmj(sample_cells()), converted = path(std::string("tiled.") + GetParam());
+    const run_result tiled =
+        run_program({TILED_BINARY, "--export-map", GetParam(), tmj, converted}, dir / "tiled.log", dir, HEADLESS_QT);
+    ASSERT_EQ(tiled.code, 0) << tiled.output;
+    const run_result back = tool({"import", converted, path("back.map")});
+    ASSERT_EQ(back.code, 0) << back.output;
+    EXPECT_EQ(read_file(dir / "back.map"), read_file(path("in.map")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, TiledExport, ::testing::Values("json", "csv"),
+                         [](const auto &info) { return std::string(info.param); });
 
 // Tiled's own renderer draws the exported map from its tileset: the picture
 // must be ours, the placeholder included.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "view/frame_state.h"
+#include "map/safe_write.h"
 #include "tools/tessarn_map/csv.h"
 #include "tools/tessarn_map/info.h"
 #include "tools/tessarn_map/png_write.h"
@@ -21,7 +21,8 @@ const char EXPORT_HELP[] =
     "            tileset whose image, OUT.tiles.png, is written beside it from the tile\n"
     "            datafile. The tileset reaches at least the highest tile number the map\n"
     "            uses; tiles the datafile has no image for show the editor's placeholder.\n"
-    "  --tiles F the tile datafile for the tileset image; default ./tile.dat\n";
+    "  --tiles F the tile datafile for the tileset image; default ./tile.dat\n"
+    "Each file written is replaced whole or not at all.\n";
 
 constexpr int MIN_ATLAS_COLUMNS = 8;
 
@@ -43,25 +44,25 @@ static atlas_info plan_atlas(const map_cells_t &cells, int datafile_tiles, const
     const int needed = std::max(datafile_tiles, highest + 1);
     const int columns = std::max(MIN_ATLAS_COLUMNS, int(std::ceil(std::sqrt(double(needed)))));
     const int rows = (needed + columns - 1) / columns;
-    return {image, columns * TILE_PX, rows * TILE_PX, columns * rows, columns};
+    return {image, columns * TILE_IMAGE_PX, rows * TILE_IMAGE_PX, columns * rows, columns};
 }
 
 static void atlas_row(const atlas_info &atlas, BITMAP *strip, int y, uint8_t *rgb)
 {
-    const int atlas_row_index = y / TILE_PX;
-    if (y % TILE_PX == 0) {
+    const int atlas_row_index = y / TILE_IMAGE_PX;
+    if (y % TILE_IMAGE_PX == 0) {
         for (int c = 0; c < atlas.columns; ++c)
-            draw_tile(strip, atlas_row_index * atlas.columns + c, c * TILE_PX, 0, TILE_PX);
+            draw_tile(strip, atlas_row_index * atlas.columns + c, c * TILE_IMAGE_PX, 0, TILE_IMAGE_PX);
     }
     for (int x = 0; x < strip->w; ++x) {
-        const rgb8 px = rgb_from_565(pixel_565(strip, x, y % TILE_PX));
+        const rgb8 px = rgb_from_565(pixel_565(strip, x, y % TILE_IMAGE_PX));
         rgb[3 * x] = px.r, rgb[3 * x + 1] = px.g, rgb[3 * x + 2] = px.b;
     }
 }
 
 static bool write_atlas(const atlas_info &atlas, const std::string &path, std::string &error)
 {
-    BITMAP *strip = create_bitmap_ex(SCREEN_DEPTH, atlas.width_px, TILE_PX);
+    BITMAP *strip = create_bitmap_ex(COLOUR_DEPTH, atlas.width_px, TILE_IMAGE_PX);
     const bool written = write_png_rgb(
         path, atlas.width_px, atlas.height_px, [&](int y, uint8_t *rgb) { atlas_row(atlas, strip, y, rgb); }, error);
     destroy_bitmap(strip);
@@ -79,8 +80,9 @@ static int export_tmj(const command_line &line, const map_cells_t &cells)
     const atlas_info atlas = plan_atlas(cells, datafile_tiles, base_name(atlas_path));
     if (!write_atlas(atlas, atlas_path, error))
         return fail("export: " + error);
-    if (!write_whole_file(out, cells_to_tmj(cells, atlas)))
-        return fail("export: cannot write " + out);
+    const std::string tmj = cells_to_tmj(cells, atlas);
+    if (!safe_write(out, tmj.data(), tmj.size(), error))
+        return fail("export: " + error);
     return EXIT_DONE;
 }
 
@@ -101,7 +103,8 @@ int run_export(const std::vector<std::string> &args)
         return fail("export: " + error);
     if (is_tmj(ext))
         return export_tmj(line, cells);
-    if (!write_whole_file(line.files[1], cells_to_csv(cells)))
-        return fail("export: cannot write " + line.files[1]);
+    const std::string csv = cells_to_csv(cells);
+    if (!safe_write(line.files[1], csv.data(), csv.size(), error))
+        return fail("export: " + error);
     return EXIT_DONE;
 }

@@ -36,7 +36,7 @@ int run_import(const std::vector<std::string> &args)
     const bool parsed = ext == ".csv" ? csv_to_cells(text, cells, error) : tmj_to_cells(text, cells, error);
     if (!parsed)
         return fail("import: " + in + ": " + error);
-    if (!write_map_file(out.c_str(), cells.data()))
-        return fail("import: cannot write " + out);
+    if (!write_map_file(out.c_str(), cells.data(), error))
+        return fail("import: " + error);
     return EXIT_DONE;
 }

@@ -1,4 +1,5 @@
 // tessarn-map: takes TESSARN-16BIT map files to and from other tools.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,6 +37,9 @@ static const command COMMANDS[] = {
 
 int main(int argc, char **argv)
 {
+    // A file size limit then fails a write with a message, and the old file
+    // stays, instead of the signal ending the tool with its temp file left.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2)
         return usage_error("", "no command given", TOOL_HELP);
     const std::string name = argv[1];

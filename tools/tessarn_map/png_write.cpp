@@ -3,9 +3,9 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
 #include <vector>
+
+#include "map/safe_write.h"
 
 // Pictures of whole maps and big tilesets repeat the same few tiles: fast
 // deflate without row filters packs them nearly as well in a fraction of
@@ -38,20 +38,23 @@ static void on_png_error(png_structp png, png_const_charp message)
 
 static void on_png_warning(png_structp, png_const_charp) {}
 
-bool write_png_rgb(const std::string &path, int w, int h, const png_row_fn &row, std::string &error)
+static void append_to_bytes(png_structp png, png_bytep data, png_size_t size)
 {
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = "cannot create " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::string png_error;
+    auto *bytes = static_cast<std::vector<uint8_t> *>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + size);
+}
+
+static void nothing_to_flush(png_structp) {}
+
+// The whole PNG file in memory; false with libpng's reason in png_error.
+static bool encode_png(int w, int h, const png_row_fn &row, std::vector<uint8_t> &bytes, std::string &png_error)
+{
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_error, on_png_error, on_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<uint8_t> line(size_t(w) * 3);
-    volatile bool written = false;
+    volatile bool encoded = false;
     if (png && info && !setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
+        png_set_write_fn(png, &bytes, append_to_bytes, nothing_to_flush);
         png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);
         png_set_compression_level(png, PNG_FAST_DEFLATE);
@@ -62,13 +65,19 @@ bool write_png_rgb(const std::string &path, int w, int h, const png_row_fn &row,
             png_write_row(png, line.data());
         }
         png_write_end(png, info);
-        written = true;
+        encoded = true;
     }
     png_destroy_write_struct(&png, &info);
-    written = (std::fclose(file) == 0) && written;
-    if (!written) {
-        error = "cannot write " + path + (png_error.empty() ? "" : ": " + png_error);
-        std::remove(path.c_str());
+    return encoded;
+}
+
+bool write_png_rgb(const std::string &path, int w, int h, const png_row_fn &row, std::string &error)
+{
+    std::vector<uint8_t> bytes;
+    std::string png_error;
+    if (!encode_png(w, h, row, bytes, png_error)) {
+        error = "cannot make the picture for " + path + (png_error.empty() ? "" : ": " + png_error);
+        return false;
     }
-    return written;
+    return safe_write(path, bytes.data(), bytes.size(), error);
 }

@@ -1,11 +1,14 @@
 #include "tools/tessarn_map/render.h"
 
 #include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 
-#include "view/frame_state.h"
 #include "tools/tessarn_map/info.h"
 #include "tools/tessarn_map/png_write.h"
 #include "tools/tessarn_map/tile_source.h"
+#include "view/tile_image.h"
 
 const char RENDER_HELP[] =
     "usage: tessarn-map render FILE OUT.png [--tiles TILES.dat] [--scale 1|20|40]\n"
@@ -16,21 +19,24 @@ const char RENDER_HELP[] =
     "               5-6-5 pixel value; needs no tile images\n"
     "  --tiles F    the tile datafile (object n is tile n); default ./tile.dat, which must\n"
     "               then exist for scales 20 and 40\n"
-    "Tile numbers the datafile has no image for are drawn with the editor's placeholder.\n";
+    "Tile numbers the datafile has no image for are drawn with the editor's placeholder.\n"
+    "OUT.png is replaced whole or not at all.\n";
 
-constexpr int RADAR_PX = 1;
-constexpr int FAR_PX = 20;
+constexpr int RADAR_PX = 1;  // one pixel per cell, as the radar shows the map
 
 static bool parse_scale(const command_line &line, int &px)
 {
     auto given = line.options.find("--scale");
     if (given == line.options.end()) {
-        px = TILE_PX;
+        px = TILE_IMAGE_PX;
         return true;
     }
-    const std::string &v = given->second;
-    px = v == "1" ? RADAR_PX : v == "20" ? FAR_PX : v == "40" ? TILE_PX : 0;
-    return px != 0;
+    for (int scale : {RADAR_PX, FAR_CELL_PX, TILE_IMAGE_PX})
+        if (given->second == std::to_string(scale)) {
+            px = scale;
+            return true;
+        }
+    return false;
 }
 
 static void radar_row(const map_cells_t &cells, int y, uint8_t *rgb)
@@ -41,17 +47,44 @@ static void radar_row(const map_cells_t &cells, int y, uint8_t *rgb)
     }
 }
 
-// Tile pictures are composed one map row at a time in a strip px high.
-static void tile_row(const map_cells_t &cells, int px, BITMAP *strip, int y, uint8_t *rgb)
+// One tile's picture at px pixels a side as 8-bit RGB rows, drawn the
+// editor's way and converted once, however often the map uses it.
+static std::vector<uint8_t> tile_picture(int tile, int px)
 {
-    const int map_y = y / px;
-    if (y % px == 0)
-        for (int x = 0; x < MAP_SIZE; ++x)
-            draw_tile(strip, cells[cell_index(x, map_y)], x * px, 0, px);
-    for (int x = 0; x < strip->w; ++x) {
-        const rgb8 c = rgb_from_565(pixel_565(strip, x, y % px));
-        rgb[3 * x] = c.r, rgb[3 * x + 1] = c.g, rgb[3 * x + 2] = c.b;
-    }
+    BITMAP *image = create_bitmap_ex(COLOUR_DEPTH, px, px);
+    draw_tile(image, tile, 0, 0, px);
+    std::vector<uint8_t> rgb(size_t(px) * px * 3);
+    uint8_t *out = rgb.data();
+    for (int y = 0; y < px; ++y)
+        for (int x = 0; x < px; ++x, out += 3) {
+            const rgb8 c = rgb_from_565(pixel_565(image, x, y));
+            out[0] = c.r, out[1] = c.g, out[2] = c.b;
+        }
+    destroy_bitmap(image);
+    return rgb;
+}
+
+// The pictures of the tiles a map uses, made on first use and shared by
+// the tile numbers that draw the same image (the placeholder's many).
+struct tile_pictures {
+    int px;
+    std::unordered_map<const BITMAP *, std::vector<uint8_t>> by_image;
+};
+
+static const uint8_t *picture_row(tile_pictures &pictures, int tile, int y)
+{
+    std::vector<uint8_t> &picture = pictures.by_image[tile_image(tile)];
+    if (picture.empty())
+        picture = tile_picture(tile, pictures.px);
+    return picture.data() + size_t(y) * pictures.px * 3;
+}
+
+// Row y of the picture: the matching row of each cell's tile, left to right.
+static void tile_row(const map_cells_t &cells, int px, tile_pictures &pictures, int y, uint8_t *rgb)
+{
+    const size_t cell_bytes = size_t(px) * 3;
+    for (int x = 0; x < MAP_SIZE; ++x)
+        std::memcpy(rgb + x * cell_bytes, picture_row(pictures, cells[cell_index(x, y / px)], y % px), cell_bytes);
 }
 
 bool write_map_png(const map_cells_t &cells, int px, const std::string &path, std::string &error)
@@ -59,11 +92,9 @@ bool write_map_png(const map_cells_t &cells, int px, const std::string &path, st
     const int side = MAP_SIZE * px;
     if (px == RADAR_PX)
         return write_png_rgb(path, side, side, [&](int y, uint8_t *rgb) { radar_row(cells, y, rgb); }, error);
-    BITMAP *strip = create_bitmap_ex(SCREEN_DEPTH, side, px);
-    const bool written =
-        write_png_rgb(path, side, side, [&](int y, uint8_t *rgb) { tile_row(cells, px, strip, y, rgb); }, error);
-    destroy_bitmap(strip);
-    return written;
+    tile_pictures pictures{px, {}};
+    return write_png_rgb(path, side, side, [&](int y, uint8_t *rgb) { tile_row(cells, px, pictures, y, rgb); },
+                         error);
 }
 
 int run_render(const std::vector<std::string> &args)

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "view/frame_state.h"
 #include "view/datafile_check.h"
 #include "view/tile_image.h"
 
@@ -35,10 +34,12 @@ constexpr int RED_SHIFT_565 = 11;
 constexpr int GREEN_SHIFT_565 = 5;
 constexpr int BLUE_SHIFT_565 = 0;
 
+static DATAFILE *loaded_tiles = nullptr;  // the tile datafile the pictures draw from, kept for the run
+
 static void start_library_as_the_editors_screen()
 {
     install_allegro(SYSTEM_NONE, &errno, std::atexit);
-    set_color_depth(SCREEN_DEPTH);
+    set_color_depth(COLOUR_DEPTH);
     _rgb_r_shift_16 = RED_SHIFT_565;
     _rgb_g_shift_16 = GREEN_SHIFT_565;
     _rgb_b_shift_16 = BLUE_SHIFT_565;
@@ -53,12 +54,13 @@ int load_tiles(const std::string &path, std::string &error)
         return -1;
     }
     if (!tiles_usable(data)) {
-        error = path + ": object 0 is not a 40 x 40 bitmap, so this is no tile datafile";
+        const std::string side = std::to_string(TILE_IMAGE_PX);
+        error = path + ": object 0 is not a " + side + " x " + side + " bitmap, so this is no tile datafile";
         unload_datafile(data);
         return -1;
     }
-    tiles_data = data;
-    prepare_tile_images(tiles_data);
+    loaded_tiles = data;
+    prepare_tile_images(loaded_tiles);
     return datafile_objects(data);
 }
 
@@ -67,8 +69,8 @@ void draw_tile(BITMAP *dest, int tile, int x, int y, int px)
     BITMAP *image = tile_image(tile);
     if (!image)
         rectfill(dest, x, y, x + px - 1, y + px - 1, 0);
-    else if (px == TILE_PX)
-        blit(image, dest, 0, 0, x, y, TILE_PX, TILE_PX);
+    else if (px == TILE_IMAGE_PX)
+        blit(image, dest, 0, 0, x, y, TILE_IMAGE_PX, TILE_IMAGE_PX);
     else
-        stretch_blit(image, dest, 0, 0, TILE_PX, TILE_PX, x, y, px, px);
+        stretch_blit(image, dest, 0, 0, TILE_IMAGE_PX, TILE_IMAGE_PX, x, y, px, px);
 }

@@ -6,20 +6,22 @@
 #include <string>
 
 #include "tools/tessarn_map/tool_args.h"
+#include "view/art_layout.h"
 
-constexpr int TILE_PX = 40;                 // side of a tile image
 constexpr char DEFAULT_TILES[] = "tile.dat"; // taken from the current directory when --tiles is not given
 
 // The datafile to use: --tiles if given, else ./tile.dat if it exists.
 // False with the reason in error if there is none.
 bool choose_tiles_file(const command_line &line, std::string &path, std::string &error);
 
-// Loads the datafile into the editor's tiles_data and prepares the tile
-// images. Returns the number of objects in it, or -1 with error set.
+// Loads the datafile and prepares the tile images from it, with the
+// editor's placeholder. Returns the number of objects in it, or -1 with
+// error set.
 int load_tiles(const std::string &path, std::string &error);
 
 // Draws tile's image into dest with its top-left at (x, y), side px
-// pixels: 40 is the image as it is, 20 is the editor's far zoom.
+// pixels: TILE_IMAGE_PX is the image as it is, FAR_CELL_PX the editor's
+// far zoom.
 void draw_tile(BITMAP *dest, int tile, int x, int y, int px);
 
 // The 5-6-5 value of pixel (x, y) of a 16-bit bitmap.

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "view/art_layout.h"
+
 using nlohmann::json;
 using nlohmann::ordered_json;
 
@@ -36,12 +38,12 @@ std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas)
                           {"visible", true}, {"data", CELLS_MARK}};
     ordered_json tileset = {{"firstgid", FIRST_GID}, {"name", "tiles"}, {"image", atlas.image},
                             {"imagewidth", atlas.width_px}, {"imageheight", atlas.height_px},
-                            {"tilewidth", 40}, {"tileheight", 40}, {"tilecount", atlas.tile_count},
+                            {"tilewidth", TILE_IMAGE_PX}, {"tileheight", TILE_IMAGE_PX}, {"tilecount", atlas.tile_count},
                             {"columns", atlas.columns}, {"margin", 0}, {"spacing", 0}};
     ordered_json map = {{"type", "map"}, {"version", TMJ_VERSION}, {"tiledversion", TILED_VERSION},
                         {"orientation", "orthogonal"}, {"renderorder", "right-down"},
                         {"width", MAP_SIZE}, {"height", MAP_SIZE},
-                        {"tilewidth", 40}, {"tileheight", 40}, {"infinite", false},
+                        {"tilewidth", TILE_IMAGE_PX}, {"tileheight", TILE_IMAGE_PX}, {"infinite", false},
                         {"compressionlevel", -1}, {"nextlayerid", 2}, {"nextobjectid", 1},
                         {"layers", {layer}}, {"tilesets", {tileset}}};
     std::string text = map.dump(1) + "\n";

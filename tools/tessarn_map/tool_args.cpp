@@ -97,11 +97,3 @@ bool read_whole_file(const std::string &path, size_t max_bytes, std::string &tex
     }
     return true;
 }
-
-bool write_whole_file(const std::string &path, const std::string &text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return bool(out);
-}

@@ -51,4 +51,3 @@ int fail(const std::string &message);
 std::string extension_of(const std::string &path);
 // The whole file, or false if it cannot be read or exceeds max_bytes.
 bool read_whole_file(const std::string &path, size_t max_bytes, std::string &text, std::string &error);
-bool write_whole_file(const std::string &path, const std::string &text);

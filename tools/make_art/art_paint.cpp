@@ -1,4 +1,4 @@
-#include "tools/art_paint.h"
+#include "tools/make_art/art_paint.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +8,7 @@ constexpr int HASH_RANGE = 100;    // art_hash is taken modulo this for percenta
 
 int rgb(int r, int g, int b)
 {
-    return makecol_depth(ART_DEPTH, r, g, b);
+    return makecol_depth(COLOUR_DEPTH, r, g, b);
 }
 
 unsigned art_hash(int x, int y, int seed)
@@ -65,7 +65,7 @@ void grain_area(BITMAP *bmp, int x1, int y1, int x2, int y2, int base, int dark,
 
 void quarter_turn(BITMAP *bmp)
 {
-    BITMAP *copy = create_bitmap_ex(ART_DEPTH, bmp->w, bmp->h);
+    BITMAP *copy = create_bitmap_ex(COLOUR_DEPTH, bmp->w, bmp->h);
     blit(bmp, copy, 0, 0, 0, 0, bmp->w, bmp->h);
     int last = bmp->w - 1;
     for (int y = 0; y < bmp->h; ++y)

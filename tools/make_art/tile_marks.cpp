@@ -1,7 +1,6 @@
 // Doors, bridges, markers and traps of the default tile set.
-#include "tools/art_paint.h"
-#include "tools/tile_art.h"
-#include "tools/tile_parts.h"
+#include "tools/make_art/art_paint.h"
+#include "tools/make_art/tile_parts.h"
 
 constexpr int DOOR_LEFT = 8;     // door leaf inside its stone frame
 constexpr int DOOR_RIGHT = 31;
@@ -78,10 +77,10 @@ void tile_bridge_down(BITMAP *bmp)
 void tile_stone_bridge(BITMAP *bmp)
 {
     ground_water(bmp);
-    BITMAP *deck = create_sub_bitmap(bmp, 0, DECK_NEAR, TILE_SIDE, DECK_FAR - DECK_NEAR + 1);
+    BITMAP *deck = create_sub_bitmap(bmp, 0, DECK_NEAR, TILE_IMAGE_PX, DECK_FAR - DECK_NEAR + 1);
     clear_to_color(deck, rgb(84, 80, 76));
     for (int row = 0; row < 4; ++row)
-        for (int x = (row % 2) * 5; x < TILE_SIDE; x += 10)
+        for (int x = (row % 2) * 5; x < TILE_IMAGE_PX; x += 10)
             rectfill(deck, x, row * 6 + 1, x + 8, row * 6 + 5, rgb(150, 144, 134));
     destroy_bitmap(deck);
     const int parapet = rgb(196, 190, 178);
@@ -138,7 +137,7 @@ void tile_chest(BITMAP *bmp)
 static void stairs(BITMAP *bmp, bool rising)
 {
     clear_to_color(bmp, rgb(0, 0, 0));
-    const int depth = TILE_SIDE / STEPS, inset_step = 3;
+    const int depth = TILE_IMAGE_PX / STEPS, inset_step = 3;
     for (int i = 0; i < STEPS; ++i) {
         int shade = rising ? 80 + i * 40 : 220 - i * 48;
         int y = rising ? TILE_LAST - (i + 1) * depth + 1 : i * depth;

@@ -1,6 +1,6 @@
 // Paths and vegetation of the default tile set, drawn over the shared grounds.
-#include "tools/art_paint.h"
-#include "tools/tile_parts.h"
+#include "tools/make_art/art_paint.h"
+#include "tools/make_art/tile_parts.h"
 
 constexpr int PATH_NEAR = 12;  // first pixel of a path band across the tile
 constexpr int PATH_FAR = 27;   // last pixel of a path band

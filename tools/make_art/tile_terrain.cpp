@@ -1,6 +1,6 @@
 // Grounds, floors and walls of the default tile set.
-#include "tools/art_paint.h"
-#include "tools/tile_parts.h"
+#include "tools/make_art/art_paint.h"
+#include "tools/make_art/tile_parts.h"
 
 constexpr int BRICK_ROW = 10;     // brick course height including mortar
 constexpr int BRICK_LEN = 20;     // brick length including mortar

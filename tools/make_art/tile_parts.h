@@ -3,7 +3,9 @@
 #pragma once
 #include <allegro.h>
 
-constexpr int TILE_LAST = 39;  // last pixel row and column of a tile
+#include "view/art_layout.h"
+
+constexpr int TILE_LAST = TILE_IMAGE_PX - 1;  // last pixel row and column of a tile
 
 // Shared grounds.
 void ground_void(BITMAP *bmp);

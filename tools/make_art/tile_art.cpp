@@ -1,6 +1,6 @@
-#include "tools/tile_art.h"
+#include "tools/make_art/tile_art.h"
 
-#include "tools/tile_parts.h"
+#include "tools/make_art/tile_parts.h"
 
 struct TileArt {
     const char *name;
@@ -9,7 +9,7 @@ struct TileArt {
 
 // In tile-number order: grounds, floors, walls, paths, plants, doors,
 // bridges, markers. Tile 0 stays a plain background.
-static const TileArt TILES[TILE_COUNT] = {
+static const TileArt TILES[DEFAULT_TILE_COUNT] = {
     {"empty", ground_void},
     {"earth", tile_earth},
     {"grass", ground_grass},
@@ -66,11 +66,11 @@ static const TileArt TILES[TILE_COUNT] = {
 
 const char *tile_name(int index)
 {
-    return index >= 0 && index < TILE_COUNT ? TILES[index].name : "";
+    return index >= 0 && index < DEFAULT_TILE_COUNT ? TILES[index].name : "";
 }
 
-void draw_tile(BITMAP *bmp, int index)
+void draw_default_tile(BITMAP *bmp, int index)
 {
-    if (index >= 0 && index < TILE_COUNT)
+    if (index >= 0 && index < DEFAULT_TILE_COUNT)
         TILES[index].draw(bmp);
 }

@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "tools/art_paint.h"
-#include "tools/panel_art.h"
-#include "tools/tile_art.h"
+#include "tools/make_art/art_paint.h"
+#include "tools/make_art/panel_art.h"
+#include "tools/make_art/tile_art.h"
 
 constexpr int EXIT_USAGE = 2;  // wrong command line
 constexpr int EXIT_FAILED = 1; // drawing, saving or packing failed
+constexpr int EXIT_NO_DAT = 127; // the dat utility could not be started
+constexpr int EDITOR_ART_OBJECTS = 2;  // the notice box and the tool panel
 
 // Fixed dat options: 16-bit bitmaps, objects kept in the order given, no
 // compression, and no file names or dates stored, so every build is byte
@@ -31,7 +33,7 @@ using Paint = void (*)(BITMAP *bmp, int index);
 
 static std::string save_image(const std::string &path, int w, int h, Paint paint, int index)
 {
-    BITMAP *bmp = create_bitmap_ex(ART_DEPTH, w, h);
+    BITMAP *bmp = create_bitmap_ex(COLOUR_DEPTH, w, h);
     if (!bmp)
         return "";
     clear_to_color(bmp, rgb(0, 0, 0));
@@ -44,10 +46,10 @@ static std::string save_image(const std::string &path, int w, int h, Paint paint
 static std::vector<std::string> save_tiles(const std::string &dir)
 {
     std::vector<std::string> files;
-    for (int i = 0; i < TILE_COUNT; ++i) {
+    for (int i = 0; i < DEFAULT_TILE_COUNT; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "/tile%02d.bmp", i);
-        files.push_back(save_image(dir + name, TILE_SIDE, TILE_SIDE, draw_tile, i));
+        files.push_back(save_image(dir + name, TILE_IMAGE_PX, TILE_IMAGE_PX, draw_default_tile, i));
     }
     return files;
 }
@@ -55,10 +57,13 @@ static std::vector<std::string> save_tiles(const std::string &dir)
 static void notice(BITMAP *bmp, int) { draw_notice_box(bmp); }
 static void panel(BITMAP *bmp, int) { draw_tool_panel(bmp); }
 
+// In object order, as the editor finds them in "tesar.dat".
 static std::vector<std::string> save_editor_art(const std::string &dir)
 {
-    return {save_image(dir + "/notice.bmp", NOTICE_W, NOTICE_H, notice, 0),
-            save_image(dir + "/panel.bmp", PANEL_W, PANEL_H, panel, 0)};
+    std::vector<std::string> files(EDITOR_ART_OBJECTS);
+    files[NOTICE_BOX] = save_image(dir + "/notice.bmp", NOTICE_W, NOTICE_H, notice, 0);
+    files[PANEL_ART] = save_image(dir + "/panel.bmp", PANEL_W, PANEL_H, panel, 0);
+    return files;
 }
 
 static bool all_saved(const std::vector<std::string> &files)
@@ -82,7 +87,7 @@ static bool run(const std::vector<std::string> &args)
         if (null_out >= 0)
             dup2(null_out, STDOUT_FILENO);
         execv(argv[0], argv.data());
-        _exit(127);
+        _exit(EXIT_NO_DAT);
     }
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -123,7 +128,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "make_art: %s\n", allegro_error);
         return EXIT_FAILED;
     }
-    set_color_depth(ART_DEPTH);
+    set_color_depth(COLOUR_DEPTH);
     std::string scratch = out + "/art.XXXXXX";
     if (!mkdtemp(&scratch[0])) {
         std::perror("make_art: scratch folder");

@@ -3,7 +3,7 @@
 #pragma once
 #include <allegro.h>
 
-constexpr int ART_DEPTH = 16;  // every image is drawn at 16 bits per pixel
+#include "view/art_layout.h"
 
 int rgb(int r, int g, int b);
 unsigned art_hash(int x, int y, int seed);
