@@ -26,10 +26,9 @@ static bool refuse(std::string &problem, const std::string &why)
     return false;
 }
 
-static bool not_regular(std::string &problem, mode_t mode)
-{
-    return refuse(problem, std::string("is ") + kind_of(mode) + ", not a regular file");
-}
+static std::string not_regular(mode_t mode) { return std::string("is ") + kind_of(mode) + ", not a regular file"; }
+
+static std::string system_says(const char *step) { return std::string(step) + ": " + std::strerror(errno); }
 
 static bool too_large(std::string &problem, size_t limit)
 {
@@ -50,7 +49,7 @@ static bool read_capped(int fd, size_t limit, std::vector<uint8_t> &bytes, std::
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return refuse(problem, std::string("cannot be read: ") + std::strerror(errno));
+            return refuse(problem, system_says("cannot be read"));
         if (got == 0)
             return true;
         if (bytes.size() > limit)
@@ -58,26 +57,43 @@ static bool read_capped(int fd, size_t limit, std::vector<uint8_t> &bytes, std::
     }
 }
 
-bool read_regular_file(const std::string &path, size_t limit, std::vector<uint8_t> &bytes, std::string &problem)
+// path opened for reading if it is a regular file: its descriptor and
+// state, or -1 with the reason.
+static int open_regular(const std::string &path, struct stat &info, std::string &problem)
 {
-    struct stat info;
     if (stat(path.c_str(), &info) != 0)
-        return refuse(problem, std::string("cannot be opened: ") + std::strerror(errno));
+        return refuse(problem, system_says("cannot be opened")), -1;
     if (!S_ISREG(info.st_mode))
-        return not_regular(problem, info.st_mode);
+        return refuse(problem, not_regular(info.st_mode)), -1;
     // Not blocking: should a FIFO take the file's place after the look above, the open still returns.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return refuse(problem, std::string("cannot be opened: ") + std::strerror(errno));
-    bool ok = fstat(fd, &info) == 0;
-    if (!ok)
-        ok = refuse(problem, std::string("cannot be examined: ") + std::strerror(errno));
-    else if (!S_ISREG(info.st_mode))
-        ok = not_regular(problem, info.st_mode);
-    else if (uint64_t(info.st_size) > limit)
-        ok = too_large(problem, limit);
-    else
-        ok = read_capped(fd, limit, bytes, problem);
+        return refuse(problem, system_says("cannot be opened")), -1;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        return fd;
+    refuse(problem, S_ISREG(info.st_mode) ? system_says("cannot be examined") : not_regular(info.st_mode));
     close(fd);
-    return ok;
+    return -1;
+}
+
+int read_regular_file_open(const std::string &path, size_t limit, std::vector<uint8_t> &bytes,
+                           std::string &problem)
+{
+    struct stat info;
+    const int fd = open_regular(path, info, problem);
+    if (fd < 0)
+        return -1;
+    if (uint64_t(info.st_size) <= limit ? read_capped(fd, limit, bytes, problem) : too_large(problem, limit))
+        return fd;
+    close(fd);
+    return -1;
+}
+
+bool read_regular_file(const std::string &path, size_t limit, std::vector<uint8_t> &bytes, std::string &problem)
+{
+    const int fd = read_regular_file_open(path, limit, bytes, problem);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
 }

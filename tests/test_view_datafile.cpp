@@ -2,7 +2,9 @@
 // hostile files, each refused with what is wrong or, if accepted, loaded
 // by the library's own loader with the objects the check saw; files that
 // are no regular files; and real datafiles, ours and the dat utility's.
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,24 @@ TEST(datafile_scan, DefaultDatafilesLoadAsBefore)
         unload_datafile(checked);
         unload_datafile(plain);
     }
+}
+
+// A memory copy would count against the limit, and a write past it ends the
+// process; the check's bytes then come from the file that was read.
+TEST(datafile_scan, LoadsUnderAFileSizeLimitBelowItsSize)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit{1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        start_allegro_without_display();
+        std::string problem;
+        _exit(load_checked_datafile(std::string(TESSARN_DATA_DIR) + "/tile.dat", problem) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Files the library's own dat utility packs, at each of its compressions and nested.

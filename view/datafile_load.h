@@ -1,5 +1,7 @@
 // Loading a datafile with the library's loader only after our own check
-// of its structure passed, and from exactly the bytes that were checked.
+// of its structure passed, and from the bytes that were checked (a copy
+// in memory; under a file size limit too low for one, the very file that
+// was read).
 #pragma once
 #include <allegro.h>
 

@@ -1,6 +1,5 @@
 #include "view/datafile_scan.h"
 
-#include "map/regular_file.h"
 #include "view/lzss_unpack.h"
 
 constexpr uint32_t PACKED_MAGIC = datafile_id('s', 'l', 'h', '!');
@@ -277,9 +276,4 @@ datafile_scan scan_datafile(const uint8_t *bytes, size_t size)
         return scan;
     }
     return scan_contents(unpacked.data(), unpacked.size(), unpacked.size());
-}
-
-bool read_datafile_file(const std::string &path, std::vector<uint8_t> &bytes, std::string &problem)
-{
-    return read_regular_file(path, DATAFILE_MAX_BYTES, bytes, problem);
 }

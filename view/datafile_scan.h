@@ -36,8 +36,3 @@ struct datafile_scan {
 
 // The whole file's bytes, packed ("slh!") or not ("slh.").
 datafile_scan scan_datafile(const uint8_t *bytes, size_t size);
-
-// A datafile's bytes: a regular file only, opened without blocking so that
-// a FIFO or a device never stalls the caller, at most DATAFILE_MAX_BYTES.
-// False with the reason in problem.
-bool read_datafile_file(const std::string &path, std::vector<uint8_t> &bytes, std::string &problem);

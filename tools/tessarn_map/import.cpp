@@ -13,6 +13,7 @@ const char IMPORT_HELP[] =
     "only tile layer. Bad input is named by line or field and nothing is written:\n"
     "a map that is not 100 x 100, numbers outside 0 to 65535, empty cells (GID 0),\n"
     "flipped or rotated tiles, compressed layer data, several tilesets.\n"
+    "Only a regular file of at most 64 MiB is read, and JSON nested at most 64 deep.\n"
     "OUT.map is replaced whole or not at all, as the editor saves.\n";
 
 constexpr size_t MAX_INPUT_BYTES = 64u << 20;  // far above any 100 x 100 map in either form
