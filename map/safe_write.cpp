@@ -17,6 +17,7 @@
 constexpr int TEMP_NAME_TRIES = 100;  // fresh temp names tried before giving up
 constexpr mode_t NEW_FILE_MODE = 0644; // owner writes, everyone reads; the umask may take more
 constexpr int MAX_LINK_HOPS = 40;     // links followed from the name to the file, as the system allows
+constexpr mode_t PERMISSION_BITS = 07777; // the mode a new file takes over from the old
 
 static std::string folder_of(const std::string &path)
 {
@@ -169,7 +170,7 @@ static bool write_fully(int fd, const uint8_t *data, size_t size)
 static void adopt(int fd, const struct stat &old)
 {
     const bool owner_kept = fchown(fd, old.st_uid, old.st_gid) == 0;
-    const bool mode_kept = fchmod(fd, old.st_mode & 07777) == 0;
+    const bool mode_kept = fchmod(fd, old.st_mode & PERMISSION_BITS) == 0;
     static_cast<void>(owner_kept);
     static_cast<void>(mode_kept);
 }

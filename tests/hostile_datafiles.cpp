@@ -70,13 +70,18 @@ bytes flat_tile_lzss(uint16_t colour)
     return out;
 }
 
+// Bytes one pixel takes in the file, as the format describes each depth:
+// 32 is stored as 8.8.8, -32 as 8.8.8.8.
+static size_t stored_pixel_bytes(int depth)
+{
+    return depth == 8 ? 1 : depth == 15 || depth == 16 ? 2 : depth == -32 ? 4 : 3;
+}
+
 bytes bitmap_body(int depth, int w, int h)
 {
-    static const int per_pixel[] = {0, 1, 2, 3, 3, 4};
-    const int index = depth == 8 ? 1 : depth == 15 || depth == 16 ? 2 : depth == 24 ? 3 : depth == 32 ? 4 : 5;
     bytes body = join({be16(depth), be16(w), be16(h)});
-    const size_t pixels = size_t(w) * size_t(h) * per_pixel[index];
-    for (size_t i = 0; i < pixels; ++i)
+    const size_t size = size_t(w) * size_t(h) * stored_pixel_bytes(depth);
+    for (size_t i = 0; i < size; ++i)
         body.push_back(uint8_t(i * 7));
     return body;
 }

@@ -7,6 +7,8 @@ constexpr size_t MAX_MATCH = 18;           // longest match
 constexpr size_t RING_START = RING_SIZE - MAX_MATCH; // where the first byte goes
 constexpr size_t MIN_MATCH = 3;            // shortest match
 constexpr int TOKENS_PER_FLAGS = 8;        // one flag bit per token
+constexpr uint8_t FROM_HIGH_BITS = 0xf0;   // second match byte: the top 4 bits of the ring position
+constexpr uint8_t LENGTH_BITS = 0x0f;      // second match byte: the length less MIN_MATCH
 
 // The unpacker's state: its input, the bytes out, its ring.
 struct lzss_state {
@@ -41,8 +43,8 @@ static bool put(lzss_state &s, uint8_t c)
 
 static bool copy_match(lzss_state &s, uint8_t b1, uint8_t b2)
 {
-    const size_t from = b1 | size_t(b2 & 0xf0) << 4;
-    const size_t length = (b2 & 0x0f) + MIN_MATCH;
+    const size_t from = b1 | size_t(b2 & FROM_HIGH_BITS) << 4;
+    const size_t length = (b2 & LENGTH_BITS) + MIN_MATCH;
     for (size_t k = 0; k < length; ++k) {
         const size_t index = (from + k) % RING_SIZE;
         if (!written(s, index)) {
