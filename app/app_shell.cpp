@@ -16,6 +16,7 @@
 #include "map/editor_state.h"
 #include "map/recovery_copy.h"
 #include "view/datafile_check.h"
+#include "view/datafile_load.h"
 #include "view/frame_state.h"
 #include "view/map_view.h"
 #include "view/tile_image.h"
@@ -87,15 +88,23 @@ static void install_devices()
     startup_line(3, "initialising keyboard");
 }
 
+// The reason, when our check refused the file, goes on a line of its own.
+[[noreturn]] static void fail_datafile(const char *name, const std::string &problem)
+{
+    fail_after_exit(EXIT_BAD_DATAFILE,
+                    std::string("Error loading datafile ") + name + (problem.empty() ? "" : "\n" + problem));
+}
+
 static void load_datafiles()
 {
     startup_line(4, "loading datafiles");
-    tiles_data = load_datafile(TILES_FILE);
-    editor_data = load_datafile(EDITOR_FILE);
+    std::string tiles_problem, editor_problem;
+    tiles_data = load_checked_datafile(TILES_FILE, tiles_problem);
+    editor_data = load_checked_datafile(EDITOR_FILE, editor_problem);
     if (!tiles_usable(tiles_data))
-        fail_after_exit(EXIT_BAD_DATAFILE, std::string("Error loading datafile ") + TILES_FILE);
+        fail_datafile(TILES_FILE, tiles_problem);
     if (!editor_art_usable(editor_data))
-        fail_after_exit(EXIT_BAD_DATAFILE, std::string("Error loading datafile ") + EDITOR_FILE);
+        fail_datafile(EDITOR_FILE, editor_problem);
     prepare_tile_images(tiles_data);
 }
 

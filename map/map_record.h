@@ -48,10 +48,8 @@ map_file_head read_map_file_head(const char *path);
 // Reads a map file; writes cells only on ok.
 map_read_result read_map_file(const char *path, uint16_t *cells);
 // Writes a map file through safe_write, so a failure or crash leaves the
-// old file whole. False if the new file could not be written whole (the
-// old one is then untouched and nothing is left over), or if the folder
-// could not be synced after the rename, when the new map is in place but
-// may not last.
+// old file whole. True: the new map is in place; false: the old file is
+// untouched and nothing is left over.
 bool write_map_file(const char *path, const uint16_t *cells);
 // The same, with what failed in error.
 bool write_map_file(const char *path, const uint16_t *cells, std::string &error);

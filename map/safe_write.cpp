@@ -1,16 +1,23 @@
 #include "map/safe_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 constexpr int TEMP_NAME_TRIES = 100;  // fresh temp names tried before giving up
 constexpr mode_t NEW_FILE_MODE = 0644; // owner writes, everyone reads; the umask may take more
+constexpr int MAX_LINK_HOPS = 40;     // links followed from the name to the file, as the system allows
+constexpr mode_t PERMISSION_BITS = 07777; // the mode a new file takes over from the old
 
 static std::string folder_of(const std::string &path)
 {
@@ -31,6 +38,97 @@ static bool failed(std::string &error, const std::string &step)
 {
     error = step + ": " + std::strerror(errno);
     return false;
+}
+
+static const char *kind_of(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return S_ISSOCK(mode) ? "a socket" : "not a plain file";
+}
+
+static bool read_link(const std::string &link, std::string &target)
+{
+    std::vector<char> buffer(PATH_MAX);
+    const ssize_t n = readlink(link.c_str(), buffer.data(), buffer.size());
+    if (n < 0)
+        return false;
+    if (size_t(n) == buffer.size()) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    target.assign(buffer.data(), size_t(n));
+    return true;
+}
+
+// Where the bytes go: path itself or, when path is a symbolic link, the
+// file at the end of its links, which a dangling link names for creation;
+// the links stay. old is that file's state if it exists.
+static bool find_target(const std::string &path, std::string &target, struct stat &old, bool &exists,
+                        std::string &error)
+{
+    target = path;
+    for (int hop = 0; hop <= MAX_LINK_HOPS; ++hop) {
+        exists = lstat(target.c_str(), &old) == 0;
+        if (!exists)
+            return errno == ENOENT || failed(error, "cannot look at " + path);
+        if (S_ISDIR(old.st_mode)) {
+            errno = EISDIR;
+            return failed(error, "cannot replace " + path);
+        }
+        if (S_ISREG(old.st_mode))
+            return true;
+        if (!S_ISLNK(old.st_mode)) {
+            // Never opened: a FIFO would block the writer, a device is no file to replace.
+            error = "cannot replace " + path + ": it is " + kind_of(old.st_mode) + ", not a regular file";
+            return false;
+        }
+        std::string next;
+        if (!read_link(target, next))
+            return failed(error, "cannot read the link " + path);
+        target = next[0] == '/' ? next : folder_of(target) + "/" + next;
+    }
+    errno = ELOOP;
+    return failed(error, "cannot replace " + path);
+}
+
+// ".<base>.<pid>.<n>": the pid of the process that made it, or 0 if name is no temp file of base.
+static long temp_owner(const std::string &name, const std::string &base)
+{
+    const std::string stem = "." + base + ".";
+    if (name.compare(0, stem.size(), stem) != 0)
+        return 0;
+    const char *at = name.c_str() + stem.size();
+    char *end = nullptr;
+    const long pid = std::strtol(at, &end, 10);
+    if (end == at || *end != '.' || pid <= 0)
+        return 0;
+    at = end + 1;
+    std::strtoul(at, &end, 10);
+    return end != at && *end == '\0' ? pid : 0;
+}
+
+// Temp files of base left by saves of processes that no longer run; a
+// running process's are its save in progress and stay.
+static void remove_stale_temps(int folder_fd, const std::string &base)
+{
+    const int listing = dup(folder_fd);
+    DIR *dir = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            close(listing);
+        return;
+    }
+    while (const dirent *entry = readdir(dir)) {
+        const long pid = temp_owner(entry->d_name, base);
+        struct stat info;
+        if (pid > 0 && kill(pid_t(pid), 0) == -1 && errno == ESRCH &&
+            fstatat(folder_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            unlinkat(folder_fd, entry->d_name, 0);
+    }
+    closedir(dir);
 }
 
 // Creates a new hidden file beside path, never reusing or following an
@@ -66,45 +164,66 @@ static bool write_fully(int fd, const uint8_t *data, size_t size)
     return true;
 }
 
+// The old file's owner, where the system lets us give it (only root may
+// give a file away), then its mode; where either fails the new file keeps
+// its own, which is no reason to lose the save.
+static void adopt(int fd, const struct stat &old)
+{
+    const bool owner_kept = fchown(fd, old.st_uid, old.st_gid) == 0;
+    const bool mode_kept = fchmod(fd, old.st_mode & PERMISSION_BITS) == 0;
+    static_cast<void>(owner_kept);
+    static_cast<void>(mode_kept);
+}
+
 // The temp file's whole life up to the rename; on failure error is set
 // and the caller removes the temp file.
-static bool fill_and_close(int fd, const std::string &path, const void *bytes, size_t size, std::string &error)
+static bool fill_and_close(int fd, const std::string &path, const void *bytes, size_t size, const struct stat *old,
+                           std::string &error)
 {
     bool ok = write_fully(fd, static_cast<const uint8_t *>(bytes), size) ||
               failed(error, "cannot write " + path);
+    if (ok && old)
+        adopt(fd, *old);
     ok = ok && (fsync(fd) == 0 || failed(error, "cannot flush " + path + " to the disk"));
     const int closed = close(fd);
     return ok && (closed == 0 || failed(error, "cannot finish writing " + path));
 }
 
-// Makes the rename itself durable. A file system that cannot sync a
+// Makes the folder's entries durable. A file system that cannot sync a
 // folder (EINVAL) has nothing more to flush.
-static bool sync_folder(const std::string &folder)
+static bool sync_folder(int folder_fd) { return fsync(folder_fd) == 0 || errno == EINVAL; }
+
+// Everything that can fail happens before the rename, the folder's sync
+// included, so a failure always leaves the old file and a success the new.
+static bool write_beside(int folder_fd, const std::string &path, const std::string &target, const void *bytes,
+                         size_t size, const struct stat *old, std::string &error)
 {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string temp_path;
+    const int fd = create_temp_beside(target, temp_path);
     if (fd < 0)
-        return false;
-    const bool ok = fsync(fd) == 0 || errno == EINVAL;
-    const int saved = errno;
-    close(fd);
-    errno = saved;
+        return failed(error, "cannot create a new file beside " + path);
+    bool ok = fill_and_close(fd, path, bytes, size, old, error);
+    ok = ok && (sync_folder(folder_fd) || failed(error, "cannot sync the folder " + folder_of(target)));
+    ok = ok && (rename(temp_path.c_str(), target.c_str()) == 0 || failed(error, "cannot replace " + path));
+    if (!ok)
+        unlink(temp_path.c_str());
     return ok;
 }
 
 bool safe_write(const std::string &path, const void *bytes, size_t size, std::string &error)
 {
-    std::string temp_path;
-    const int fd = create_temp_beside(path, temp_path);
-    if (fd < 0)
-        return failed(error, "cannot create a new file beside " + path);
-    bool ok = fill_and_close(fd, path, bytes, size, error);
-    if (ok && rename(temp_path.c_str(), path.c_str()) != 0)
-        ok = failed(error, "cannot replace " + path);
-    if (!ok) {
-        unlink(temp_path.c_str());
+    std::string target;
+    struct stat old;
+    bool exists = false;
+    if (!find_target(path, target, old, exists, error))
         return false;
-    }
-    if (!sync_folder(folder_of(path)))
-        return failed(error, "wrote " + path + " but cannot sync its folder " + folder_of(path));
-    return true;
+    const int folder_fd = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0)
+        return failed(error, "cannot create a new file beside " + path);
+    remove_stale_temps(folder_fd, base_of(target));
+    const bool ok = write_beside(folder_fd, path, target, bytes, size, exists ? &old : nullptr, error);
+    if (ok)
+        sync_folder(folder_fd);  // makes the rename last; the new file is in place whatever it says
+    close(folder_fd);
+    return ok;
 }

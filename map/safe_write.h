@@ -5,9 +5,13 @@
 #include <cstddef>
 #include <string>
 
-// Writes size bytes to path. On success returns true. On failure returns
-// false with error naming path, the step that failed and the system's
-// reason; the old file is then untouched and no temporary file is left,
-// except when only the final sync of the folder failed: the new file is
-// then in place but may not survive a crash.
+// Writes size bytes to path. If path is a symbolic link, the file it
+// leads to is replaced, in its own folder, and the link stays; a dangling
+// link names the file to create. The new file takes the old one's mode and,
+// where allowed, its owner. Every step that can fail, the folder's sync
+// included, comes before the rename: true means the new file is in place,
+// false (with error naming path, the step and the system's reason) that the
+// old one is untouched and no temporary file is left. A FIFO, device or
+// folder at path is refused without being opened. Temporary files that
+// saves of processes no longer running left beside the target are removed.
 bool safe_write(const std::string &path, const void *bytes, size_t size, std::string &error);

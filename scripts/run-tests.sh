@@ -5,7 +5,8 @@
 # prefix, and as a Debian package unpacked into a scratch root,
 # tests/check_install.sh), the unit and end-to-end tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a random-input soak of
-# the sanitized editor, and a bounded fuzzing run of the map file decoder.
+# the sanitized editor, and bounded fuzzing runs of the map file decoder,
+# the datafile check and tessarn-map's CSV and Tiled importers.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -27,8 +28,21 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE soak
 echo "== soak of the sanitized editor"
 TESSARN_SOAK_BINARY="$repo/build-asan/tessarn" ctest --test-dir build --output-on-failure -L soak
 
-echo "== fuzzing the map file decoder"
+echo "== fuzzing the map file decoder, the datafile check and both importers"
 CXX=clang++ cmake -S . -B build-fuzz -DTESSARN_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$jobs" --target fuzz_map_record
-build-fuzz/tests/fuzz_map_record -runs=30000 -seed=1 -max_len=20100 \
-  -seed_inputs=tests/golden/columns.map -artifact_prefix=build-fuzz/
+cmake --build build-fuzz -j"$jobs" --target fuzz_map_record fuzz_datafile_scan fuzz_csv_import fuzz_tmj_import
+# Seeds made here rather than kept: a map of version 0.55, and a map as
+# tessarn-map exports it to CSV and to Tiled.
+seeds=build-fuzz/seeds
+mkdir -p "$seeds"
+{ head -c 8 tests/golden/columns.map; printf '\xcd\xcc\x0c\x3f'; tail -c +13 tests/golden/columns.map; } \
+  >"$seeds/version_055.map"
+build/tessarn-map export tests/golden/columns.map "$seeds/columns.csv"
+build/tessarn-map export tests/golden/columns.map "$seeds/columns.tmj" --tiles build/data/tile.dat
+list() { printf '%s,' "$@" | sed 's/,$//'; }
+fuzz() { "build-fuzz/tests/$1" -seed=1 -artifact_prefix=build-fuzz/ "${@:2}"; }
+fuzz fuzz_map_record -runs=30000 -max_len=20100 \
+  -seed_inputs="$(list tests/golden/columns.map "$seeds/version_055.map")"
+fuzz fuzz_datafile_scan -runs=200000 -max_len=4096 -seed_inputs="$(list tests/fuzz/seeds/datafile/*)"
+fuzz fuzz_csv_import -runs=20000 -max_len=65536 -seed_inputs="$(list tests/fuzz/seeds/csv/* "$seeds/columns.csv")"
+fuzz fuzz_tmj_import -runs=20000 -max_len=65536 -seed_inputs="$(list tests/fuzz/seeds/tmj/* "$seeds/columns.tmj")"

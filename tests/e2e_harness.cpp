@@ -14,6 +14,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -309,6 +310,11 @@ editor_run::editor_run(run_options options) : d(new impl)
         std::ofstream out(fs::path(d->folder) / name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
     }
+    for (const std::string &name : d->options.fifos)
+        if (mkfifo((fs::path(d->folder) / name).c_str(), 0644) != 0)
+            throw std::runtime_error("mkfifo failed");
+    for (const std::string &name : d->options.folders)
+        fs::create_directory(fs::path(d->folder) / name);
 }
 
 editor_run::~editor_run()

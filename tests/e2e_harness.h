@@ -45,6 +45,8 @@ struct run_options {
     bool with_display = true;      // false: start with no DISPLAY at all
     std::string binary;            // empty: the default build's tessarn
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;  // extra files to place
+    std::vector<std::string> fifos;    // FIFOs to make, by name, with no writer ever
+    std::vector<std::string> folders;  // empty folders to make, by name
 };
 
 // A run of the editor in a fresh temporary folder. The private Xvfb is

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "tests/e2e_harness.h"
+#include "tests/hostile_datafiles.h"
 
 using namespace std::chrono_literals;
 
@@ -81,6 +82,7 @@ struct failed_start {
     e2e::run_options options;
     int exit_code;
     const char *message;
+    std::string detail = "";  // a part of the reason on the line after the message, if any
 };
 
 void PrintTo(const failed_start &c, std::ostream *os) { *os << c.name; }
@@ -95,6 +97,14 @@ TEST_P(e2e_failed_start, EndsWithCodeAndMessage)
     run.console_key();
     EXPECT_EQ(run.wait_exit(30s), GetParam().exit_code) << run.console();
     EXPECT_NE(run.console().find(GetParam().message), std::string::npos) << run.console();
+    if (!GetParam().detail.empty()) {
+        const std::string console = run.console(), head = std::string(GetParam().message) + "\r\n";
+        const size_t at = console.find(head);
+        ASSERT_NE(at, std::string::npos) << console;
+        const size_t from = at + head.size();
+        const std::string next_line = console.substr(from, console.find('\r', from) - from);
+        EXPECT_NE(next_line.find(GetParam().detail), std::string::npos) << console;
+    }
     EXPECT_FALSE(run.file_exists("vexa00.map"));
 }
 
@@ -114,6 +124,84 @@ static e2e::run_options replacing(const std::string &datafile, std::vector<uint8
     if (!content.empty())
         o.files.push_back({datafile, std::move(content)});
     return o;
+}
+
+static std::vector<uint8_t> cut_default(const std::string &name, size_t size)
+{
+    std::vector<uint8_t> whole = default_datafile(name);
+    whole.resize(std::min(whole.size(), size));
+    return whole;
+}
+
+// The content of one row of the hostile datafile table.
+static const hostile::datafile_case &hostile_row(const std::string &name)
+{
+    static const std::vector<hostile::datafile_case> rows = hostile::datafile_cases();
+    for (const hostile::datafile_case &row : rows)
+        if (row.name == name)
+            return row;
+    throw std::runtime_error("no hostile datafile " + name);
+}
+
+// The named damage put in place of a default datafile, and the message and reason it must give.
+static failed_start hostile_start(const char *test, const std::string &datafile, const std::string &row)
+{
+    const hostile::datafile_case &c = hostile_row(row);
+    return {test, replacing(datafile, c.content), 56, datafile == "tile.dat" ? "Error loading datafile tile.dat"
+                                                                             : "Error loading datafile tesar.dat",
+            c.problem};
+}
+
+static failed_start special_start(const char *test, const std::string &datafile, bool fifo, const std::string &detail)
+{
+    e2e::run_options o = replacing(datafile, {});
+    (fifo ? o.fifos : o.folders).push_back(datafile);
+    return {test, o, 56, datafile == "tile.dat" ? "Error loading datafile tile.dat" : "Error loading datafile tesar.dat",
+            detail};
+}
+
+// Damaged and hostile datafiles: refused by our check before the library's
+// loader, which would crash or hang on each of them.
+INSTANTIATE_TEST_SUITE_P(
+    hostile, e2e_failed_start,
+    ::testing::Values(
+        failed_start{"TilesHalfCopied", replacing("tile.dat", cut_default("tile.dat", 84246)), 56,
+                     "Error loading datafile tile.dat", "tile.dat: object 25: chunk of 3206 bytes runs past the end"},
+        failed_start{"EditorArtHalfCopied", replacing("tesar.dat", cut_default("tesar.dat", 20000)), 56,
+                     "Error loading datafile tesar.dat", "tesar.dat: object 1: chunk of"},
+        hostile_start("TilesCutInAProperty", "tile.dat", "cut in a property"),
+        hostile_start("TilesAnnounceMoreObjects", "tile.dat", "more objects announced than present"),
+        hostile_start("TilesPixelBytesOverflow", "tile.dat", "pixel bytes overflow"),
+        hostile_start("TilesUnknownDepth", "tile.dat", "unknown colour depth"),
+        hostile_start("TilesPackedBodyEndsEarly", "tile.dat", "packed body ends early"),
+        hostile_start("TilesPackedBodyReadsUnwritten", "tile.dat", "packed body reads unwritten bytes"),
+        hostile_start("TilesNestedTooDeep", "tile.dat", "nested a thousand deep"),
+        hostile_start("TilesChunkSizesLie", "tile.dat", "chunk sizes disagree"),
+        hostile_start("TilesNoEndMarker", "tile.dat", "no end marker"),
+        hostile_start("EditorArtNoEndMarker", "tesar.dat", "no end marker"),
+        special_start("TilesFifo", "tile.dat", true, "tile.dat is a FIFO, not a regular file"),
+        special_start("EditorArtFifo", "tesar.dat", true, "tesar.dat is a FIFO, not a regular file"),
+        special_start("TilesFolder", "tile.dat", false, "tile.dat is a folder, not a regular file")),
+    [](const ::testing::TestParamInfo<failed_start> &info) { return std::string(info.param.name); });
+
+// A datafile that passes the check but whose objects 1 to 51 are no
+// usable tiles: the editor starts, and draws those tiles as the placeholder.
+TEST(e2e_spine, TilesThatAreNoImagesDrawThePlaceholder)
+{
+    using namespace hostile;
+    std::vector<hostile::bytes> list = {chunk("BMP ", flat_tile(0x4208))};
+    for (int n = 1; n < 52; ++n)
+        list.push_back(n % 3 == 0   ? chunk("FILE", objects(0, {}))
+                       : n % 3 == 1 ? chunk("DATA", text("no image"))
+                                    : chunk("BMP ", bitmap_body(16, 3, 2)));
+    e2e::run_options o = replacing("tile.dat", unpacked_file(objects(52, list)));
+    e2e::editor_run run(o);
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    const auto preview_placeholder = [](const e2e::screen_image &s) { return s.count(34, 25, 73, 64, 0xf81f) > 100; };
+    EXPECT_FALSE(preview_placeholder(run.screenshot())) << "tile 0 is a real image";
+    run.tap(XK_a);
+    EXPECT_TRUE(run.wait_screen(preview_placeholder, 10s)) << "the next tile shows the placeholder";
+    EXPECT_EQ(run.quit_with_escape(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

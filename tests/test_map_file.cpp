@@ -119,7 +119,11 @@ TEST_F(map_folder, saving_replaces_an_existing_file_or_link_whole)
         ASSERT_TRUE(write_map_file(MAP_FILE_NAME, cells.data()));
         EXPECT_EQ(read_bytes(MAP_FILE_NAME), record_bytes(cells));
         if (e.as_link) {
-            EXPECT_EQ(read_bytes("other.map"), old) << "the link was followed";
+            // Written through: the link stays, and the file it names holds the new map.
+            struct stat info;
+            ASSERT_EQ(lstat(MAP_FILE_NAME, &info), 0);
+            EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced by a file";
+            EXPECT_EQ(read_bytes("other.map"), record_bytes(cells));
         }
         unlink(MAP_FILE_NAME);
         unlink("other.map");
@@ -442,6 +446,7 @@ TEST_F(map_folder, killed_saves_always_leave_a_whole_saved_map)
     }
     std::vector<std::string> names = folder_entries(".");
     long left_over = std::count_if(names.begin(), names.end(), is_temp_name);
-    std::cout << "saves " << last - 1 << ", kills during a save " << left_over << "\n";
+    std::cout << "saves " << last - 1 << ", temporary files left " << left_over << "\n";
     EXPECT_GT(last, KILLS / 2) << "too few saves completed to show anything";
+    EXPECT_LE(left_over, 1) << "each save removes what the saves killed before it left";
 }

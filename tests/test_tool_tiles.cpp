@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                       write_file(t.path("x.dat"), "hello");
                       return t.path("x.dat");
                   },
-                  1, {"cannot load datafile"}}),
+                  1, {"not a datafile"}}),
     row_name());
 
 // --- bad input ---

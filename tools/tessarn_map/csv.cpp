@@ -3,6 +3,8 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/tessarn_map/input_text.h"
+
 static const char UTF8_BOM[] = "\xef\xbb\xbf";  // spreadsheets put it before the first line
 
 std::string cells_to_csv(const map_cells_t &cells)
@@ -55,7 +57,7 @@ static bool parse_row(const std::string &line, int y, map_cells_t &cells, std::s
     for (int x = 0; x < MAP_SIZE; ++x) {
         const std::string field = trimmed(fields[x]);
         if (!parse_tile(field, cells[cell_index(x, y)])) {
-            error = where + ", number " + std::to_string(x + 1) + ": \"" + field +
+            error = where + ", number " + std::to_string(x + 1) + ": \"" + shown(field) +
                     "\" is not a tile number from 0 to 65535";
             return false;
         }

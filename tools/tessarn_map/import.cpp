@@ -13,6 +13,7 @@ const char IMPORT_HELP[] =
     "only tile layer. Bad input is named by line or field and nothing is written:\n"
     "a map that is not 100 x 100, numbers outside 0 to 65535, empty cells (GID 0),\n"
     "flipped or rotated tiles, compressed layer data, several tilesets.\n"
+    "Only a regular file of at most 64 MiB is read, and JSON nested at most 64 deep.\n"
     "OUT.map is replaced whole or not at all, as the editor saves.\n";
 
 constexpr size_t MAX_INPUT_BYTES = 64u << 20;  // far above any 100 x 100 map in either form
@@ -31,7 +32,7 @@ int run_import(const std::vector<std::string> &args)
         return usage_error("import", "the input's name ends in .csv, .tmj or .json", IMPORT_HELP);
 
     map_cells_t cells;
-    if (!read_whole_file(in, MAX_INPUT_BYTES, "a 100 x 100 map", text, error))
+    if (!read_whole_file(in, MAX_INPUT_BYTES, text, error))
         return fail("import: " + error);
     const bool parsed = ext == ".csv" ? csv_to_cells(text, cells, error) : tmj_to_cells(text, cells, error);
     if (!parsed)

@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 
 #include "view/datafile_check.h"
+#include "view/datafile_load.h"
 #include "view/tile_image.h"
 
+// Anything at the name counts, so that a FIFO or folder called tile.dat is
+// refused by name rather than taken for no tile datafile at all.
 static bool file_exists(const char *path)
 {
     struct stat info;
-    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+    return lstat(path, &info) == 0;
 }
 
 bool choose_tiles_file(const command_line &line, std::string &path, std::string &error)
@@ -52,10 +55,7 @@ static void start_library_as_the_editors_screen()
 DATAFILE *load_tile_datafile(const std::string &path, std::string &error)
 {
     start_library_as_the_editors_screen();
-    DATAFILE *data = load_datafile(path.c_str());
-    if (!data)
-        error = "cannot load datafile " + path;
-    return data;
+    return load_checked_datafile(path, error);
 }
 
 int load_tiles(const std::string &path, std::string &error)

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "tools/tessarn_map/input_text.h"
+#include "tools/tessarn_map/json_read.h"
 #include "view/art_layout.h"
 
 using nlohmann::json;
@@ -64,15 +66,41 @@ static bool has_size(const json &object, const char *key, int want)
     return !object.contains(key) || (object[key].is_number_integer() && object[key].get<long long>() == want);
 }
 
+static std::string field_name(const std::string &owner, const char *key)
+{
+    return owner.empty() ? std::string("\"") + key + "\"" : owner + "." + key;
+}
+
+static bool wrong_type(std::string &error, const std::string &field, const json &value, const char *wanted)
+{
+    return fault(error, field + " has the wrong type: " + describe(value) + ", not " + wanted);
+}
+
+// object[key] as text, or fallback when there is no such key.
+static bool text_field(const json &object, const std::string &owner, const char *key, const char *fallback,
+                       std::string &value, std::string &error)
+{
+    if (!object.contains(key)) {
+        value = fallback;
+        return true;
+    }
+    if (!object[key].is_string())
+        return wrong_type(error, field_name(owner, key), object[key], "text");
+    value = object[key].get<std::string>();
+    return true;
+}
+
 static bool check_map_shape(const json &map, std::string &error)
 {
     if (!map.is_object())
         return fault(error, "the file is JSON but not a Tiled map object");
+    if (map.contains("infinite") && !map["infinite"].is_boolean())
+        return wrong_type(error, "\"infinite\"", map["infinite"], "true or false");
     if (map.value("infinite", false))
         return fault(error, "\"infinite\" is true; export a fixed-size 100 x 100 map");
     for (const char *key : {"width", "height"})
         if (!map.contains(key) || !has_size(map, key, MAP_SIZE))
-            return fault(error, std::string("\"") + key + "\" is " + (map.contains(key) ? map[key].dump() : "missing") +
+            return fault(error, field_name("", key) + " is " + (map.contains(key) ? describe(map[key]) : "missing") +
                                     "; a map is 100 x 100 cells");
     return true;
 }
@@ -84,34 +112,58 @@ static bool first_gid(const json &map, long long &gid, std::string &error)
         return true;
     const json &sets = map["tilesets"];
     if (!sets.is_array())
-        return fault(error, "\"tilesets\" is not an array");
+        return wrong_type(error, "\"tilesets\"", sets, "an array");
     if (sets.size() > 1)
         return fault(error, "\"tilesets\" has " + std::to_string(sets.size()) +
                                 " tilesets; tile numbers come from one tileset");
-    if (sets.size() == 1) {
-        const json &first = sets[0].value("firstgid", json());
-        if (!first.is_number_integer() || first.get<long long>() < 1)
-            return fault(error, "tilesets[0].firstgid is missing or not a positive whole number");
-        gid = first.get<long long>();
-    }
+    if (sets.empty())
+        return true;
+    if (!sets[0].is_object())
+        return wrong_type(error, "tilesets[0]", sets[0], "a tileset object");
+    if (!sets[0].contains("firstgid"))
+        return fault(error, "tilesets[0].firstgid is missing");
+    const json &first = sets[0]["firstgid"];
+    if (!first.is_number_integer() || first.get<long long>() < 1)
+        return fault(error, "tilesets[0].firstgid is " + describe(first) + ", not a positive whole number");
+    gid = first.get<long long>();
     return true;
+}
+
+// Whether layer i is a tile layer, and its name.
+static bool tile_layer(const json &layer, size_t i, bool &is_tiles, std::string &name, std::string &error)
+{
+    const std::string owner = "layers[" + std::to_string(i) + "]";
+    std::string type;
+    is_tiles = false;
+    if (!layer.is_object())
+        return true;
+    if (!text_field(layer, owner, "type", "", type, error))
+        return false;
+    is_tiles = type == "tilelayer";
+    return !is_tiles || text_field(layer, owner, "name", "", name, error);
 }
 
 // The layer named "map", else the only tile layer.
 static bool find_tile_layer(const json &map, size_t &index, std::string &error)
 {
-    if (!map.contains("layers") || !map["layers"].is_array())
+    if (!map.contains("layers"))
         return fault(error, "\"layers\" is missing; the map needs a tile layer");
     const json &layers = map["layers"];
+    if (!layers.is_array())
+        return wrong_type(error, "\"layers\"", layers, "an array of layers");
     std::vector<size_t> tile_layers;
-    for (size_t i = 0; i < layers.size(); ++i)
-        if (layers[i].is_object() && layers[i].value("type", "") == "tilelayer")
-            tile_layers.push_back(i);
-    for (size_t i : tile_layers)
-        if (layers[i].value("name", "") == LAYER_NAME) {
+    for (size_t i = 0; i < layers.size(); ++i) {
+        bool is_tiles = false;
+        std::string name;
+        if (!tile_layer(layers[i], i, is_tiles, name, error))
+            return false;
+        if (is_tiles && name == LAYER_NAME) {
             index = i;
             return true;
         }
+        if (is_tiles)
+            tile_layers.push_back(i);
+    }
     if (tile_layers.empty())
         return fault(error, "\"layers\" has no tile layer (\"type\": \"tilelayer\")");
     if (tile_layers.size() > 1)
@@ -159,11 +211,13 @@ static bool layer_gids(const json &layer, const std::string &name, json &gids, s
 {
     for (const char *key : {"width", "height"})
         if (!has_size(layer, key, MAP_SIZE))
-            return fault(error, name + "." + key + " is " + layer[key].dump() + "; the layer must be 100 x 100");
+            return fault(error, name + "." + key + " is " + describe(layer[key]) + "; the layer must be 100 x 100");
     if (layer.contains("chunks") || !layer.contains("data"))
         return fault(error, name + ".data is missing; export a fixed-size map with the layer's cells in \"data\"");
-    const std::string encoding = layer.value("encoding", "csv");
-    const std::string compression = layer.value("compression", "");
+    std::string encoding, compression;
+    if (!text_field(layer, name, "encoding", "csv", encoding, error) ||
+        !text_field(layer, name, "compression", "", compression, error))
+        return false;
     if (encoding == "csv") {
         gids = layer["data"];
         if (!gids.is_array())
@@ -171,9 +225,9 @@ static bool layer_gids(const json &layer, const std::string &name, json &gids, s
         return true;
     }
     if (encoding != "base64")
-        return fault(error, name + ".encoding \"" + encoding + "\" is not csv or base64");
+        return fault(error, name + ".encoding \"" + shown(encoding) + "\" is not csv or base64");
     if (!compression.empty())
-        return fault(error, name + ".compression \"" + compression +
+        return fault(error, name + ".compression \"" + shown(compression) +
                                 "\" is not supported; in Tiled set the layer format to CSV or uncompressed Base64");
     if (!layer["data"].is_string() || !base64_gids(layer["data"].get<std::string>(), gids))
         return fault(error, name + ".data is not valid base64 of 32-bit GIDs");
@@ -184,7 +238,7 @@ static bool gid_to_tile(const json &entry, long long firstgid, const std::string
                         std::string &error)
 {
     if (!entry.is_number_unsigned() || entry.get<unsigned long long>() > 0xffffffffull)
-        return fault(error, where + " is " + entry.dump() + ", not a tile GID");
+        return fault(error, where + " is " + describe(entry) + ", not a tile GID");
     const uint32_t gid = entry.get<uint32_t>();
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08x", gid);
@@ -203,12 +257,8 @@ static bool gid_to_tile(const json &entry, long long firstgid, const std::string
 static bool read_tmj(const std::string &text, map_cells_t &cells, std::string &error)
 {
     json map;
-    try {
-        map = json::parse(text);
-    } catch (const json::parse_error &e) {
-        const std::string what = e.what();
-        return fault(error, "not valid JSON: " + what.substr(what.find(']') + 2));
-    }
+    if (!parse_json(text, map, error))
+        return false;
     long long firstgid = 0;
     size_t index = 0;
     json gids;
@@ -235,7 +285,8 @@ bool tmj_to_cells(const std::string &text, map_cells_t &cells, std::string &erro
     try {
         return read_tmj(text, cells, error);
     } catch (const json::exception &e) {
+        // Every field is checked before it is used; this only keeps a slip from ending the tool.
         const std::string what = e.what();
-        return fault(error, "a field has the wrong type: " + what.substr(what.find(']') + 2));
+        return fault(error, "a field has the wrong type: " + shown(what.substr(what.find(']') + 2)));
     }
 }

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+
+#include "map/regular_file.h"
+#include "tools/tessarn_map/input_text.h"
 
 bool parse_command_line(const std::vector<std::string> &args, const std::vector<std::string> &known_options,
                         command_line &line, std::string &error)
@@ -50,16 +51,23 @@ bool take_command_line(const command_form &form, const std::vector<std::string> 
     return true;
 }
 
+// Messages quote file names and input, so whatever they hold reaches the terminal escaped.
+static void print_message(const std::string &message)
+{
+    const std::string line = "tessarn-map: " + escaped(message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 int usage_error(const std::string &command, const std::string &error, const char *help)
 {
-    std::fprintf(stderr, "tessarn-map: %s%s%s\n\n%s", command.c_str(), command.empty() ? "" : ": ",
-                 error.c_str(), help);
+    print_message(command + (command.empty() ? "" : ": ") + error);
+    std::fprintf(stderr, "\n%s", help);
     return EXIT_USAGE;
 }
 
 int fail(const std::string &message)
 {
-    std::fprintf(stderr, "tessarn-map: %s\n", message.c_str());
+    print_message(message);
     return EXIT_FAILED;
 }
 
@@ -83,27 +91,14 @@ std::string extension_of(const std::string &path)
     return ext;
 }
 
-bool read_whole_file(const std::string &path, size_t max_bytes, const std::string &what, std::string &text,
-                     std::string &error)
+bool read_whole_file(const std::string &path, size_t max_bytes, std::string &text, std::string &error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!read_regular_file(path, max_bytes, bytes, why)) {
+        error = path + " " + why;
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size_t(size) > max_bytes) {
-        error = path + " is " + std::to_string(size) + " bytes, too large for " + what;
-        return false;
-    }
-    in.seekg(0);
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    if (in.bad()) {
-        error = "cannot read " + path;
-        return false;
-    }
+    text.assign(bytes.begin(), bytes.end());
     return true;
 }

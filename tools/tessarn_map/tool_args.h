@@ -52,7 +52,7 @@ bool parse_number(const std::string &text, int lo, int hi, int &value);
 
 // Lower-case extension with its dot, "" if none.
 std::string extension_of(const std::string &path);
-// The whole file, or false if it cannot be read or exceeds max_bytes,
-// which the message tells as too large for what (such as "a 100 x 100 map").
-bool read_whole_file(const std::string &path, size_t max_bytes, const std::string &what, std::string &text,
-                     std::string &error);
+// The whole file, or false if it is no regular file (a FIFO, a folder, a
+// device: never opened so that it could block), cannot be read, or holds
+// more than max_bytes, counted as it is read.
+bool read_whole_file(const std::string &path, size_t max_bytes, std::string &text, std::string &error);

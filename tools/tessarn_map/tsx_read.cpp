@@ -70,7 +70,7 @@ static bool read_tileset(const tinyxml2::XMLElement *set, tsx_tileset &tileset, 
 bool read_tsx(const std::string &path, tsx_tileset &tileset, std::string &error)
 {
     std::string text;
-    if (!read_whole_file(path, TSX_MAX_BYTES, "a Tiled tileset", text, error))
+    if (!read_whole_file(path, TSX_MAX_BYTES, text, error))
         return false;
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {

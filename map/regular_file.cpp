@@ -1,0 +1,99 @@
+#include "map/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+static const char *kind_of(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a plain file";
+}
+
+static bool refuse(std::string &problem, const std::string &why)
+{
+    problem = why;
+    return false;
+}
+
+static std::string not_regular(mode_t mode) { return std::string("is ") + kind_of(mode) + ", not a regular file"; }
+
+static std::string system_says(const char *step) { return std::string(step) + ": " + std::strerror(errno); }
+
+static bool too_large(std::string &problem, size_t limit)
+{
+    return refuse(problem, "is larger than " + std::to_string(limit) + " bytes");
+}
+
+// Reads until the end, stopping once more than limit bytes came, so a file
+// that grows while it is read is caught as well.
+static bool read_capped(int fd, size_t limit, std::vector<uint8_t> &bytes, std::string &problem)
+{
+    constexpr size_t STEP = size_t(1) << 16;  // bytes asked of each read
+    bytes.clear();
+    for (;;) {
+        const size_t have = bytes.size();
+        bytes.resize(have + STEP);
+        const ssize_t got = read(fd, bytes.data() + have, STEP);
+        bytes.resize(have + (got > 0 ? size_t(got) : 0));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return refuse(problem, system_says("cannot be read"));
+        if (got == 0)
+            return true;
+        if (bytes.size() > limit)
+            return too_large(problem, limit);
+    }
+}
+
+// path opened for reading if it is a regular file: its descriptor and
+// state, or -1 with the reason.
+static int open_regular(const std::string &path, struct stat &info, std::string &problem)
+{
+    if (stat(path.c_str(), &info) != 0)
+        return refuse(problem, system_says("cannot be opened")), -1;
+    if (!S_ISREG(info.st_mode))
+        return refuse(problem, not_regular(info.st_mode)), -1;
+    // Not blocking: should a FIFO take the file's place after the look above, the open still returns.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return refuse(problem, system_says("cannot be opened")), -1;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        return fd;
+    refuse(problem, S_ISREG(info.st_mode) ? system_says("cannot be examined") : not_regular(info.st_mode));
+    close(fd);
+    return -1;
+}
+
+int read_regular_file_open(const std::string &path, size_t limit, std::vector<uint8_t> &bytes,
+                           std::string &problem)
+{
+    struct stat info;
+    const int fd = open_regular(path, info, problem);
+    if (fd < 0)
+        return -1;
+    if (uint64_t(info.st_size) <= limit ? read_capped(fd, limit, bytes, problem) : too_large(problem, limit))
+        return fd;
+    close(fd);
+    return -1;
+}
+
+bool read_regular_file(const std::string &path, size_t limit, std::vector<uint8_t> &bytes, std::string &problem)
+{
+    const int fd = read_regular_file_open(path, limit, bytes, problem);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}

@@ -1,0 +1,38 @@
+// Reads a datafile's structure before the library's loader sees it. The
+// loader trusts every count and size it reads (a short or lying file makes
+// it free memory twice or write past its buffers), so only a file that
+// passes here is handed to it. Plain C++ without the graphics library.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Limits that no real tileset comes near.
+constexpr int32_t DATAFILE_MAX_OBJECTS = 65536;          // objects at all levels: one per 16-bit tile number
+constexpr int DATAFILE_MAX_NESTING = 4;                  // datafile objects inside datafile objects
+constexpr int DATAFILE_MAX_BITMAP_SIDE = 4096;           // pixels, width and height of one bitmap
+constexpr int DATAFILE_MAX_PROPERTIES = 256;             // properties (name, origin, date ...) of one object
+constexpr int32_t DATAFILE_MAX_PROPERTY_BYTES = 65536;   // text of one property
+constexpr size_t DATAFILE_MAX_BYTES = size_t(256) << 20; // file size, and all its data once unpacked
+
+// The library's 32-bit type ids, four characters read big-endian.
+constexpr uint32_t datafile_id(char a, char b, char c, char d)
+{
+    return uint32_t(uint8_t(a)) << 24 | uint32_t(uint8_t(b)) << 16 | uint32_t(uint8_t(c)) << 8 | uint8_t(d);
+}
+
+// One object of the outermost datafile, as the check read it.
+struct datafile_object {
+    uint32_t type;          // four-character type id, e.g. datafile_id('B','M','P',' ')
+    int width, height;      // pixels, for bitmaps; 0 for other objects
+};
+
+struct datafile_scan {
+    bool ok = false;
+    std::string problem;                  // what is wrong, naming the object and the field; empty when ok
+    std::vector<datafile_object> objects; // the outermost datafile's objects, in order, when ok
+};
+
+// The whole file's bytes, packed ("slh!") or not ("slh.").
+datafile_scan scan_datafile(const uint8_t *bytes, size_t size);
