@@ -4,20 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
-
-#include <unistd.h>
 
 #include "view/frame_state.h"
 #include "map/editor_state.h"
+#include "tests/bench_frame_copy.h"
 #include "tests/frame_reference.h"
 #include "tests/test_support.h"
 #include "view/map_view.h"
 
 namespace {
-
-const char FRAME_COPY[] = "frame_copy";
 
 // Every tile of the datafile, scattered, with the start windows and selection.
 void varied_state(int zoom)
@@ -55,52 +51,12 @@ void reference_frame_zoom(benchmark::State &state)
 }
 BENCHMARK(reference_frame_zoom)->Arg(ZOOM_NEAR)->Arg(ZOOM_FAR);
 
-void frame_copy(benchmark::State &state)
-{
-    start_allegro_without_display();
-    BITMAP *target = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
-    for (auto _ : state) {
-        blit(buffer, target, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
-        benchmark::ClobberMemory();
-    }
-    destroy_bitmap(target);
-}
-BENCHMARK(frame_copy)->Name(FRAME_COPY);
-
-// Prints as usual and keeps each benchmark's time per iteration for the
-// ratios; with repetitions, the median of them.
-class ratio_reporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns_per_iteration;
-
-    // Colour only on a terminal, so that saved figures stay readable.
-    ratio_reporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (single || median)
-                ns_per_iteration[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    ratio_reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto copy = reporter.ns_per_iteration.find(FRAME_COPY);
-    if (copy == reporter.ns_per_iteration.end() || copy->second <= 0)
-        return 0;
-    std::printf("\nTime per frame relative to one %d x %d frame copy:\n", SCREEN_W_PX, SCREEN_H_PX);
-    for (const auto &[name, ns] : reporter.ns_per_iteration)
-        std::printf("  %-24s %8.1f x\n", name.c_str(), ns / copy->second);
-    benchmark::Shutdown();
-    return 0;
+    return run_against_frame_copy(argc, argv, "Time per frame relative to one 640 x 480 frame copy:",
+                                  [](const std::string &name, double ns, double copy_ns) {
+                                      std::printf("  %-24s %8.1f x\n", name.c_str(), ns / copy_ns);
+                                  });
 }

@@ -22,6 +22,7 @@
 #include "map/map_file.h"
 #include "map/map_record.h"
 #include "map/safe_write.h"
+#include "tests/map_fixtures.h"
 #include "tests/named_rows.h"
 #include "tests/temp_folder.h"
 
@@ -40,21 +41,6 @@ std::vector<std::string> folder_entries(const std::string &path)
     if (dir)
         closedir(dir);
     return names;
-}
-
-// Cells that differ from each other and use both bytes, 65535 included.
-std::vector<uint16_t> spread_cells()
-{
-    std::vector<uint16_t> cells(MAP_CELLS);
-    for (int i = 0; i < MAP_CELLS; ++i)
-        cells[i] = uint16_t(65535 - i * 6551);
-    return cells;
-}
-
-bytes record_bytes(const std::vector<uint16_t> &cells)
-{
-    map_record rec = encode_map_record(cells.data());
-    return bytes(rec.begin(), rec.end());
 }
 
 const bytes EDITOR_HEAD = {'T', 'E', 'S', 'S', 'A', 'R', 'N', 0, 0xe1, 0x7a, 0x14, 0x3f};

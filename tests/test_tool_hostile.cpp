@@ -4,17 +4,12 @@
 // check knows; and a FIFO in the place of each output. Every case must end
 // at once with exit 1, a message that names the field, line or file, no
 // raw control character on the terminal, and every existing file as it was.
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "map/editor_state.h"
@@ -22,48 +17,16 @@
 #include "tests/hostile_datafiles.h"
 #include "tests/named_rows.h"
 #include "tests/temp_folder.h"
+#include "tests/tool_harness.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto HANG_GUARD = 20s;  // a run still going after this is stuck, on a FIFO say
-constexpr int HUNG = -2;
-
-struct tool_result {
-    int code;            // exit code, HUNG if it had to be killed, -1 if killed by a signal
-    std::string output;  // stdout and stderr together
-};
-
 // Runs tessarn-map in the current folder.
-tool_result run_tool(const std::vector<std::string> &args)
+run_result run_tool(const std::vector<std::string> &args)
 {
     std::vector<std::string> argv = {TESSARN_MAP_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char *> c_args;
-    for (const std::string &a : argv)
-        c_args.push_back(const_cast<char *>(a.c_str()));
-    c_args.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open("tool.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0)
-            _exit(127);
-        execv(c_args[0], c_args.data());
-        _exit(127);
-    }
-    int status = 0;
-    const auto give_up = std::chrono::steady_clock::now() + HANG_GUARD;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > give_up) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return {HUNG, "hung"};
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    const bytes log = read_bytes("tool.log");
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(log.begin(), log.end())};
+    return run_program(argv, "tool.log");
 }
 
 void write_text(const std::string &path, const std::string &text) { write_bytes(path, bytes(text.begin(), text.end())); }
@@ -177,7 +140,7 @@ class hostile_import : public temp_folder, public ::testing::WithParamInterface<
 TEST_P(hostile_import, EndsAtOnceNamingTheFaultAndWritesNothing)
 {
     GetParam().lay_down(GetParam().file);
-    const tool_result r = run_tool({"import", GetParam().file, "out.map"});
+    const run_result r = run_tool({"import", GetParam().file, "out.map"});
     EXPECT_EQ(r.code, 1) << r.output;
     for (const std::string &s : GetParam().says)
         EXPECT_NE(r.output.find(s), std::string::npos) << "lacks \"" << s << "\"\n" << r.output;
@@ -222,7 +185,7 @@ TEST_P(hostile_tiles, RenderSaysWhatIsWrongAndKeepsTheOldPicture)
 {
     write_map_and_old_picture();
     write_bytes("bad.dat", GetParam().content);
-    const tool_result r = run_tool({"render", "m.map", "o.png", "--tiles", "bad.dat"});
+    const run_result r = run_tool({"render", "m.map", "o.png", "--tiles", "bad.dat"});
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("tessarn-map: render: bad.dat: "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(GetParam().problem), std::string::npos) << r.output;
@@ -250,7 +213,7 @@ TEST_P(hostile_tiles_file, IsRefusedWithoutOpeningItForReading)
 {
     write_map_and_old_picture();
     GetParam().lay_down();
-    const tool_result r = run_tool(GetParam().args);
+    const run_result r = run_tool(GetParam().args);
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find(GetParam().says), std::string::npos) << r.output;
 }
@@ -289,7 +252,7 @@ TEST_P(fifo_output, IsRefusedWithoutBlockingAndStaysAFifo)
     write_text("in.csv", repeated(csv_row(), MAP_SIZE));
     write_bytes("tiles.dat", hostile::good_tiles());
     ASSERT_EQ(mkfifo(GetParam().fifo, 0644), 0);
-    const tool_result r = run_tool(GetParam().args);
+    const run_result r = run_tool(GetParam().args);
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find(std::string("cannot replace ") + GetParam().fifo + ": it is a FIFO, not a regular file"),
               std::string::npos)

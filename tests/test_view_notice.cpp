@@ -10,6 +10,7 @@
 
 #include "map/editor_state.h"
 #include "map/map_record.h"
+#include "tests/map_fixtures.h"
 #include "tests/named_rows.h"
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
@@ -72,21 +73,6 @@ bool screen_shows_notice(const char *text)
             same = same && getpixel(screen, x, y) == getpixel(want, x, y);
     destroy_bitmap(want);
     return same;
-}
-
-// Cells that differ from each other and use both bytes.
-std::vector<uint16_t> spread_cells()
-{
-    std::vector<uint16_t> cells(MAP_CELLS);
-    for (int i = 0; i < MAP_CELLS; ++i)
-        cells[i] = uint16_t(65535 - i * 6551);
-    return cells;
-}
-
-bytes record_bytes(const std::vector<uint16_t> &cells)
-{
-    map_record rec = encode_map_record(cells.data());
-    return bytes(rec.begin(), rec.end());
 }
 
 class map_file_ops : public temp_folder {

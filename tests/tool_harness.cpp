@@ -1,14 +1,17 @@
 #include "tests/tool_harness.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char **environ;
 
@@ -57,6 +60,20 @@ std::string flat_bmp(rgb colour, int w, int h)
     return bmp;
 }
 
+// Waits for the child to end, at most HANG_GUARD; status as waitpid gives it.
+static bool ended_in_time(pid_t pid, int &status)
+{
+    using namespace std::chrono_literals;
+    constexpr auto HANG_GUARD = 20s;
+    const auto give_up = std::chrono::steady_clock::now() + HANG_GUARD;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > give_up)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
 run_result run_program(const std::vector<std::string> &argv, const fs::path &log, const fs::path &dir,
                        const std::vector<std::string> &extra_env)
 {
@@ -81,7 +98,11 @@ run_result run_program(const std::vector<std::string> &argv, const fs::path &log
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return {-1, "cannot start " + argv[0]};
-    waitpid(pid, &status, 0);
+    if (!ended_in_time(pid, status)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return {RUN_HUNG, "hung"};
+    }
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(log)};
 }
 

@@ -24,13 +24,16 @@ void write_file(const fs::path &path, const std::string &bytes);
 // A w x h 24-bit BMP of one colour, as the library's dat utility reads it.
 std::string flat_bmp(rgb colour, int w = TOOL_TILE, int h = TOOL_TILE);
 
+constexpr int RUN_HUNG = -2;  // run_result code of a run killed for hanging
+
 struct run_result {
-    int code;            // exit code, -1 if it did not run or end normally
+    int code;            // exit code, RUN_HUNG, or -1 if it did not run or end normally
     std::string output;  // stdout and stderr together
 };
 
 // Runs argv[0] with the rest as its arguments in dir (or here), the output
-// kept in log, the environment with extra_env added.
+// kept in log, the environment with extra_env added. A run still going
+// after 20 s is stuck, on a FIFO say, and is killed.
 run_result run_program(const std::vector<std::string> &argv, const fs::path &log, const fs::path &dir = {},
                        const std::vector<std::string> &extra_env = {});
 
