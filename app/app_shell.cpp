@@ -92,7 +92,7 @@ static void install_devices()
 [[noreturn]] static void fail_datafile(const char *name, const std::string &problem)
 {
     fail_after_exit(EXIT_BAD_DATAFILE,
-                    std::string("Error loading datafile ") + name + (problem.empty() ? "" : "\n" + problem));
+                    std::string("Error loading datafile ") + name + (problem.empty() ? "" : "\n" + problem + "\n"));
 }
 
 static void load_datafiles()
