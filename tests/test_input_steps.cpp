@@ -13,7 +13,7 @@
 #include "input/mouse.h"
 #include "input/panel_drag.h"
 #include "map/edit_history.h"
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "tests/scripted_frames.h"
 #include "tests/test_support.h"
 
@@ -46,7 +46,9 @@ void frame_pass()
 {
     settle_edit_step();
     handle_keys();
+    run_held_passes();
     handle_mouse();
+    run_held_passes();
 }
 
 class EditSteps : public ::testing::Test {

@@ -1,13 +1,13 @@
-// Painting, picking, filling, block copy and paste on the editor state,
-// without the graphics library.
+// Painting, picking, filling, block copy and paste on the editor state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "map/map_edit.h"
 #include "map/map_grid.h"
+#include "input/pointer_edit.h"
 #include "tests/named_rows.h"
 
 namespace {
