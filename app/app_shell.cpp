@@ -5,12 +5,15 @@
 #include <string>
 
 #include "app/console_key.h"
+#include "app/exit_keep.h"
 #include "app/fps_timer.h"
 #include "app/frame_present.h"
+#include "app/kept_offer.h"
 #include "app/quit_signals.h"
 #include "app/start_map.h"
 #include "input/quit_request.h"
 #include "map/edit_history.h"
+#include "map/journal.h"
 #include "map/map_path.h"
 #include "map/recovery_copy.h"
 #include "view/datafile_check.h"
@@ -23,6 +26,8 @@ static const char TILES_FILE[] = "tile.dat";
 static const char EDITOR_FILE[] = "tesar.dat";
 constexpr int STARTUP_LINE_STEP = 10;  // pixel rows between start-up lines
 constexpr int FADE_SPEED = 2;
+constexpr int STARTUP_KEY_POLL_MS = 10;  // between looks for a key or the close button at the prompt
+constexpr int OFFER_LINE = 7;            // the start-up line of the kept work's offer, below the prompt
 
 static void on_close_button() { request_quit(); }
 END_OF_FUNCTION(on_close_button)
@@ -51,15 +56,17 @@ void show_banner(bool map_named)
     if (recovery_copy_exists())
         std::printf("%s holds changes not saved in an earlier run\n", recovery_path());
     read_start_map(map_named);
+    offer_kept_work();
     std::fputs("Press a key to start\n\n", stdout);
     std::fflush(stdout);
-    wait_console_key();
+    answer_on_console(wait_console_key());
 }
 
 static void start_library()
 {
     if (allegro_init() != 0)
         fail_after_exit(EXIT_NO_ALLEGRO, std::string("Error initialising Allegro ") + allegro_id);
+    keep_work_at_exit();
     set_color_depth(SCREEN_DEPTH);
     buffer = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
     if (set_gfx_mode(GFX_AUTODETECT, SCREEN_W_PX, SCREEN_H_PX, 0, 0) != 0)
@@ -107,6 +114,18 @@ static void load_datafiles()
     prepare_tile_images(tiles_data);
 }
 
+// The wait at "press any key...": the key's scancode, or 0 when the
+// window's close button ended it, which the frame loop then sees at once.
+static int wait_startup_key()
+{
+    while (!keypressed()) {
+        if (quit_requested())
+            return 0;
+        rest(STARTUP_KEY_POLL_MS);
+    }
+    return readkey() >> 8;
+}
+
 void init_editor()
 {
     reset_editor();
@@ -118,12 +137,14 @@ void init_editor()
     load_datafiles();
     startup_line(5, "I am not responsible for any damage, which may be caused by this software!!");
     startup_line(6, "press any key...");
-    readkey();
+    startup_line(OFFER_LINE, offer_screen_line());
+    answer_on_screen(wait_startup_key());
     fade_out(FADE_SPEED);
     clear(screen);
     clear(buffer);
     text_mode(-1);
     catch_quit_signals();
+    settle_kept_work();
 }
 
 // One line on the console, once the library is closed and the text can be seen.
@@ -140,6 +161,11 @@ void shutdown_editor()
 {
     // Kept first, while a second signal still only asks the loop to end.
     const recovery_result kept = keep_unsaved_map();
+    work_kept();
+    if (map_unsaved())
+        stop_journal();
+    else
+        remove_journal();
     fade_out(FADE_SPEED);
     allegro_exit();
     report_kept_map(kept);

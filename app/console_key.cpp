@@ -4,25 +4,26 @@
 #include <termios.h>
 #include <unistd.h>
 
-static void read_one_byte()
+static int read_one_byte()
 {
-    char c;
-    while (read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR) {
+    unsigned char c;
+    ssize_t n;
+    while ((n = read(STDIN_FILENO, &c, 1)) < 0 && errno == EINTR) {
     }
+    return n == 1 ? c : -1;
 }
 
-void wait_console_key()
+int wait_console_key()
 {
     termios saved;
-    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) {
-        read_one_byte();
-        return;
-    }
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0)
+        return read_one_byte();
     termios raw = saved;
     raw.c_lflag &= ~(ICANON | ECHO);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    read_one_byte();
+    const int key = read_one_byte();
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return key;
 }

@@ -3,4 +3,5 @@
 
 // Reads one key from a terminal without echo, restoring the terminal after.
 // Without a terminal it reads one byte, or meets the end of input, and returns.
-void wait_console_key();
+// The byte read, or -1 at the end of input.
+int wait_console_key();

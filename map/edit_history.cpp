@@ -23,6 +23,15 @@ constexpr int RUN_JOIN_GAP = 2;
 uint16_t baseline[MAP_CELLS];       // the map as the newest undoable step left it
 std::deque<history_step> steps;     // oldest first, at most HISTORY_STEPS
 std::size_t next_redo = 0;          // steps[0, next_redo) can be undone, the rest redone
+history_listener listener = nullptr; // told of every change of the history, or nobody
+
+void tell(history_event event, const uint16_t *words, std::size_t count)
+{
+    if (listener)
+        listener(event, words, count);
+}
+
+void tell(history_event event, const history_step &step) { tell(event, step.data(), step.size()); }
 
 int next_change(int from)
 {
@@ -79,6 +88,7 @@ void reset_history()
     steps.clear();
     next_redo = 0;
     std::memcpy(baseline, map_cells, sizeof baseline);
+    tell(history_event::reset, baseline, MAP_CELLS);
 }
 
 bool record_step()
@@ -92,6 +102,7 @@ bool record_step()
     steps.push_back(std::move(step));
     next_redo = steps.size();
     std::memcpy(baseline, map_cells, sizeof baseline);
+    tell(history_event::recorded, steps.back());
     return true;
 }
 
@@ -101,6 +112,7 @@ bool undo_step()
     if (next_redo == 0)
         return false;
     apply(steps[--next_redo]);
+    tell(history_event::undone, steps[next_redo]);
     return true;
 }
 
@@ -110,6 +122,7 @@ bool redo_step()
     if (next_redo == steps.size())
         return false;
     apply(steps[next_redo++]);
+    tell(history_event::redone, steps[next_redo - 1]);
     return true;
 }
 
@@ -123,3 +136,5 @@ std::size_t history_bytes()
         bytes += sizeof step + step.capacity() * sizeof(uint16_t);
     return bytes;
 }
+
+void set_history_listener(history_listener l) { listener = l; }

@@ -2,6 +2,7 @@
 // changed, so that undo and redo restore those and nothing else. Plain C++.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 constexpr int HISTORY_STEPS = 1000;  // steps kept; beyond that the oldest goes first
 
@@ -21,3 +22,13 @@ int redo_steps();  // steps redo can apply again
 // Bytes the history holds: its copy of the map and every step, without
 // the allocator's own bookkeeping.
 std::size_t history_bytes();
+
+// What the history tells one listener (the journal), on the caller's thread.
+enum class history_event {
+    reset,     // words: the map's cells, where the history now starts
+    recorded,  // words: the new step's runs (first cell, length, XOR of each cell)
+    undone,    // words: the runs of the step undo took back
+    redone,    // words: the runs of the step redo applied again
+};
+using history_listener = void (*)(history_event event, const uint16_t *words, std::size_t count);
+void set_history_listener(history_listener listener);  // nullptr: nobody listens

@@ -1,13 +1,17 @@
 #include "map/map_file.h"
 
+#include <string>
+
 #include "map/editor_state.h"
+#include "map/map_backup.h"
 #include "map/map_path.h"
 #include "map/map_record.h"
 #include "map/recovery_copy.h"
 
 map_file_outcome save_map_cells()
 {
-    const bool saved = write_map_file(map_path(), map_cells);
+    std::string error;
+    const bool saved = write_map_with_backup(map_path(), map_cells, error);
     if (saved)
         mark_map_saved();
     return {saved, saved ? MAP_SAVED : SAVE_FAILED};

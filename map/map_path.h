@@ -7,4 +7,14 @@
 // map is MAP_FILE_NAME in the current folder until this is called.
 void set_map_path(const std::string &path);
 const char *map_path();
-const char *recovery_path();  // the map's path with ".unsaved" added
+// The kept work of one run lies in its slot: slot 1 is the map's path with
+// ".unsaved" (the copy an ending run leaves) and ".journal"; slot n > 1 adds
+// ".n" to each, for a second editor on the same map or beside the kept work
+// of earlier runs.
+constexpr int FIRST_RUN_SLOT = 1;
+std::string recovery_path_of(int slot);
+std::string journal_path_of(int slot);
+// This run's slot, FIRST_RUN_SLOT until set; names the two paths below.
+void set_run_slot(int slot);
+const char *recovery_path();  // this run's copy: the map's path with ".unsaved" (and the slot)
+const char *journal_path();   // this run's journal: the map's path with ".journal" (and the slot)

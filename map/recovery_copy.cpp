@@ -6,12 +6,19 @@
 #include <cstring>
 
 #include "map/editor_state.h"
+#include "map/journal.h"
 #include "map/map_path.h"
 #include "map/map_record.h"
 
 static uint16_t saved_cells[MAP_CELLS];  // tile numbers as last saved or loaded, map_cells order
 
-void mark_map_saved() { std::memcpy(saved_cells, map_cells, sizeof saved_cells); }
+void mark_cells_saved(const uint16_t *cells)
+{
+    std::memcpy(saved_cells, cells, sizeof saved_cells);
+    journal_saved(saved_cells);
+}
+
+void mark_map_saved() { mark_cells_saved(map_cells); }
 
 bool map_unsaved() { return std::memcmp(saved_cells, map_cells, sizeof saved_cells) != 0; }
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,15 +177,18 @@ static void adopt(int fd, const struct stat &old)
 }
 
 // The temp file's whole life up to the rename; on failure error is set
-// and the caller removes the temp file.
+// and the caller removes the temp file. A held file stays open, locked.
 static bool fill_and_close(int fd, const std::string &path, const void *bytes, size_t size, const struct stat *old,
-                           std::string &error)
+                           bool hold, std::string &error)
 {
     bool ok = write_fully(fd, static_cast<const uint8_t *>(bytes), size) ||
               failed(error, "cannot write " + path);
     if (ok && old)
         adopt(fd, *old);
     ok = ok && (fsync(fd) == 0 || failed(error, "cannot flush " + path + " to the disk"));
+    ok = ok && (!hold || flock(fd, LOCK_EX | LOCK_NB) == 0 || failed(error, "cannot lock " + path));
+    if (ok && hold)
+        return true;
     const int closed = close(fd);
     return ok && (closed == 0 || failed(error, "cannot finish writing " + path));
 }
@@ -196,34 +200,48 @@ static bool sync_folder(int folder_fd) { return fsync(folder_fd) == 0 || errno =
 // Everything that can fail happens before the rename, the folder's sync
 // included, so a failure always leaves the old file and a success the new.
 static bool write_beside(int folder_fd, const std::string &path, const std::string &target, const void *bytes,
-                         size_t size, const struct stat *old, std::string &error)
+                         size_t size, const struct stat *old, const safe_write_extras &extras, std::string &error)
 {
     std::string temp_path;
     const int fd = create_temp_beside(target, temp_path);
     if (fd < 0)
         return failed(error, "cannot create a new file beside " + path);
-    bool ok = fill_and_close(fd, path, bytes, size, old, error);
-    ok = ok && (sync_folder(folder_fd) || failed(error, "cannot sync the folder " + folder_of(target)));
+    const bool hold = extras.held_fd != nullptr;
+    const bool filled = fill_and_close(fd, path, bytes, size, old, hold, error);
+    bool ok = filled && (sync_folder(folder_fd) || failed(error, "cannot sync the folder " + folder_of(target)));
+    ok = ok && (!extras.before_rename || extras.before_rename(target, error));
     ok = ok && (rename(temp_path.c_str(), target.c_str()) == 0 || failed(error, "cannot replace " + path));
     if (!ok)
         unlink(temp_path.c_str());
+    if (hold && filled && !ok)
+        close(fd);
+    if (hold)
+        *extras.held_fd = ok ? fd : -1;
     return ok;
 }
 
-bool safe_write(const std::string &path, const void *bytes, size_t size, std::string &error)
+bool safe_write(const std::string &path, const void *bytes, size_t size, std::string &error,
+                const safe_write_extras &extras)
 {
     std::string target;
     struct stat old;
     bool exists = false;
+    if (extras.held_fd)
+        *extras.held_fd = -1;
     if (!find_target(path, target, old, exists, error))
         return false;
     const int folder_fd = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_fd < 0)
         return failed(error, "cannot create a new file beside " + path);
     remove_stale_temps(folder_fd, base_of(target));
-    const bool ok = write_beside(folder_fd, path, target, bytes, size, exists ? &old : nullptr, error);
+    const bool ok = write_beside(folder_fd, path, target, bytes, size, exists ? &old : nullptr, extras, error);
     if (ok)
         sync_folder(folder_fd);  // makes the rename last; the new file is in place whatever it says
     close(folder_fd);
     return ok;
+}
+
+bool safe_write(const std::string &path, const void *bytes, size_t size, std::string &error)
+{
+    return safe_write(path, bytes, size, error, safe_write_extras{});
 }
