@@ -128,6 +128,17 @@ Display *dpy() { return server().dpy; }
 
 const std::string &private_display() { return server().name; }
 
+void kill_private_display()
+{
+    private_server &s = server();
+    // Our own connection goes first: a connection that breaks ends its process.
+    XCloseDisplay(s.dpy);
+    s.dpy = nullptr;
+    kill(s.pid, SIGKILL);
+    waitpid(s.pid, nullptr, 0);
+    s.pid = -1;
+}
+
 // ---------------------------------------------------------------- screenshots
 
 std::vector<uint16_t> screen_image::radar_cells(int rx, int ry) const
@@ -298,14 +309,18 @@ editor_run::editor_run(run_options options) : d(new impl)
     if (d->options.binary.empty())
         d->options.binary = TESSARN_BINARY;
     char pattern[] = "/tmp/tessarn-e2e-XXXXXX";
-    if (!mkdtemp(pattern))
+    if (d->options.folder.empty() && !mkdtemp(pattern))
         throw std::runtime_error("mkdtemp failed");
-    d->folder = pattern;
+    d->folder = d->options.folder.empty() ? pattern : d->options.folder;
     const fs::path data(TESSARN_DATA_DIR);
+    const auto place = [&](const char *name) {
+        if (!fs::exists(fs::path(d->folder) / name))
+            fs::copy_file(data / name, fs::path(d->folder) / name);
+    };
     if (d->options.copy_tiles)
-        fs::copy_file(data / "tile.dat", fs::path(d->folder) / "tile.dat");
+        place("tile.dat");
     if (d->options.copy_editor_art)
-        fs::copy_file(data / "tesar.dat", fs::path(d->folder) / "tesar.dat");
+        place("tesar.dat");
     for (const auto &[name, bytes] : d->options.files) {
         std::ofstream out(fs::path(d->folder) / name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
@@ -334,7 +349,8 @@ editor_run::~editor_run()
     if (d->master >= 0)
         close(d->master);
     std::error_code ignored;
-    fs::remove_all(d->folder, ignored);
+    if (d->options.folder.empty())
+        fs::remove_all(d->folder, ignored);
     delete d;
 }
 
@@ -431,13 +447,13 @@ static bool first_frame_shown(const screen_image &s)
     return s.count(0, 470, 95, 477, LIGHT_GREY) > 0 && s.count(0, 60, 127, 67, LIGHT_GREY) == 0;
 }
 
-bool editor_run::start_to_first_frame()
+bool editor_run::start_to_first_frame(char answer)
 {
     if (!start_process() || !wait_console("Press a key to start", BANNER_TIMEOUT))
         return false;
     // The editor's window covers the screen and takes focus from the pointer.
     move(NEUTRAL_X, NEUTRAL_Y);
-    console_key(' ');
+    console_key(answer);
     if (!wait_screen(startup_prompt_shown, STARTUP_TIMEOUT))
         return false;
     move(NEUTRAL_X + 1, NEUTRAL_Y + 1);

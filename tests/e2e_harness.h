@@ -47,6 +47,7 @@ struct run_options {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;  // extra files to place
     std::vector<std::string> fifos;    // FIFOs to make, by name, with no writer ever
     std::vector<std::string> folders;  // empty folders to make, by name
+    std::string folder;                // empty: a fresh folder, removed at the end; else this one, kept
 };
 
 // A run of the editor in a fresh temporary folder. The private Xvfb is
@@ -58,7 +59,8 @@ public:
 
     // Banner, console key, start-up lines, disclaimer key, first frame.
     // Returns false (with the console text in console()) if any step fails.
-    bool start_to_first_frame();
+    // answer is the key for the console's prompt.
+    bool start_to_first_frame(char answer = ' ');
     bool start_process();                      // only launch; for failure tests
     bool wait_console(const std::string &text, std::chrono::milliseconds timeout);
     void console_key(char c = ' ');            // a key on the pseudo-terminal

@@ -94,7 +94,9 @@ TEST_F(save_folder, folder_sync_failing_after_the_rename_has_saved)
     failing_folder_sync = 0;
     EXPECT_STREQ(outcome.notice, "MAP SAVED");
     EXPECT_EQ(read_bytes(MAP_FILE_NAME), record_of(2));
-    EXPECT_EQ(entries(), std::vector<std::string>{MAP_FILE_NAME});
+    // The replaced map stays as the save's backup.
+    EXPECT_EQ(entries(), (std::vector<std::string>{MAP_FILE_NAME, std::string(MAP_FILE_NAME) + ".~1~"}));
+    EXPECT_EQ(read_bytes(std::string(MAP_FILE_NAME) + ".~1~"), record_of(1));
 }
 
 class save_keeps_mode : public save_folder, public ::testing::WithParamInterface<mode_t> {};
