@@ -9,6 +9,7 @@ constexpr int EXIT_NO_MOUSE = 53;
 constexpr int EXIT_NO_KEYBOARD = 54;
 constexpr int EXIT_NO_GFX_MODE = 55;
 constexpr int EXIT_BAD_DATAFILE = 56;
+constexpr int EXIT_DISPLAY_GONE = 1;   // the X connection broke while editing, as the X library ends a run
 constexpr int EXIT_USAGE = 2;          // the command line asked for what the editor does not do
 
 // Notes a recovery copy left by an earlier run, and the named map if any.

@@ -1,19 +1,35 @@
 #include "app/exit_keep.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
+#include "app/app_shell.h"
 #include "map/journal.h"
+#include "map/map_path.h"
 
 static std::atomic<bool> kept{false};  // the work is kept already, by the orderly end
 
-// Every step handed to the journal reaches the disk before the process goes.
-static void finish_journal()
+// Once the journal runs, an exit() that is no orderly end comes from the
+// display's connection breaking. Every step handed over reaches the disk;
+// then the run ends at once, since the library's own exit handler can wait
+// forever on a lock the thread that met the broken connection holds.
+static void keep_at_unplanned_exit()
 {
-    if (!kept.exchange(true))
-        stop_journal();
+    if (kept.exchange(true) || !journal_running())
+        return;
+    const bool written = sync_journal();
+    stop_journal();
+    if (written)
+        std::printf("The display went away; the changes are kept in %s\n", journal_path());
+    else
+        std::printf("The display went away, and %s could not be written safely\n", journal_path());
+    std::fflush(stdout);
+    _exit(EXIT_DISPLAY_GONE);
 }
 
-void keep_work_at_exit() { std::atexit(finish_journal); }
+void keep_work_at_exit() { std::atexit(keep_at_unplanned_exit); }
 
 void work_kept() { kept = true; }

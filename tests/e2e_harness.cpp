@@ -114,15 +114,15 @@ struct private_server {
     }
 };
 
-private_server &server()
-{
-    static private_server s;
-    if (s.pid < 0)
-        s.start();
-    return s;
-}
+constexpr int SERVERS = 2;  // the private Xvfb, and a second one for a run with input of its own
 
-Display *dpy() { return server().dpy; }
+private_server &server(int which = 0)
+{
+    static private_server s[SERVERS];
+    if (s[which].pid < 0)
+        s[which].start();
+    return s[which];
+}
 
 }  // namespace
 
@@ -190,9 +190,8 @@ bool screen_image::save_png(const std::string &path) const
     return std::fclose(out) == 0;
 }
 
-screen_image grab_screen()
+screen_image grab_screen(Display *d)
 {
-    Display *d = dpy();
     XSync(d, False);
     XImage *img = XGetImage(d, DefaultRootWindow(d), 0, 0, SHOT_W, SHOT_H, AllPlanes, ZPixmap);
     screen_image shot;
@@ -263,6 +262,8 @@ struct editor_run::impl {
     bool console_closed = false;
     std::set<KeySym> keys_down;
     std::set<int> buttons_down;
+
+    Display *xd() const { return server(options.display).dpy; }
 
     void read_console()
     {
@@ -339,11 +340,11 @@ editor_run::~editor_run()
         d->reap(true);
     }
     for (KeySym k : d->keys_down)
-        XTestFakeKeyEvent(dpy(), XKeysymToKeycode(dpy(), k), False, CurrentTime);
+        XTestFakeKeyEvent(d->xd(), XKeysymToKeycode(d->xd(), k), False, CurrentTime);
     for (int b : d->buttons_down)
-        XTestFakeButtonEvent(dpy(), unsigned(b), False, CurrentTime);
+        XTestFakeButtonEvent(d->xd(), unsigned(b), False, CurrentTime);
     if (d->options.with_display)
-        XSync(dpy(), False);
+        XSync(d->xd(), False);
     if (d->reader.joinable())
         d->reader.join();
     if (d->master >= 0)
@@ -358,7 +359,7 @@ bool editor_run::start_process()
 {
     if (d->pid > 0)
         return true;
-    const std::string display = d->options.with_display ? private_display() : std::string();
+    const std::string display = d->options.with_display ? server(d->options.display).name : std::string();
     winsize size{};
     size.ws_row = 24;
     size.ws_col = 80;
@@ -484,7 +485,8 @@ bool editor_run::point_at(int x, int y)
 // window manager does when its close button is pressed.
 void editor_run::close_window()
 {
-    Display *d = dpy();
+    Display *const shown = d->xd();
+    Display *d = shown;
     const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
     const Atom delete_window = XInternAtom(d, "WM_DELETE_WINDOW", False);
     Window root, parent, *children = nullptr;
@@ -531,23 +533,23 @@ int editor_run::quit_with_escape()
 
 void editor_run::key_down(KeySym sym)
 {
-    const KeyCode code = XKeysymToKeycode(dpy(), sym);
+    const KeyCode code = XKeysymToKeycode(d->xd(), sym);
     if (code == 0) {
         ADD_FAILURE() << "the private display has no key for keysym " << sym;
         return;
     }
-    XTestFakeKeyEvent(dpy(), code, True, CurrentTime);
-    XSync(dpy(), False);
+    XTestFakeKeyEvent(d->xd(), code, True, CurrentTime);
+    XSync(d->xd(), False);
     d->keys_down.insert(sym);
 }
 
 void editor_run::key_up(KeySym sym)
 {
-    const KeyCode code = XKeysymToKeycode(dpy(), sym);
+    const KeyCode code = XKeysymToKeycode(d->xd(), sym);
     if (code == 0)
         return;
-    XTestFakeKeyEvent(dpy(), code, False, CurrentTime);
-    XSync(dpy(), False);
+    XTestFakeKeyEvent(d->xd(), code, False, CurrentTime);
+    XSync(d->xd(), False);
     d->keys_down.erase(sym);
 }
 
@@ -561,22 +563,22 @@ void editor_run::tap(KeySym sym, milliseconds hold)
 
 void editor_run::move(int x, int y)
 {
-    XTestFakeMotionEvent(dpy(), DefaultScreen(dpy()), x, y, CurrentTime);
-    XSync(dpy(), False);
+    XTestFakeMotionEvent(d->xd(), DefaultScreen(d->xd()), x, y, CurrentTime);
+    XSync(d->xd(), False);
     std::this_thread::sleep_for(INPUT_GAP);
 }
 
 void editor_run::button_down(int button)
 {
-    XTestFakeButtonEvent(dpy(), unsigned(button), True, CurrentTime);
-    XSync(dpy(), False);
+    XTestFakeButtonEvent(d->xd(), unsigned(button), True, CurrentTime);
+    XSync(d->xd(), False);
     d->buttons_down.insert(button);
 }
 
 void editor_run::button_up(int button)
 {
-    XTestFakeButtonEvent(dpy(), unsigned(button), False, CurrentTime);
-    XSync(dpy(), False);
+    XTestFakeButtonEvent(d->xd(), unsigned(button), False, CurrentTime);
+    XSync(d->xd(), False);
     d->buttons_down.erase(button);
 }
 
@@ -603,14 +605,14 @@ void editor_run::drag(int x0, int y0, int x1, int y1, int button, int steps)
 
 // ---------------------------------------------------------------- screen
 
-screen_image editor_run::screenshot() const { return grab_screen(); }
+screen_image editor_run::screenshot() const { return grab_screen(d->xd()); }
 
 bool editor_run::wait_screen(const std::function<bool(const screen_image &)> &pred, milliseconds timeout,
                              screen_image *last) const
 {
     const auto until = steady::now() + timeout;
     for (;;) {
-        screen_image shot = grab_screen();
+        screen_image shot = grab_screen(d->xd());
         const bool ok = pred(shot);
         if (ok || steady::now() >= until || (d->pid > 0 && !running())) {
             if (last)

@@ -19,6 +19,9 @@ namespace e2e {
 // and stopped at process exit. Unit tests that need a real graphics mode
 // point DISPLAY at it.
 const std::string &private_display();
+// Kills this process's Xvfb as a crashed session ends it; the next use of
+// the display starts a new one.
+void kill_private_display();
 
 // text_at on any 16-bit picture of the given width, e.g. a copy of buffer.
 // The first call brings the library up without a display if nothing has.
@@ -48,6 +51,7 @@ struct run_options {
     std::vector<std::string> fifos;    // FIFOs to make, by name, with no writer ever
     std::vector<std::string> folders;  // empty folders to make, by name
     std::string folder;                // empty: a fresh folder, removed at the end; else this one, kept
+    int display = 0;                   // 0: the private Xvfb; 1: a second one, whose input no other run grabs
 };
 
 // A run of the editor in a fresh temporary folder. The private Xvfb is

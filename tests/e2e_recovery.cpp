@@ -1,0 +1,274 @@
+// Nothing lost: the real editor killed, ended, run twice on one folder and
+// left by its X server, then started again to offer and bring back what it
+// kept; and the backups its saves leave. Read back through the radar,
+// whose pixels are the map's tile numbers.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using cells = std::vector<uint16_t>;
+
+constexpr int RADAR_X = 0, RADAR_Y = 120;  // the radar's image at start-up
+constexpr int MAP_SIDE = 100;
+constexpr int MAP_CELL_COUNT = MAP_SIDE * MAP_SIDE;
+constexpr int RECORD_HEAD = 12;
+constexpr int CELL_PX = 20;                // the far zoom, the zoom at start-up
+constexpr int FAR_VIEW_LAST_X = 30, FAR_VIEW_LAST_Y = 20;
+constexpr int REST_X = 320, REST_Y = 240;  // clear of the radar and the panel
+constexpr int SAVE_X = 170, SAVE_Y = 50;   // inside the panel's save button
+constexpr auto PAST_THE_JOURNAL = 1200ms;  // a step this old is on the disk
+constexpr auto PAST_THE_NOTICE = 1800ms;   // the save's notice holds the editor this long
+const char MAP_FILE[] = "vexa00.map";
+
+int pixel_of(int cell) { return cell * CELL_PX + CELL_PX / 2; }
+
+// The view frame at the start-up view hides the cells beneath its outline.
+bool under_frame(int i)
+{
+    const int x = i / MAP_SIDE, y = i % MAP_SIDE;
+    return x <= FAR_VIEW_LAST_X && y <= FAR_VIEW_LAST_Y &&
+           (x == 0 || y == 0 || x == FAR_VIEW_LAST_X || y == FAR_VIEW_LAST_Y);
+}
+
+cells radar(const e2e::screen_image &s) { return s.radar_cells(RADAR_X, RADAR_Y); }
+
+bool radar_shows(const e2e::screen_image &s, const cells &map)
+{
+    const cells seen = radar(s);
+    for (int i = 0; i < MAP_CELL_COUNT; ++i)
+        if (!under_frame(i) && seen[i] != map[i])
+            return false;
+    return true;
+}
+
+cells file_cells(const std::vector<uint8_t> &bytes)
+{
+    cells map(MAP_CELL_COUNT);
+    for (int i = 0; i < MAP_CELL_COUNT && RECORD_HEAD + 2 * i + 1 < int(bytes.size()); ++i)
+        map[i] = uint16_t(bytes[RECORD_HEAD + 2 * i] | bytes[RECORD_HEAD + 2 * i + 1] << 8);
+    return map;
+}
+
+// A folder that several runs share, one after another or at once.
+class Recovery : public ::testing::Test {
+protected:
+    std::string folder;
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tessarn-recovery-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::unique_ptr<e2e::editor_run> launch()
+    {
+        e2e::run_options options;
+        options.folder = folder;
+        return std::make_unique<e2e::editor_run>(options);
+    }
+
+    std::unique_ptr<e2e::editor_run> start(char answer = ' ')
+    {
+        auto run = launch();
+        EXPECT_TRUE(run->start_to_first_frame(answer)) << run->console();
+        return run;
+    }
+
+    // A stroke along row y from column x0 to x1 with the tile after the current one.
+    static cells stroke(e2e::editor_run &run, int y, int x0, int x1)
+    {
+        run.tap(XK_a);
+        run.drag(pixel_of(x0), pixel_of(y), pixel_of(x1), pixel_of(y));
+        run.move(REST_X, REST_Y);
+        run.settle(300ms);
+        return radar(run.screenshot());
+    }
+
+    static bool shows(e2e::editor_run &run, const cells &map)
+    {
+        e2e::screen_image last;
+        const bool seen = run.wait_screen([&](const e2e::screen_image &s) { return radar_shows(s, map); }, 5s, &last);
+        if (!seen)
+            last.save_png(::testing::TempDir() + "e2e_recovery_unseen.png");
+        return seen;
+    }
+
+    static void undo(e2e::editor_run &run)
+    {
+        run.key_down(XK_Control_L);
+        run.tap(XK_z);
+        run.key_up(XK_Control_L);
+    }
+
+    static void save(e2e::editor_run &run)
+    {
+        run.move(SAVE_X, SAVE_Y);
+        run.button_down(1);
+        run.settle(300ms);
+        run.button_up(1);
+        run.move(REST_X, REST_Y);
+        run.settle(PAST_THE_NOTICE);
+    }
+
+    std::vector<uint8_t> file(const std::string &name) const
+    {
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+const cells EMPTY(MAP_CELL_COUNT, 0);
+
+TEST_F(Recovery, AKilledRunIsOfferedUntilRBringsItBackWithItsSteps)
+{
+    cells first, second;
+    {
+        auto run = start();
+        first = stroke(*run, 15, 12, 18);
+        run->settle(PAST_THE_JOURNAL);
+        second = stroke(*run, 18, 12, 18);
+        ASSERT_NE(first, second);
+        run->settle(PAST_THE_JOURNAL);
+        run->send_signal(SIGKILL);
+        ASSERT_EQ(run->wait_exit(5s), 128 + SIGKILL);
+    }
+    {
+        auto run = start(' ');
+        const std::string banner = run->console();
+        EXPECT_NE(banner.find("Kept from a run that ended without a save: 2 steps"), std::string::npos) << banner;
+        EXPECT_NE(banner.find("in vexa00.map.journal. R brings them back\r\nPress a key to start"), std::string::npos)
+            << banner;
+        EXPECT_TRUE(shows(*run, EMPTY)) << "a space starts as ever";
+        EXPECT_EQ(run->quit_with_escape(), 0);
+    }
+    auto run = start('r');
+    EXPECT_NE(run->console().find("2 steps"), std::string::npos) << "still offered: " << run->console();
+    EXPECT_TRUE(shows(*run, second)) << "R brings the map back";
+    undo(*run);
+    EXPECT_TRUE(shows(*run, first)) << "Ctrl+Z takes back the last stroke";
+    EXPECT_EQ(run->quit_with_escape(), 0);
+}
+
+TEST_F(Recovery, EscapeKeepsTheChangeAndRAtTheNextStartBringsItBack)
+{
+    cells painted;
+    {
+        auto run = start();
+        painted = stroke(*run, 10, 5, 9);
+        EXPECT_EQ(run->quit_with_escape(), 0);
+        EXPECT_NE(run->console().find("kept in vexa00.map.unsaved"), std::string::npos) << run->console();
+    }
+    auto run = start('R');
+    EXPECT_NE(run->console().find("vexa00.map.unsaved holds changes not saved in an earlier run\r\nKept from a run"),
+              std::string::npos)
+        << run->console();
+    EXPECT_TRUE(shows(*run, painted));
+    EXPECT_EQ(run->quit_with_escape(), 0);
+}
+
+// The editor starts empty even when the map file exists: the first save
+// replaces a map that was never loaded, and the backups keep it.
+TEST_F(Recovery, ThreeSavesKeepTheFirstMapAndEachReplacedOneAsBackups)
+{
+    std::vector<uint8_t> first_map(RECORD_HEAD + 2 * MAP_CELL_COUNT, 7);
+    {
+        std::ofstream(folder + "/" + MAP_FILE, std::ios::binary)
+            .write(reinterpret_cast<const char *>(first_map.data()), std::streamsize(first_map.size()));
+    }
+    auto run = start();
+    std::vector<std::vector<uint8_t>> saved = {file(MAP_FILE)};
+    for (int n = 0; n < 3; ++n) {
+        stroke(*run, 10 + n, 5, 8);
+        save(*run);
+        saved.push_back(file(MAP_FILE));
+        ASSERT_NE(saved.back(), saved[saved.size() - 2]) << "save " << n + 1 << " wrote the map";
+    }
+    EXPECT_EQ(run->quit_with_escape(), 0);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(file(std::string(MAP_FILE) + ".~" + std::to_string(n) + "~"), saved[3 - n]) << "backup " << n;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/vexa00.map.~4~"));
+}
+
+// The second editor runs on an X server of its own, since the first one
+// grabs the input of its display.
+TEST_F(Recovery, TwoEditorsOnOneMapEndingAtOnceKeepBothMaps)
+{
+    auto one = start();
+    const cells first = stroke(*one, 15, 10, 16);
+    e2e::run_options options;
+    options.folder = folder;
+    options.display = 1;
+    auto two = std::make_unique<e2e::editor_run>(options);
+    ASSERT_TRUE(two->start_to_first_frame()) << two->console();
+    EXPECT_NE(two->console().find("Another editor is running on vexa00.map (its journal is vexa00.map.journal); this "
+                                  "run keeps its own changes in vexa00.map.journal.2 and vexa00.map.unsaved.2"),
+              std::string::npos)
+        << two->console();
+    const cells second = stroke(*two, 7, 10, 16);
+    ASSERT_NE(first, second);
+    one->send_signal(SIGTERM);
+    two->send_signal(SIGTERM);
+    EXPECT_EQ(one->wait_exit(10s), 128 + SIGTERM);
+    EXPECT_EQ(two->wait_exit(10s), 128 + SIGTERM);
+    EXPECT_NE(one->console().find("kept in vexa00.map.unsaved\r\n"), std::string::npos) << one->console();
+    EXPECT_NE(two->console().find("kept in vexa00.map.unsaved.2\r\n"), std::string::npos) << two->console();
+    const cells kept_one = file_cells(file("vexa00.map.unsaved"));
+    const cells kept_two = file_cells(file("vexa00.map.unsaved.2"));
+    for (int i = 0; i < MAP_CELL_COUNT; ++i)
+        if (!under_frame(i)) {
+            ASSERT_EQ(kept_one[i], first[i]) << "cell " << i << " of the first editor's map";
+            ASSERT_EQ(kept_two[i], second[i]) << "cell " << i << " of the second editor's map";
+        }
+}
+
+TEST_F(Recovery, AChangeWhenTheXServerDiesIsOfferedAtTheNextStart)
+{
+    cells painted;
+    {
+        auto run = start();
+        painted = stroke(*run, 8, 3, 9);
+        run->settle(PAST_THE_JOURNAL);
+        e2e::kill_private_display();
+        EXPECT_EQ(run->wait_exit(10s), 1) << "ends with 1, as ever" << run->console();
+        EXPECT_NE(run->console().find("The display went away; the changes are kept in vexa00.map.journal"),
+                  std::string::npos)
+            << run->console();
+    }
+    auto run = start('r');
+    EXPECT_NE(run->console().find("Kept from a run that ended without a save: 1 step"), std::string::npos)
+        << run->console();
+    EXPECT_TRUE(shows(*run, painted));
+    EXPECT_EQ(run->quit_with_escape(), 0);
+}
+
+TEST_F(Recovery, TheCloseButtonAtTheStartUpPromptEndsTheRun)
+{
+    auto run = launch();
+    ASSERT_TRUE(run->start_process());
+    ASSERT_TRUE(run->wait_console("Press a key to start", 15s)) << run->console();
+    run->console_key();
+    ASSERT_TRUE(run->wait_screen([](const e2e::screen_image &s) { return s.text_at(0, 60, "press any key..."); }, 20s));
+    run->close_window();
+    EXPECT_EQ(run->wait_exit(10s), 0) << run->console();
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + MAP_FILE));
+}
+
+}  // namespace
