@@ -370,6 +370,9 @@ bool editor_run::start_process()
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (chdir(d->folder.c_str()) != 0)
             _exit(126);
+        const int no_input = d->options.stdin_terminal ? -1 : open("/dev/null", O_RDONLY);
+        if (no_input >= 0)
+            dup2(no_input, STDIN_FILENO);
         if (display.empty())
             unsetenv("DISPLAY");
         else

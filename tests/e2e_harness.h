@@ -52,6 +52,7 @@ struct run_options {
     std::vector<std::string> folders;  // empty folders to make, by name
     std::string folder;                // empty: a fresh folder, removed at the end; else this one, kept
     int display = 0;                   // 0: the private Xvfb; 1: a second one, whose input no other run grabs
+    bool stdin_terminal = true;        // false: standard input is /dev/null, as from a desktop menu
 };
 
 // A run of the editor in a fresh temporary folder. The private Xvfb is

@@ -259,6 +259,34 @@ TEST_F(Recovery, AChangeWhenTheXServerDiesIsOfferedAtTheNextStart)
     EXPECT_EQ(run->quit_with_escape(), 0);
 }
 
+// Started from a menu there is no console: the offer is on the start-up screen.
+TEST_F(Recovery, WithoutATerminalTheScreenOffersTheKeptWorkAndRBringsItBack)
+{
+    cells painted;
+    {
+        auto run = start();
+        painted = stroke(*run, 12, 4, 8);
+        run->settle(PAST_THE_JOURNAL);
+        run->send_signal(SIGKILL);
+        ASSERT_EQ(run->wait_exit(5s), 128 + SIGKILL);
+    }
+    e2e::run_options options;
+    options.folder = folder;
+    options.stdin_terminal = false;
+    e2e::editor_run run(options);
+    ASSERT_TRUE(run.start_process());
+    run.move(REST_X, REST_Y);
+    e2e::screen_image prompt;
+    ASSERT_TRUE(run.wait_screen([](const e2e::screen_image &s) { return s.text_at(0, 60, "press any key..."); }, 20s,
+                                &prompt))
+        << run.console();
+    prompt.save_png(::testing::TempDir() + "e2e_recovery_screen_offer.png");
+    EXPECT_TRUE(prompt.text_at(0, 70, "R brings back 1 step kept ")) << "the offer below the prompt";
+    run.tap(XK_r);
+    EXPECT_TRUE(shows(run, painted));
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}
+
 TEST_F(Recovery, TheCloseButtonAtTheStartUpPromptEndsTheRun)
 {
     auto run = launch();
