@@ -40,15 +40,17 @@ void take_tile_at_pointer()
     close_palette();
 }
 
-// Each key's edge is read every pass, so none is skipped by another's press.
-bool palette_open_step()
+// Each key's edge is read every pass, so none is skipped by another's
+// press. The page is held within the set, which may have been reloaded.
+void palette_open_step()
 {
+    palette_page = palette_turned(palette_page, 0, palette_tile_count());
     palette_hover = palette_tile_at(pointer_x(), pointer_y(), palette_page, palette_tile_count());
     const bool t = pressed_now(key[KEY_T], palette_key);
     const bool escape = pressed_now(key[KEY_ESC], escape_key);
     if (t || escape) {
         close_palette();
-        return true;
+        return;
     }
     if (pressed_now(key[KEY_PGDN], page_down_key))
         turn_palette_page(1);
@@ -56,7 +58,6 @@ bool palette_open_step()
         turn_palette_page(-1);
     if (pressed_now(pointer_buttons() == LEFT_BUTTON_ONLY, left_button))
         take_tile_at_pointer();
-    return true;
 }
 
 // A quit ends the palette at once, so the frame loop sees it at the top of the next pass.

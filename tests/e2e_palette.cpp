@@ -164,4 +164,17 @@ INSTANTIATE_TEST_SUITE_P(e2e_palette, PaletteSession, ::testing::Values(
     }, 65}),
     row_name());
 
+// The palette holds the frame loop's passes, and the close button still ends the run.
+TEST(e2e_palette, WindowCloseButtonEndsTheRunWithThePaletteOpen)
+{
+    e2e::editor_run run;
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    run.tap(XK_t);
+    ASSERT_TRUE(run.wait_screen([](const e2e::screen_image &s) { return s.text_at(8, 450, "page 1/1 of T0-T51   current T0"); },
+                                10s))
+        << "the palette did not open";
+    run.close_window();
+    EXPECT_EQ(run.wait_exit(10s), 0) << run.console();
+}
+
 }  // namespace
