@@ -1,14 +1,7 @@
 #include "tools/tessarn_map/export.h"
 
-#include <algorithm>
-#include <cstdio>
-
-#include "map/safe_write.h"
-#include "tools/tessarn_map/atlas.h"
-#include "tools/tessarn_map/csv.h"
-#include "tools/tessarn_map/info.h"
-#include "tools/tessarn_map/tile_source.h"
-#include "tools/tessarn_map/tmj.h"
+#include "tools/tessarn_map/map_formats.h"
+#include "tools/tessarn_map/map_load.h"
 
 const char EXPORT_HELP[] =
     "usage: tessarn-map export FILE OUT.csv|OUT.tmj [--tiles TILES.dat]\n"
@@ -23,34 +16,6 @@ const char EXPORT_HELP[] =
     "  --tiles F the tile datafile for the tileset image; default ./tile.dat\n"
     "Each file written is replaced whole or not at all.\n";
 
-static bool is_tmj(const std::string &ext) { return ext == ".tmj" || ext == ".json"; }
-
-static std::string atlas_path_for(const std::string &map_path)
-{
-    const size_t dot = map_path.find_last_of('.');
-    return map_path.substr(0, dot) + ".tiles.png";
-}
-
-static std::string base_name(const std::string &path) { return path.substr(path.find_last_of('/') + 1); }
-
-static int export_tmj(const command_line &line, const map_cells_t &cells)
-{
-    std::string tiles, error;
-    const int datafile_tiles = choose_tiles_file(line, tiles, error) ? load_tiles(tiles, error) : -1;
-    if (datafile_tiles < 0)
-        return fail("export: " + error);
-    const std::string &out = line.files[1];
-    const std::string atlas_path = atlas_path_for(out);
-    const int highest = *std::max_element(cells.begin(), cells.end());
-    const atlas_info atlas = plan_atlas(std::max(datafile_tiles, highest + 1), AUTO_COLUMNS, base_name(atlas_path));
-    if (!write_atlas(atlas, atlas_path, error))
-        return fail("export: " + error);
-    const std::string tmj = cells_to_tmj(cells, atlas);
-    if (!safe_write(out, tmj.data(), tmj.size(), error))
-        return fail("export: " + error);
-    return EXIT_DONE;
-}
-
 int run_export(const std::vector<std::string> &args)
 {
     const command_form form{"export", EXPORT_HELP, {"--tiles"}, 2, "give a map file and the file to write"};
@@ -58,18 +23,13 @@ int run_export(const std::vector<std::string> &args)
     int code;
     if (!take_command_line(form, args, line, code))
         return code;
-    std::string error;
-    const std::string ext = extension_of(line.files[1]);
-    if (ext != ".csv" && !is_tmj(ext))
-        return usage_error("export", "the output's name ends in .csv, .tmj or .json", EXPORT_HELP);
+    const map_format *format = format_of(line.files[1]);
+    if (!format)
+        return usage_error("export", std::string("the output's name ends in ") + FORMAT_ENDINGS, EXPORT_HELP);
 
+    std::string error;
     map_cells_t cells;
-    if (!load_map_file(line.files[0], cells, error))
-        return fail("export: " + error);
-    if (is_tmj(ext))
-        return export_tmj(line, cells);
-    const std::string csv = cells_to_csv(cells);
-    if (!safe_write(line.files[1], csv.data(), csv.size(), error))
+    if (!load_map_file(line.files[0], cells, error) || !format->write(line, cells, error))
         return fail("export: " + error);
     return EXIT_DONE;
 }

@@ -1,9 +1,7 @@
-#include <cstdio>
+#include "tools/tessarn_map/import.h"
 
 #include "map/map_record.h"
-#include "tools/tessarn_map/csv.h"
-#include "tools/tessarn_map/export.h"
-#include "tools/tessarn_map/tmj.h"
+#include "tools/tessarn_map/map_formats.h"
 
 const char IMPORT_HELP[] =
     "usage: tessarn-map import IN.csv|IN.tmj OUT.map\n"
@@ -27,15 +25,14 @@ int run_import(const std::vector<std::string> &args)
         return code;
     std::string error, text;
     const std::string &in = line.files[0], &out = line.files[1];
-    const std::string ext = extension_of(in);
-    if (ext != ".csv" && ext != ".tmj" && ext != ".json")
-        return usage_error("import", "the input's name ends in .csv, .tmj or .json", IMPORT_HELP);
+    const map_format *format = format_of(in);
+    if (!format)
+        return usage_error("import", std::string("the input's name ends in ") + FORMAT_ENDINGS, IMPORT_HELP);
 
     map_cells_t cells;
     if (!read_whole_file(in, MAX_INPUT_BYTES, text, error))
         return fail("import: " + error);
-    const bool parsed = ext == ".csv" ? csv_to_cells(text, cells, error) : tmj_to_cells(text, cells, error);
-    if (!parsed)
+    if (!format->read(text, cells, error))
         return fail("import: " + in + ": " + error);
     if (!write_map_file(out.c_str(), cells.data(), error))
         return fail("import: " + error);

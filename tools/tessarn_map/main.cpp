@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/tessarn_map/export.h"
+#include "tools/tessarn_map/import.h"
 #include "tools/tessarn_map/info.h"
 #include "tools/tessarn_map/render.h"
 #include "tools/tessarn_map/tiles.h"

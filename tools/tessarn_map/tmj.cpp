@@ -11,7 +11,6 @@
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-constexpr uint32_t GID_FLAG_BITS = 0xf0000000;  // Tiled's flip and rotation flags
 constexpr char TMJ_VERSION[] = "1.8";
 constexpr char TILED_VERSION[] = "1.8.2";
 
@@ -24,7 +23,7 @@ static std::string gid_rows(const map_cells_t &cells)
     for (int y = 0; y < MAP_SIZE; ++y) {
         rows += "    ";
         for (int x = 0; x < MAP_SIZE; ++x) {
-            rows += std::to_string(cells[cell_index(x, y)] + FIRST_GID);
+            rows += std::to_string(gid_of_tile(cells[cell_index(x, y)]));
             if (x + 1 < MAP_SIZE || y + 1 < MAP_SIZE)
                 rows += ",";
         }
@@ -43,7 +42,7 @@ std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas)
                             {"tilewidth", TILE_IMAGE_PX}, {"tileheight", TILE_IMAGE_PX}, {"tilecount", atlas.tile_count},
                             {"columns", atlas.columns}, {"margin", 0}, {"spacing", 0}};
     ordered_json map = {{"type", "map"}, {"version", TMJ_VERSION}, {"tiledversion", TILED_VERSION},
-                        {"orientation", "orthogonal"}, {"renderorder", "right-down"},
+                        {"orientation", ORTHOGONAL}, {"renderorder", "right-down"},
                         {"width", MAP_SIZE}, {"height", MAP_SIZE},
                         {"tilewidth", TILE_IMAGE_PX}, {"tileheight", TILE_IMAGE_PX}, {"infinite", false},
                         {"compressionlevel", -1}, {"nextlayerid", 2}, {"nextobjectid", 1},
@@ -152,24 +151,19 @@ static bool find_tile_layer(const json &map, size_t &index, std::string &error)
     if (!layers.is_array())
         return wrong_type(error, "\"layers\"", layers, "an array of layers");
     std::vector<size_t> tile_layers;
+    std::vector<std::string> names;
     for (size_t i = 0; i < layers.size(); ++i) {
         bool is_tiles = false;
         std::string name;
         if (!tile_layer(layers[i], i, is_tiles, name, error))
             return false;
-        if (is_tiles && name == LAYER_NAME) {
-            index = i;
-            return true;
-        }
         if (is_tiles)
-            tile_layers.push_back(i);
+            tile_layers.push_back(i), names.push_back(name);
     }
-    if (tile_layers.empty())
-        return fault(error, "\"layers\" has no tile layer (\"type\": \"tilelayer\")");
-    if (tile_layers.size() > 1)
-        return fault(error, "\"layers\" has " + std::to_string(tile_layers.size()) +
-                                " tile layers and none is named \"map\"");
-    index = tile_layers[0];
+    size_t picked = 0;
+    if (!pick_tile_layer(names, picked, error))
+        return fault(error, "\"layers\" " + error);
+    index = tile_layers[picked];
     return true;
 }
 
@@ -239,19 +233,7 @@ static bool gid_to_tile(const json &entry, long long firstgid, const std::string
 {
     if (!entry.is_number_unsigned() || entry.get<unsigned long long>() > 0xffffffffull)
         return fault(error, where + " is " + describe(entry) + ", not a tile GID");
-    const uint32_t gid = entry.get<uint32_t>();
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "0x%08x", gid);
-    if (gid & GID_FLAG_BITS)
-        return fault(error, where + " is a flipped or rotated tile (GID " + hex + "); tessarn tiles are never turned");
-    if (gid == 0)
-        return fault(error, where + " is empty (GID 0); every cell of a tessarn map holds a tile");
-    const long long number = (long long)gid - firstgid;
-    if (number < 0 || number > TILE_MAX)
-        return fault(error, where + " is GID " + std::to_string(gid) + ", tile " + std::to_string(number) +
-                                ", outside 0 to 65535 (firstgid " + std::to_string(firstgid) + ")");
-    tile = uint16_t(number);
-    return true;
+    return tile_of_gid(entry.get<uint32_t>(), firstgid, where, tile, error);
 }
 
 static bool read_tmj(const std::string &text, map_cells_t &cells, std::string &error)

@@ -5,10 +5,7 @@
 #include <string>
 
 #include "tools/tessarn_map/atlas.h"
-#include "tools/tessarn_map/tool_args.h"
-
-constexpr int FIRST_GID = 1;           // GID of tile 0 in the exported tileset
-constexpr char LAYER_NAME[] = "map";   // the tile layer import looks for first
+#include "tools/tessarn_map/tiled_rules.h"
 
 std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas);
 // Fills cells from a Tiled JSON map; false with the field at fault in error.
