@@ -1,10 +1,11 @@
 #include "tools/tessarn_map/export.h"
 
+#include "tools/tessarn_map/layer_data.h"
 #include "tools/tessarn_map/map_formats.h"
 #include "tools/tessarn_map/map_load.h"
 
 const char EXPORT_HELP[] =
-    "usage: tessarn-map export FILE OUT.csv|OUT.tmj [--tiles TILES.dat]\n"
+    "usage: tessarn-map export FILE OUT.csv|OUT.tmj|OUT.tmx [--tiles TILES.dat] [--encoding E]\n"
     "Writes the map for other tools; the name's ending picks the form.\n"
     "  OUT.csv   100 lines of 100 tile numbers, one line per map row from the top,\n"
     "            cells from left to right\n"
@@ -13,12 +14,16 @@ const char EXPORT_HELP[] =
     "            tileset whose image, OUT.tiles.png, is written beside it from the tile\n"
     "            datafile. The tileset reaches at least the highest tile number the map\n"
     "            uses; tiles the datafile has no image for show the editor's placeholder.\n"
+    "  OUT.tmx   a Tiled XML map, as OUT.tmj but in Tiled's own format, with the same\n"
+    "            tileset image beside it\n"
     "  --tiles F the tile datafile for the tileset image; default ./tile.dat\n"
+    "  --encoding E  how a .tmx holds the layer's cells: csv (the default), base64,\n"
+    "            or base64 packed with zlib, gzip or zstd\n"
     "Each file written is replaced whole or not at all.\n";
 
 int run_export(const std::vector<std::string> &args)
 {
-    const command_form form{"export", EXPORT_HELP, {"--tiles"}, 2, "give a map file and the file to write"};
+    const command_form form{"export", EXPORT_HELP, {"--tiles", "--encoding"}, 2, "give a map file and the file to write"};
     command_line line;
     int code;
     if (!take_command_line(form, args, line, code))
@@ -26,6 +31,12 @@ int run_export(const std::vector<std::string> &args)
     const map_format *format = format_of(line.files[1]);
     if (!format)
         return usage_error("export", std::string("the output's name ends in ") + FORMAT_ENDINGS, EXPORT_HELP);
+    layer_encoding encoding;
+    const auto asked = line.options.find("--encoding");
+    if (asked != line.options.end() && !format->layer_encodings)
+        return usage_error("export", "--encoding is for a .tmx map", EXPORT_HELP);
+    if (asked != line.options.end() && !encoding_named(asked->second, encoding))
+        return usage_error("export", "--encoding is csv, base64, zlib, gzip or zstd", EXPORT_HELP);
 
     std::string error;
     map_cells_t cells;

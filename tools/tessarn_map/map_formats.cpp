@@ -7,8 +7,10 @@
 #include "tools/tessarn_map/csv.h"
 #include "tools/tessarn_map/tile_source.h"
 #include "tools/tessarn_map/tmj.h"
+#include "tools/tessarn_map/tmx_read.h"
+#include "tools/tessarn_map/tmx_write.h"
 
-const char FORMAT_ENDINGS[] = ".csv, .tmj or .json";
+const char FORMAT_ENDINGS[] = ".csv, .tmj or .json (Tiled JSON) or .tmx (Tiled XML)";
 
 static bool write_text(const std::string &path, const std::string &text, std::string &error)
 {
@@ -48,10 +50,31 @@ static bool write_tmj(const command_line &line, const map_cells_t &cells, std::s
     return write_tileset_image(line, cells, atlas, error) && write_text(line.files[1], cells_to_tmj(cells, atlas), error);
 }
 
+// --encoding csv|base64|zlib|gzip|zstd, csv when it is not given.
+static bool encoding_asked(const command_line &line, layer_encoding &encoding, std::string &error)
+{
+    encoding = layer_encoding::csv;
+    const auto given = line.options.find("--encoding");
+    if (given == line.options.end() || encoding_named(given->second, encoding))
+        return true;
+    error = "--encoding is csv, base64, zlib, gzip or zstd";
+    return false;
+}
+
+static bool write_tmx(const command_line &line, const map_cells_t &cells, std::string &error)
+{
+    atlas_info atlas;
+    layer_encoding encoding;
+    std::string text;
+    return encoding_asked(line, encoding, error) && write_tileset_image(line, cells, atlas, error) &&
+           cells_to_tmx(cells, atlas, encoding, text, error) && write_text(line.files[1], text, error);
+}
+
 static const map_format FORMATS[] = {
-    {".csv", csv_to_cells, write_csv},
-    {".tmj", tmj_to_cells, write_tmj},
-    {".json", tmj_to_cells, write_tmj},
+    {".csv", csv_to_map, write_csv, false},
+    {".tmj", tmj_to_map, write_tmj, false},
+    {".json", tmj_to_map, write_tmj, false},
+    {".tmx", tmx_to_map, write_tmx, true},
 };
 
 const map_format *format_of(const std::string &path)
