@@ -555,6 +555,14 @@ std::vector<hostile_row> hostile_rows()
         {"width of 2 to the 31st in json", "a.tmj",
          [](const fs::path &) { return std::string("{\"width\": 2147483648, \"height\": 1, \"layers\": []}"); },
          "\"width\" is 2147483648; a map is 100 x 100 cells"},
+        {"more tile elements than a document may hold", "a.tmx",
+         [](const fs::path &) {
+             std::string tiles;
+             for (int i = 0; i <= 1 << 20; ++i)
+                 tiles += "<tile/>";
+             return tmx_map(1024, 1025, tmx_layer("map", 1024, 1025, "<data>" + tiles + "</data>"));
+         },
+         "holds more than 1048576 elements; in Tiled set the layer format to CSV or Base64"},
         {"chunks far apart", "a.tmx",
          [](const fs::path &) {
              const std::string chunks = "<chunk x=\"0\" y=\"0\" width=\"1\" height=\"1\">1</chunk>"

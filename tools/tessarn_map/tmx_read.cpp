@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tools/tessarn_map/input_text.h"
@@ -10,6 +11,10 @@
 using tinyxml2::XMLElement;
 
 constexpr long long CHUNK_CORNER_MAX = 1ll << 30;  // chunk corners beyond this are no map of any editor
+// Elements (counted as '<') a document may hold: the parser keeps some 140
+// bytes for each, so this holds it near 150 MiB. CSV and base64 layers
+// need a few elements; only <tile> elements come near it.
+constexpr long ELEMENTS_MAX = 1 << 20;
 
 static bool fault(std::string &error, const std::string &text)
 {
@@ -50,6 +55,14 @@ static bool no_entity_declarations(const std::string &text, std::string &error)
     if (text.find("<!ENTITY") != std::string::npos)
         return fault(error, "declares entities (<!ENTITY ...>); a Tiled map has none, and they are never expanded");
     return true;
+}
+
+static bool few_enough_elements(const std::string &text, std::string &error)
+{
+    if (std::count(text.begin(), text.end(), '<') <= ELEMENTS_MAX)
+        return true;
+    return fault(error, "holds more than " + std::to_string(ELEMENTS_MAX) +
+                            " elements; in Tiled set the layer format to CSV or Base64 and save it again");
 }
 
 static bool map_size(const XMLElement *map, long long &width, long long &height, std::string &error)
@@ -193,7 +206,7 @@ static bool layer_cells(const XMLElement *layer, bool infinite, long long width,
 
 static bool read_tmx(const std::string &text, const std::string &wanted, tiled_map &out, std::string &error)
 {
-    if (!no_entity_declarations(text, error))
+    if (!no_entity_declarations(text, error) || !few_enough_elements(text, error))
         return false;
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
