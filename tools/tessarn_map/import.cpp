@@ -44,18 +44,24 @@ static bool parse_corner(const std::string &text, int hi, int &x, int &y)
            parse_number(text.substr(comma + 1), 0, hi, y);
 }
 
+static bool refuse(std::string &error, const std::string &why)
+{
+    error = why;
+    return false;
+}
+
 static bool parse_import_options(const command_line &line, import_options &o, std::string &error)
 {
     const std::string *at = option(line, "--at"), *crop = option(line, "--crop"), *fill = option(line, "--fill"),
                       *empty = option(line, "--empty"), *layer = option(line, "--layer");
     if (at && !parse_corner(*at, MAP_SIZE - 1, o.at_x, o.at_y))
-        return error = "--at is X,Y, each from 0 to 99", false;
+        return refuse(error, "--at is X,Y, each from 0 to 99");
     if (crop && !parse_corner(*crop, SOURCE_SIDE_MAX - 1, o.crop_x, o.crop_y))
-        return error = "--crop is X,Y, each from 0 to " + std::to_string(SOURCE_SIDE_MAX - 1), false;
+        return refuse(error, "--crop is X,Y, each from 0 to " + std::to_string(SOURCE_SIDE_MAX - 1));
     if (fill && !parse_number(*fill, 0, TILE_MAX, o.fill))
-        return error = "--fill is a tile number from 0 to 65535", false;
+        return refuse(error, "--fill is a tile number from 0 to 65535");
     if (empty && !parse_number(*empty, 0, TILE_MAX, o.empty))
-        return error = "--empty is a tile number from 0 to 65535", false;
+        return refuse(error, "--empty is a tile number from 0 to 65535");
     o.crop = crop != nullptr;
     o.ignore_flips = option(line, "--ignore-flips") != nullptr;
     o.layer = layer ? *layer : "";

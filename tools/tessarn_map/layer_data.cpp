@@ -4,6 +4,7 @@
 
 #include "tools/tessarn_map/base64.h"
 #include "tools/tessarn_map/input_text.h"
+#include "tools/tessarn_map/tiled_rules.h"
 
 constexpr size_t GID_BYTES = 4;
 constexpr size_t GID_DIGITS_MAX = 10;  // 4294967295
@@ -65,7 +66,7 @@ static bool csv_gids(const std::string &text, size_t cells, std::vector<uint32_t
         while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
             ++i;
         const std::string digits = text.substr(start, i - start);
-        if (digits.empty() || digits.size() > GID_DIGITS_MAX || std::stoull(digits) > 0xffffffffull)
+        if (digits.empty() || digits.size() > GID_DIGITS_MAX || std::stoull(digits) > (unsigned long long)GID_MAX)
             return fault(error, "data number " + std::to_string(got + 1) + " is \"" +
                                     shown(text.substr(start, std::max<size_t>(i - start, 1))) + "\", not a GID");
         if (++got > cells)

@@ -133,7 +133,7 @@ static bool read_tilesets(const json &map, std::vector<tiled_tileset> &tilesets,
         if (!sets[i].contains("firstgid"))
             return fault(error, owner + ".firstgid is missing");
         long long first = 0;
-        if (!whole_field(sets[i], "firstgid", 1, 0xffffffffll, first))
+        if (!whole_field(sets[i], "firstgid", 1, GID_MAX, first))
             return fault(error, owner + ".firstgid is " + describe(sets[i]["firstgid"]) +
                                     ", not a positive whole number");
         std::string name, source;
@@ -213,7 +213,7 @@ static bool block_gids(const json &holder, const std::string &owner, const std::
                                     " need " + std::to_string(cells));
         block.gids.resize(cells);
         for (size_t i = 0; i < cells; ++i) {
-            if (!data[i].is_number_unsigned() || data[i].get<unsigned long long>() > 0xffffffffull)
+            if (!data[i].is_number_unsigned() || data[i].get<unsigned long long>() > (unsigned long long)GID_MAX)
                 return fault(error, owner + ".data[" + std::to_string(i) + "] (cell " +
                                         std::to_string(block.x + long(i % block.width)) + ", " +
                                         std::to_string(block.y + long(i / block.width)) + ") is " +
@@ -235,8 +235,8 @@ static bool chunk_of(const json &chunk, const std::string &owner, const std::str
 {
     if (!chunk.is_object())
         return wrong_type(error, owner, chunk, "a chunk object");
-    const long long far = 1ll << 30;  // chunk corners beyond this are no map of any editor
-    if (!whole_field(chunk, "x", -far, far, block.x) || !whole_field(chunk, "y", -far, far, block.y) ||
+    if (!whole_field(chunk, "x", -CHUNK_CORNER_MAX, CHUNK_CORNER_MAX, block.x) ||
+        !whole_field(chunk, "y", -CHUNK_CORNER_MAX, CHUNK_CORNER_MAX, block.y) ||
         !whole_field(chunk, "width", 1, SOURCE_SIDE_MAX, block.width) ||
         !whole_field(chunk, "height", 1, SOURCE_SIDE_MAX, block.height))
         return fault(error, owner + " needs x, y, width and height as whole numbers of cells");

@@ -10,7 +10,6 @@
 
 using tinyxml2::XMLElement;
 
-constexpr long long CHUNK_CORNER_MAX = 1ll << 30;  // chunk corners beyond this are no map of any editor
 // Elements (counted as '<') a document may hold: the parser keeps some 140
 // bytes for each, so this holds it near 150 MiB. CSV and base64 layers
 // need a few elements; only <tile> elements come near it.
@@ -87,11 +86,13 @@ static bool map_header(const XMLElement *map, bool &infinite, long long &width, 
 {
     if (!map || std::strcmp(map->Name(), "map") != 0)
         return fault(error, "no <map> at the top, so this is no Tiled map");
+    const char *orientation = map->Attribute("orientation");
     long long endless = 0;
-    return check_orientation(text_of(map->Attribute("orientation") ? map->Attribute("orientation") : ORTHOGONAL),
-                             error) &&
-           whole_attribute(map, "infinite", 0, 1, false, 0, endless, error) &&
-           (infinite = endless == 1, map_size(map, width, height, error));
+    if (!check_orientation(orientation ? orientation : ORTHOGONAL, error) ||
+        !whole_attribute(map, "infinite", 0, 1, false, 0, endless, error))
+        return false;
+    infinite = endless == 1;
+    return map_size(map, width, height, error);
 }
 
 static bool read_tilesets(const XMLElement *map, std::vector<tiled_tileset> &tilesets, std::string &error)
@@ -100,7 +101,7 @@ static bool read_tilesets(const XMLElement *map, std::vector<tiled_tileset> &til
     for (const XMLElement *set = map->FirstChildElement("tileset"); set; set = set->NextSiblingElement("tileset")) {
         ++n;
         long long first = 0;
-        if (!whole_attribute(set, "firstgid", 1, 0xffffffffll, true, 0, first, error))
+        if (!whole_attribute(set, "firstgid", 1, GID_MAX, true, 0, first, error))
             return false;
         const std::string name = text_of(set->Attribute("name")), source = text_of(set->Attribute("source"));
         tilesets.push_back({first, !name.empty() ? name : !source.empty() ? source : "tileset " + std::to_string(n)});
@@ -144,7 +145,7 @@ static bool xml_tiles(const XMLElement *holder, const std::string &owner, size_t
             return fault(error, owner + " holds more <tile> elements than its " +
                                     std::to_string(cells) + " cells");
         long long gid = 0;
-        if (!whole_attribute(t, "gid", 0, 0xffffffffll, false, 0, gid, error))
+        if (!whole_attribute(t, "gid", 0, GID_MAX, false, 0, gid, error))
             return false;
         gids.push_back(uint32_t(gid));
     }
