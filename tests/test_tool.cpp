@@ -572,6 +572,7 @@ const output_case OUTPUT_CASES[] = {
     {"tmj_export", {"export", "in.map", "out.tmj", "--tiles", "tiles.dat"}, "out.tmj"},
     {"png_render", {"render", "in.map", "out.png", "--tiles", "tiles.dat", "--scale", "20"}, "out.png"},
     {"tileset_png", {"export", "in.map", "out.tmj", "--tiles", "tiles.dat"}, "out.tiles.png"},
+    {"tmx_export", {"export", "in.map", "out.tmx", "--tiles", "tiles.dat"}, "out.tmx"},
 };
 
 const std::string OLD_OUTPUT = "the user's last good copy, which must survive\n";

@@ -392,7 +392,7 @@ std::vector<wild_row> wild_rows()
          [] { return tmx_map(2, 1, tmx_layer("map", 2, 1, "<data><tile gid=\"1\"/></data>")); }, {}, 1,
          "holds 1 <tile> elements where its 2 cells need one each"},
         {"layer of another size", "a.tmx", [] { return tmx_map(3, 3, tmx_layer("map", 2, 3, "<data/>")); }, {}, 1,
-         "<layer name=\"map\"> width is \"2\", not a whole number from 3 to 3"},
+         "<layer name=\"map\"> width is 2, not the map's 3"},
         {"not XML", "a.tmx", [] { return "<map width=\"1\""; }, {}, 1, "is not well-formed XML"},
         {"no map at the top", "a.tmx", [] { return "<tileset/>"; }, {}, 1, "no <map> at the top"},
 

@@ -197,10 +197,15 @@ static bool layer_cells(const XMLElement *layer, bool infinite, long long width,
         return fault(error, owner + " has no <data>");
     if (infinite)
         return layer_chunks(data, owner, cells, error);
-    long long w = 0, h = 0;
-    if (!whole_attribute(layer, "width", width, width, false, width, w, error) ||
-        !whole_attribute(layer, "height", height, height, false, height, h, error))
-        return false;
+    for (const char *key : {"width", "height"}) {
+        const long long want = *key == 'w' ? width : height;
+        long long side = 0;
+        if (!whole_attribute(layer, key, 1, SOURCE_SIDE_MAX, false, want, side, error))
+            return false;
+        if (side != want)
+            return fault(error, owner + " " + key + " is " + std::to_string(side) + ", not the map's " +
+                                    std::to_string(want));
+    }
     cells = tiled_block{0, 0, width, height, {}};
     return block_gids(data, owner + " <data>", data, cells, error);
 }
