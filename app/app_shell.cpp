@@ -8,18 +8,16 @@
 #include "app/fps_timer.h"
 #include "app/frame_present.h"
 #include "app/quit_signals.h"
-#include "input/edit_steps.h"
-#include "input/keys.h"
-#include "input/mouse.h"
+#include "app/start_map.h"
 #include "input/quit_request.h"
 #include "map/edit_history.h"
-#include "map/editor_state.h"
+#include "map/map_path.h"
 #include "map/recovery_copy.h"
 #include "view/datafile_check.h"
 #include "view/datafile_load.h"
 #include "view/frame_state.h"
-#include "view/map_view.h"
 #include "view/tile_image.h"
+#include "view/view_state.h"
 
 static const char TILES_FILE[] = "tile.dat";
 static const char EDITOR_FILE[] = "tesar.dat";
@@ -44,14 +42,15 @@ static void startup_line(int line, const char *text)
     std::exit(code);
 }
 
-void show_banner()
+void show_banner(bool map_named)
 {
     std::fputs("Vaskora TESSARN-16BIT\n"
                "written by the Vaskora team\n"
                "GFX by the Vaskora team\n",
                stdout);
     if (recovery_copy_exists())
-        std::printf("%s holds changes not saved in an earlier run\n", RECOVERY_FILE_NAME);
+        std::printf("%s holds changes not saved in an earlier run\n", recovery_path());
+    read_start_map(map_named);
     std::fputs("Press a key to start\n\n", stdout);
     std::fflush(stdout);
     wait_console_key();
@@ -111,6 +110,7 @@ static void load_datafiles()
 void init_editor()
 {
     reset_editor();
+    put_start_map();
     reset_history();
     mark_map_saved();
     start_library();
@@ -126,25 +126,13 @@ void init_editor()
     catch_quit_signals();
 }
 
-void main_loop()
-{
-    while (!key[KEY_ESC] && !quit_requested()) {
-        clear_frame_background();
-        draw_frame();
-        settle_edit_step();
-        handle_keys();
-        handle_mouse();
-        present_frame();
-    }
-}
-
 // One line on the console, once the library is closed and the text can be seen.
 static void report_kept_map(recovery_result kept)
 {
     if (kept == recovery_result::kept)
-        std::printf("The map had unsaved changes; they are kept in %s\n", RECOVERY_FILE_NAME);
+        std::printf("The map had unsaved changes; they are kept in %s\n", recovery_path());
     else if (kept == recovery_result::failed)
-        std::printf("The map had unsaved changes, but %s could not be written safely\n", RECOVERY_FILE_NAME);
+        std::printf("The map had unsaved changes, but %s could not be written safely\n", recovery_path());
     std::fflush(stdout);
 }
 

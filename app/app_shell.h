@@ -9,8 +9,9 @@ constexpr int EXIT_NO_MOUSE = 53;
 constexpr int EXIT_NO_KEYBOARD = 54;
 constexpr int EXIT_NO_GFX_MODE = 55;
 constexpr int EXIT_BAD_DATAFILE = 56;
+constexpr int EXIT_USAGE = 2;          // the command line asked for what the editor does not do
 
-void show_banner();      // notes a recovery copy left by an earlier run
-void init_editor();
-void main_loop();        // until Escape, the window's close button or a quit signal
+// Notes a recovery copy left by an earlier run, and the named map if any.
+void show_banner(bool map_named);
+void init_editor();      // the start map is on screen when it returns
 void shutdown_editor();  // keeps unsaved changes beside the map file, then closes the library

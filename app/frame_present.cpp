@@ -1,18 +1,20 @@
 #include "app/frame_present.h"
 
 #include "app/fps_timer.h"
+#include "input/pointer.h"
 #include "map/editor_state.h"
 #include "view/frame_state.h"
 
 void present_frame()
 {
     // One reading of the pointer keeps the printed position and the sampled colour together.
-    const int x = mouse_x;
-    const int y = mouse_y;
-    textprintf(buffer, font, 0, 470, LIGHT_TEXT, "Version %2.2f", double(EDITOR_VERSION));
+    const int x = pointer_x();
+    const int y = pointer_y();
+    textprintf(buffer, font, VERSION_TEXT_X, VERSION_TEXT_Y, LIGHT_TEXT, "Version %2.2f", double(EDITOR_VERSION));
     const int colour = getpixel(buffer, x, y);
-    textprintf(buffer, font, 165, 460, LIGHT_TEXT, "mouse_x: %i  mouse_y: %i  mouse_color: %i", x, y, colour);
-    textprintf(buffer, font, 165, 470, LIGHT_TEXT, "FRAMES PER SECOND: %i", int(fps));
+    textprintf(buffer, font, STATUS_TEXT_X, POINTER_TEXT_Y, LIGHT_TEXT, "mouse_x: %i  mouse_y: %i  mouse_color: %i", x,
+               y, colour);
+    textprintf(buffer, font, STATUS_TEXT_X, FPS_TEXT_Y, LIGHT_TEXT, "FRAMES PER SECOND: %i", int(fps));
     ++frame_count;
     show_mouse(buffer);
     vsync();

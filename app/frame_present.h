@@ -1,5 +1,5 @@
-// Presents the composed frame: status overlay, pointer, one blit after vsync.
-// Called by the frame loop and by every inner loop that holds the mouse.
+// Presents the composed frame: status overlay, pointer, one blit after
+// vsync. The frame loop is its one caller.
 #pragma once
 
 void present_frame();

@@ -2,11 +2,20 @@
 #include <allegro.h>
 
 #include "app/app_shell.h"
+#include "app/command_line.h"
+#include "app/frame_loop.h"
 #include "app/quit_signals.h"
+#include "map/map_path.h"
 
-int main()
+int main(int argc, char **argv)
 {
-    show_banner();
+    const command_line line = parse_command_line(argc, argv);
+    const int answered = answer_without_editing(line);
+    if (answered >= 0)
+        return answered;
+    if (!line.map_file.empty())
+        set_map_path(line.map_file);
+    show_banner(!line.map_file.empty());
     init_editor();
     main_loop();
     shutdown_editor();

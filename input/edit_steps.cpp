@@ -2,7 +2,7 @@
 
 #include <allegro.h>
 
-#include "input/panel_drag.h"
+#include "input/pointer.h"
 #include "map/edit_history.h"
 
 static bool painted = false;  // a paint ran since the last settle
@@ -14,7 +14,7 @@ void note_filling() { filled = true; }
 
 void settle_edit_step()
 {
-    const bool stroke_goes_on = painted && mouse_b == LEFT_BUTTON_ONLY;
+    const bool stroke_goes_on = painted && pointer_buttons() == LEFT_BUTTON_ONLY;
     const bool fill_goes_on = filled && key[KEY_F];
     if (!stroke_goes_on && !fill_goes_on)
         record_step();

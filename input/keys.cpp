@@ -6,9 +6,10 @@
 #include "input/edit_keys.h"
 #include "input/edit_steps.h"
 #include "input/held_keys.h"
+#include "input/input_mode.h"
 #include "input/pointer_edit.h"
-#include "map/editor_state.h"
 #include "map/map_grid.h"
+#include "view/view_state.h"
 
 constexpr int TILE_STEP_PAUSE_MS = 30;  // keeps a held tile key from racing through the tiles
 
@@ -18,6 +19,13 @@ static void keep_view_in_map()
 {
     view_x = std::clamp(view_x, 0, max_view_x());
     view_y = std::clamp(view_y, 0, max_view_y());
+}
+
+// The commands after the paste, which wait while the paste key is held.
+static void finish_keys()
+{
+    keep_view_in_map();
+    handle_edit_keys();
 }
 
 void handle_keys()
@@ -56,6 +64,8 @@ void handle_keys()
         copy_block();
     if (key[KEY_V] && clip_dx != CLIP_EMPTY)
         paste_block();
-    keep_view_in_map();
-    handle_edit_keys();
+    if (mode_holds())
+        resume_after_mode(finish_keys);
+    else
+        finish_keys();
 }

@@ -1,45 +1,83 @@
 #include "input/mouse.h"
 
-#include <allegro.h>
-
-#include "app/frame_present.h"
 #include "input/edit_steps.h"
 #include "input/held_keys.h"
+#include "input/input_mode.h"
 #include "input/panel_drag.h"
+#include "input/pointer.h"
 #include "input/pointer_edit.h"
 #include "input/quit_request.h"
-#include "map/editor_state.h"
+#include "input/stroke.h"
+#include "view/art_layout.h"
 #include "view/frame_state.h"
-#include "view/map_view.h"
+#include "view/view_state.h"
 
 namespace {
 
 constexpr int LAST_PX_X = SCREEN_W_PX - 1;  // rightmost pointer column
 constexpr int LAST_PX_Y = SCREEN_H_PX - 1;  // bottom pointer row
-constexpr int PICK_MAX_Y = 440;             // lowest pointer row a right press picks at
 
-// A press no window or selection claimed paints the cell under the pointer.
-void left_button_stage()
+// Who may take a left press before it paints, in the order they are asked.
+struct claimant {
+    bool (*wants)();
+    void (*take)();
+};
+
+const claimant CLAIMANTS[] = {
+    {pointer_in_panel_window, panel_click},
+    {pointer_on_radar_title, drag_radar},
+    {shift_held, select_block},
+};
+constexpr int CLAIMANT_COUNT = sizeof CLAIMANTS / sizeof CLAIMANTS[0];
+
+int next_claimant = 0;  // index into CLAIMANTS of the one to ask next in this pass
+bool claimed = false;   // a claimant took this pass's press
+
+void right_button_stage()
 {
-    bool claimed = false;
-    if (pointer_in_panel_window()) {
-        panel_click();
-        claimed = true;
-    }
-    if (pointer_on_radar_title()) {
-        drag_radar();
-        claimed = true;
-    }
-    if (shift_held()) {
-        select_block();
-        claimed = true;
+    if (pointer_buttons() == RIGHT_BUTTON_ONLY && pointer_x() >= 0 && pointer_y() <= PICK_MAX_Y)
+        pick_cell();
+}
+
+// Each claimant is asked even after one took the press, since the press
+// may have moved while the first held the button; if none did, it paints.
+void ask_claimants()
+{
+    while (next_claimant < CLAIMANT_COUNT) {
+        const claimant &c = CLAIMANTS[next_claimant++];
+        if (c.wants()) {
+            c.take();
+            claimed = true;
+        }
+        if (mode_holds()) {
+            resume_after_mode(ask_claimants);
+            return;
+        }
     }
     if (!claimed) {
         sel_x1 = NO_SELECTION;  // a paint ends the block selection
-        paint_cell();
+        paint_stroke();
         note_painting();
     }
+    right_button_stage();
 }
+
+int cell_side = FAR_CELL_PX;  // cell side of the zoom the selection began in, pixels
+
+bool extend_selection()
+{
+    if (!shift_held() || pointer_buttons() != LEFT_BUTTON_ONLY || quit_requested())
+        return false;
+    sel_x2 = pointer_x() / cell_side;
+    sel_y2 = pointer_y() / cell_side;
+    if (sel_x1 > sel_x2)
+        sel_x1 = sel_x2;
+    if (sel_y1 > sel_y2)
+        sel_y1 = sel_y2;
+    return true;
+}
+
+const input_mode SELECTING = {extend_selection, mode_frame::composed};
 
 }  // namespace
 
@@ -48,39 +86,33 @@ void scroll_at_edges()
     // The bounds of the zoom mode on entry serve the whole pass.
     const int last_view_x = max_view_x();
     const int last_view_y = max_view_y();
-    if (mouse_y == 0 && view_y > 0)
+    if (pointer_y() == 0 && view_y > 0)
         scroll_view(0, -1);
-    if (mouse_y == LAST_PX_Y && view_y < last_view_y)
+    if (pointer_y() == LAST_PX_Y && view_y < last_view_y)
         scroll_view(0, 1);
-    if (mouse_x == 0 && view_x > 0)
+    if (pointer_x() == 0 && view_x > 0)
         scroll_view(-1, 0);
-    if (mouse_x == LAST_PX_X && view_x < last_view_x)
+    if (pointer_x() == LAST_PX_X && view_x < last_view_x)
         scroll_view(1, 0);
 }
 
 void handle_mouse()
 {
+    begin_mouse_pass();
     scroll_at_edges();
-    if (mouse_b == LEFT_BUTTON_ONLY)
-        left_button_stage();
-    if (mouse_b == RIGHT_BUTTON_ONLY && mouse_x >= 0 && mouse_y <= PICK_MAX_Y)
-        pick_cell();
+    if (pointer_buttons() != LEFT_BUTTON_ONLY) {
+        right_button_stage();
+        return;
+    }
+    next_claimant = 0;
+    claimed = false;
+    ask_claimants();
 }
 
 void select_block()
 {
-    const int px = cell_px();
-    sel_x1 = mouse_x / px;
-    sel_y1 = mouse_y / px;
-    while (shift_held() && mouse_b == LEFT_BUTTON_ONLY && !quit_requested()) {
-        sel_x2 = mouse_x / px;
-        sel_y2 = mouse_y / px;
-        if (sel_x1 > sel_x2)
-            sel_x1 = sel_x2;
-        if (sel_y1 > sel_y2)
-            sel_y1 = sel_y2;
-        clear_frame_background();
-        draw_frame();
-        present_frame();
-    }
+    cell_side = cell_px();
+    sel_x1 = pointer_x() / cell_side;
+    sel_y1 = pointer_y() / cell_side;
+    begin_mode(SELECTING);
 }

@@ -1,18 +1,16 @@
 #include "input/panel_drag.h"
 
-#include <allegro.h>
-
 #include <cstdint>
 
-#include "app/frame_present.h"
+#include "input/input_mode.h"
+#include "input/notice_wait.h"
+#include "input/pointer.h"
 #include "input/quit_request.h"
-#include "map/editor_state.h"
 #include "map/map_grid.h"
 #include "view/art_layout.h"
-#include "view/file_notice.h"
 #include "view/frame_state.h"
-#include "view/map_view.h"
 #include "view/radar_panel.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -22,8 +20,8 @@ bool strictly_between(int a, int v, int b) { return a < v && v < b; }
 // A button's rectangle is relative to the panel's corner, borders included.
 bool pointer_on_button(const art_rect &r)
 {
-    return panel_x + r.x1 <= mouse_x && mouse_x <= panel_x + r.x2 &&
-           panel_y + r.y1 <= mouse_y && mouse_y <= panel_y + r.y2;
+    return panel_x + r.x1 <= pointer_x() && pointer_x() <= panel_x + r.x2 &&
+           panel_y + r.y1 <= pointer_y() && pointer_y() <= panel_y + r.y2;
 }
 
 // Each action reports whether it counts as a button press.
@@ -43,8 +41,17 @@ bool step_tile_down()
     return true;
 }
 
-bool press_save() { save_map(); return true; }
-bool press_load() { load_map(); return true; }
+bool press_save()
+{
+    save_map_with_notice();
+    return true;
+}
+
+bool press_load()
+{
+    load_map_with_notice();
+    return true;
+}
 bool press_fill() { fill_map(current_tile); return true; }
 
 bool press_grid()
@@ -59,7 +66,7 @@ struct panel_button {
 };
 
 // In the order they are tested.
-constexpr panel_button PANEL_BUTTONS[] = {
+const panel_button PANEL_BUTTONS[] = {
     {PANEL_TILE_UP, step_tile_up},
     {PANEL_TILE_DOWN, step_tile_down},
     {PANEL_SAVE, press_save},
@@ -67,6 +74,7 @@ constexpr panel_button PANEL_BUTTONS[] = {
     {PANEL_CLS, press_fill},
     {PANEL_GRID, press_grid},
 };
+constexpr int PANEL_BUTTON_COUNT = sizeof PANEL_BUTTONS / sizeof PANEL_BUTTONS[0];
 
 // A window the pointer can drag, with the range its corner stays in.
 struct draggable {
@@ -78,7 +86,7 @@ struct draggable {
 // The panel may touch every screen edge; the radar keeps its title bar on
 // the screen and stops short of the right and bottom edges.
 const draggable PANEL_WINDOW = {&panel_x, &panel_y, 0, SCREEN_W_PX - PANEL_W, 0, SCREEN_H_PX - PANEL_H};
-const draggable RADAR_WINDOW = {&radar_x, &radar_y, 0, 535, 20, 375};
+const draggable RADAR_WINDOW = {&radar_x, &radar_y, RADAR_MIN_X, RADAR_MAX_X, RADAR_MIN_Y, RADAR_MAX_Y};
 
 int limited(int v, int lo, int hi)
 {
@@ -90,56 +98,80 @@ int limited(int v, int lo, int hi)
 }
 
 // The waits and drags also end when the run is to end.
-bool left_button_held() { return mouse_b == LEFT_BUTTON_ONLY && !quit_requested(); }
+bool left_button_held() { return pointer_buttons() == LEFT_BUTTON_ONLY && !quit_requested(); }
 
 // Shows the picture of the pass in which the press began until the release.
-void wait_for_release()
-{
-    while (left_button_held())
-        present_frame();
-}
+const input_mode BUTTON_HELD = {left_button_held, mode_frame::unchanged};
+
+const draggable *dragged = nullptr;  // the window being dragged
+int grab_dx = 0;                     // window corner minus pointer at the press, pixels
+int grab_dy = 0;
 
 // The window keeps the offset of the press; while a limit holds it, the
 // pointer moves on alone and is followed again when it comes back.
+bool follow_pointer()
+{
+    if (!left_button_held())
+        return false;
+    *dragged->x = limited(pointer_x() + grab_dx, dragged->min_x, dragged->max_x);
+    *dragged->y = limited(pointer_y() + grab_dy, dragged->min_y, dragged->max_y);
+    return true;
+}
+
+const input_mode DRAGGING = {follow_pointer, mode_frame::composed};
+
 void drag_window(const draggable &w)
 {
-    const int offset_x = *w.x - mouse_x;
-    const int offset_y = *w.y - mouse_y;
-    if (!left_button_held())
-        return;
-    while (left_button_held()) {
-        *w.x = limited(mouse_x + offset_x, w.min_x, w.max_x);
-        *w.y = limited(mouse_y + offset_y, w.min_y, w.max_y);
-        clear_frame_background();
-        draw_frame();
-        present_frame();
+    dragged = &w;
+    grab_dx = *w.x - pointer_x();
+    grab_dy = *w.y - pointer_y();
+    begin_mode(DRAGGING);
+}
+
+int next_button = 0;         // index into PANEL_BUTTONS of the next to test in this press
+bool button_pressed = false; // a button acted in this press
+
+// A notice holds the tests in the middle; the buttons after it are tested
+// once it is gone, with the pointer where it is then.
+void test_buttons()
+{
+    while (next_button < PANEL_BUTTON_COUNT) {
+        const panel_button &button = PANEL_BUTTONS[next_button++];
+        if (pointer_on_button(button.area) && button.action())
+            button_pressed = true;
+        if (mode_holds()) {
+            resume_after_mode(test_buttons);
+            return;
+        }
     }
+    if (button_pressed)
+        begin_mode(BUTTON_HELD);
+    else
+        drag_window(PANEL_WINDOW);
 }
 
 }  // namespace
 
-bool pointer_in_panel_window()
+bool panel_window_at(int x, int y)
 {
-    return strictly_between(panel_x, mouse_x, panel_x + PANEL_W) &&
-           strictly_between(panel_y, mouse_y, panel_y + PANEL_H);
+    return strictly_between(panel_x, x, panel_x + PANEL_W) && strictly_between(panel_y, y, panel_y + PANEL_H);
 }
 
-bool pointer_on_radar_title()
+bool radar_title_at(int x, int y)
 {
-    return strictly_between(radar_x, mouse_x, radar_x + RADAR_PX) &&
-           strictly_between(radar_y - RADAR_TITLE_H, mouse_y, radar_y - 1);
+    return strictly_between(radar_x, x, radar_x + RADAR_PX) &&
+           strictly_between(radar_y - RADAR_TITLE_H, y, radar_y - 1);
 }
+
+bool pointer_in_panel_window() { return panel_window_at(pointer_x(), pointer_y()); }
+
+bool pointer_on_radar_title() { return radar_title_at(pointer_x(), pointer_y()); }
 
 void panel_click()
 {
-    bool pressed = false;
-    for (const panel_button &button : PANEL_BUTTONS)
-        if (pointer_on_button(button.area) && button.action())
-            pressed = true;
-    if (pressed)
-        wait_for_release();
-    else
-        drag_window(PANEL_WINDOW);
+    next_button = 0;
+    button_pressed = false;
+    test_buttons();
 }
 
 void drag_radar()
@@ -147,5 +179,5 @@ void drag_radar()
     if (pointer_on_radar_title())
         drag_window(RADAR_WINDOW);
     else
-        wait_for_release();
+        begin_mode(BUTTON_HELD);
 }

@@ -2,12 +2,14 @@
 
 #include <allegro.h>
 
+#include "input/input_mode.h"
+#include "input/pointer.h"
 #include "input/quit_request.h"
 #include "map/map_edit.h"
 #include "map/map_grid.h"
 #include "view/readout.h"
 
-cell_pos mouse_cell() { return cell_at(mouse_x, mouse_y); }
+cell_pos mouse_cell() { return cell_at(pointer_x(), pointer_y()); }
 
 void paint_cell()
 {
@@ -23,11 +25,20 @@ void pick_cell()
     pick_at(c);
 }
 
+void copy_block()
+{
+    map_rect cells;
+    if (selected_cells(cells))
+        copy_map_block(cells);
+}
+
+static bool paste_key_held() { return key[KEY_V] && !quit_requested(); }
+
+static const input_mode PASTE_KEY_HELD = {paste_key_held, mode_frame::hidden};
+
 void paste_block()
 {
     const cell_pos at = mouse_cell();
     paste_clip_at(at.x, at.y);
-    // One press pastes once: hold here until the key is let go, or the run is to end.
-    while (key[KEY_V] && !quit_requested()) {
-    }
+    begin_mode(PASTE_KEY_HELD);
 }

@@ -1,9 +1,12 @@
-// The editing operations at the pointer: paint, pick and paste. Called by
-// the keyboard and mouse handlers.
+// The editing operations at the pointer and on the selection: paint, pick,
+// copy and paste. Called by the keyboard and mouse handlers.
 #pragma once
-#include "map/editor_state.h"
+#include "view/view_state.h"
 
 cell_pos mouse_cell();  // map cell under the pointer, may lie outside the map
 void paint_cell();
 void pick_cell();
-void paste_block();     // returns once the paste key is up
+void copy_block();      // the selected block into the clipboard; nothing without a selection
+// Pastes at the pointer; the paste key's mode then holds the passes until
+// the key is up, so one press pastes once.
+void paste_block();

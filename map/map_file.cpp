@@ -1,12 +1,13 @@
 #include "map/map_file.h"
 
 #include "map/editor_state.h"
+#include "map/map_path.h"
 #include "map/map_record.h"
 #include "map/recovery_copy.h"
 
 map_file_outcome save_map_cells()
 {
-    const bool saved = write_map_file(MAP_FILE_NAME, map_cells);
+    const bool saved = write_map_file(map_path(), map_cells);
     if (saved)
         mark_map_saved();
     return {saved, saved ? MAP_SAVED : SAVE_FAILED};
@@ -25,7 +26,7 @@ static const char *load_notice(map_read_result result)
 
 map_file_outcome load_map_cells()
 {
-    const map_read_result result = read_map_file(MAP_FILE_NAME, map_cells);
+    const map_read_result result = read_map_file(map_path(), map_cells);
     if (result == map_read_result::ok)
         mark_map_saved();
     return {result == map_read_result::ok, load_notice(result)};

@@ -1,5 +1,5 @@
-// Saving and loading the editor's map file, "vexa00.map" in the current
-// folder, and the words the user is told of each outcome. Plain C++.
+// Saving and loading the editor's map file at map_path() (map_path.h),
+// and the words the user is told of each outcome. Plain C++.
 #pragma once
 
 constexpr char MAP_SAVED[] = "MAP SAVED";

@@ -10,36 +10,42 @@ void fill_map(int tile)
     std::fill(map_cells, map_cells + MAP_CELLS, static_cast<uint16_t>(tile));
 }
 
-// First and last map index of a selected span, clipped to the map. The
-// span may end up empty (last < first) when it lies wholly off the map.
-struct span {
-    int first;
-    int last;
-};
-
-static span clipped_span(int view_origin, int sel_first, int sel_last)
+void fill_block(map_rect cells, int tile)
 {
-    return {std::max(0, view_origin + sel_first), std::min(MAP_SIZE - 1, view_origin + sel_last)};
+    for (int x = std::max(0, cells.x1); x <= std::min(MAP_SIZE - 1, cells.x2); ++x)
+        for (int y = std::max(0, cells.y1); y <= std::min(MAP_SIZE - 1, cells.y2); ++y)
+            map_cells[cell_index(x, y)] = static_cast<uint16_t>(tile);
 }
 
-void copy_block()
+int replace_tile(int from, int to)
 {
-    if (sel_x1 == NO_SELECTION)
-        return;
-    const span cols = clipped_span(view_x, sel_x1, sel_x2);
-    const span rows = clipped_span(view_y, sel_y1, sel_y2);
-    // Small selections still take a whole COPY_SIZE square, so the clipboard
+    const uint16_t old_tile = static_cast<uint16_t>(from);
+    const uint16_t new_tile = static_cast<uint16_t>(to);
+    if (old_tile == new_tile)
+        return 0;
+    int changed = 0;
+    for (uint16_t &cell : map_cells)
+        if (cell == old_tile) {
+            cell = new_tile;
+            ++changed;
+        }
+    return changed;
+}
+
+void copy_map_block(map_rect cells)
+{
+    // Small blocks still take a whole COPY_SIZE square, so the clipboard
     // holds the cells around the block as well; larger ones take all of it.
-    const int width = std::max(COPY_SIZE, cols.last - cols.first + 1);
-    const int height = std::max(COPY_SIZE, rows.last - rows.first + 1);
+    const int width = std::max(COPY_SIZE, cells.x2 - cells.x1 + 1);
+    const int height = std::max(COPY_SIZE, cells.y2 - cells.y1 + 1);
     for (int i = 0; i < height; ++i)
         for (int j = 0; j < width; ++j) {
-            const cell_pos src{cols.first + j, rows.first + i};
+            const cell_pos src{cells.x1 + j, cells.y1 + i};
             if (cell_in_map(src))
                 clip_cells[cell_index(j, i)] = map_cells[cell_index(src.x, src.y)];
         }
-    clip_dx = cols.last - cols.first;
-    clip_dy = rows.last - rows.first;
+    clip_dx = cells.x2 - cells.x1;
+    clip_dy = cells.y2 - cells.y1;
 }
 
 void paste_clip_at(int mx, int my)

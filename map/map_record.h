@@ -11,7 +11,7 @@ constexpr int MAP_RECORD_SIZE = 20012;   // bytes in a map file
 constexpr int MAP_RECORD_HEAD = 12;      // magic and version before the cells
 constexpr int MAP_VERSION_OFFSET = 8;    // the version follows the 8 magic bytes
 constexpr int MAP_VERSION_BYTES = 4;     // a little-endian single-precision float
-constexpr char MAP_FILE_NAME[] = "vexa00.map";
+constexpr char MAP_FILE_NAME[] = "vexa00.map";  // the map's path when the user names none
 
 using map_record = std::array<uint8_t, MAP_RECORD_SIZE>;
 

@@ -4,13 +4,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #include "map/editor_state.h"
+#include "map/map_path.h"
 #include "map/map_record.h"
-
-static_assert(std::string_view(RECOVERY_FILE_NAME).substr(0, sizeof MAP_FILE_NAME - 1) == MAP_FILE_NAME,
-              "the copy is named for the map file it belongs to");
 
 static uint16_t saved_cells[MAP_CELLS];  // tile numbers as last saved or loaded, map_cells order
 
@@ -22,11 +19,11 @@ recovery_result keep_unsaved_map()
 {
     if (!map_unsaved())
         return recovery_result::nothing_to_keep;
-    return write_map_file(RECOVERY_FILE_NAME, map_cells) ? recovery_result::kept : recovery_result::failed;
+    return write_map_file(recovery_path(), map_cells) ? recovery_result::kept : recovery_result::failed;
 }
 
 bool recovery_copy_exists()
 {
     struct stat info;
-    return stat(RECOVERY_FILE_NAME, &info) == 0 && S_ISREG(info.st_mode);
+    return stat(recovery_path(), &info) == 0 && S_ISREG(info.st_mode);
 }

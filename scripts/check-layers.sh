@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Fails if an #include crosses the folders' layering. Includes run
-# app -> input -> view -> map; input/ may include app/frame_present.h and
-# nothing else of app/; map/ is plain C++, without the graphics library and
-# without headers from outside map/; tools/ needs nothing of app/. Prints
-# every file and line that breaks a rule.
+# app -> input -> view -> map; map/ is plain C++, without the graphics
+# library and without headers from outside map/; input/ reads the library's
+# key and pointer state but never draws, since only the frame loop of app/
+# composes and presents frames; tools/ needs nothing of app/ or input/, and
+# tessarn-map nothing of the screen's state. Prints every file and line
+# that breaks a rule.
 #
 #   scripts/check-layers.sh [source folder]
 set -uo pipefail
@@ -30,8 +32,27 @@ rule() {
 rule "map/ does not include the graphics library" '[<"]allegro' "" map
 rule "map/ includes no project header outside map/" '"' '"map/' map
 rule "view/ includes nothing of app/ or input/" '[<"](app|input)/' "" view
-rule "input/ includes only app/frame_present.h of app/" '[<"]app/' '[<"]app/frame_present\.h[>"]' input
-rule "only app/ (and its tests) includes app/" '[<"]app/' "" map view tools
+rule "only app/ (and its tests) includes app/" '[<"]app/' "" map view input tools
+rule "tools/ include nothing of input/" '[<"]input/' "" tools
+rule "tessarn-map includes nothing of the screen's state" '[<"]view/(view_state|frame_state|map_view)\.h' "" tools/tessarn_map
+
+# calls <what it says> <called name, a regex> <folders...>
+calls() {
+  local says=$1 called=$2
+  shift 2
+  local hits
+  hits=$(grep -rnE --include='*.h' --include='*.cpp' "(^|[^a-z_])$called[[:space:]]*\(" "$@" | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' | sort)
+  [ -z "$hits" ] && return
+  while IFS= read -r hit; do
+    echo "$hit"
+    echo "  breaks the rule: $says"
+  done <<<"$hits"
+  broken=1
+}
+
+calls "input/ draws nothing: the frame loop composes and presents every frame" \
+  '(blit|stretch_blit|textout|textprintf|clear|clear_bitmap|rectfill|putpixel|show_mouse|vsync|draw_frame|present_frame|clear_frame_background)' input
+calls "only the frame loop presents a frame" 'present_frame' map view input tools
 
 if [ "$broken" -ne 0 ]; then
   echo "check-layers: includes cross the folders' layering" >&2

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "map/edit_history.h"
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "map/map_edit.h"
 #include "map/map_grid.h"
 #include "tests/bench_frame_copy.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "view/frame_state.h"
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "tests/bench_frame_copy.h"
 #include "tests/frame_reference.h"
 #include "tests/test_support.h"

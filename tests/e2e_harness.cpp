@@ -357,7 +357,11 @@ bool editor_run::start_process()
             unsetenv("DISPLAY");
         else
             setenv("DISPLAY", display.c_str(), 1);
-        execl(d->options.binary.c_str(), d->options.binary.c_str(), static_cast<char *>(nullptr));
+        std::vector<char *> argv = {const_cast<char *>(d->options.binary.c_str())};
+        for (const std::string &a : d->options.args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
         _exit(127);
     }
     d->pid = pid;

@@ -44,6 +44,7 @@ struct run_options {
     bool copy_editor_art = true;   // put the default tesar.dat in the folder
     bool with_display = true;      // false: start with no DISPLAY at all
     std::string binary;            // empty: the default build's tessarn
+    std::vector<std::string> args; // the editor's command line after its name
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;  // extra files to place
     std::vector<std::string> fifos;    // FIFOs to make, by name, with no writer ever
     std::vector<std::string> folders;  // empty folders to make, by name

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "view/frame_state.h"
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "tests/e2e_harness.h"
 #include "view/map_view.h"
 #include "view/tile_image.h"

@@ -2,7 +2,7 @@
 
 #include <allegro.h>
 
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "view/frame_state.h"
 #include "view/map_view.h"
 #include "view/radar_panel.h"

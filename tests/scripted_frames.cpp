@@ -8,7 +8,9 @@
 
 #include "view/frame_state.h"
 #include "app/frame_present.h"
-#include "map/editor_state.h"
+#include "input/input_mode.h"
+#include "view/map_view.h"
+#include "view/view_state.h"
 
 namespace scripted {
 namespace {
@@ -78,6 +80,26 @@ void start(std::vector<step> script)
     recorded.clear();
     while (next_step < script_steps.size() && script_steps[next_step].after_frame <= 0)
         apply(script_steps[next_step++]);
+}
+
+void run_held_passes()
+{
+    while (mode_holds()) {
+        switch (pass_frame()) {
+        case mode_frame::composed:
+            clear_frame_background();
+            draw_frame();
+            present_frame();
+            break;
+        case mode_frame::unchanged:
+            present_frame();
+            break;
+        case mode_frame::hidden:
+            rest(1);
+            break;
+        }
+        run_mode_pass();
+    }
 }
 
 int frames_presented() { return frame_total; }

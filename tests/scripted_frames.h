@@ -34,6 +34,10 @@ constexpr int PROBE_X = 639;
 constexpr int PROBE_Y = 479;
 constexpr int GRACE_FRAMES = 200;  // frames past the last step before a waiting loop is cut off
 
+// The passes a mode holds after a handler started it, shown as the frame
+// loop shows them, until the mode and what it interrupted have ended.
+void run_held_passes();
+
 // Starts a new script; frame count and snapshots begin at zero.
 void start(std::vector<step> script);
 int frames_presented();

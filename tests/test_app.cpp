@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "view/frame_state.h"
+#include "app/command_line.h"
 #include "app/fps_timer.h"
 #include "app/frame_present.h"
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "input/pointer_edit.h"
 #include "tests/e2e_harness.h"
 #include "tests/named_rows.h"
@@ -314,5 +315,44 @@ TEST_F(present, CountsEveryCallEvenWithoutANewFrame)
     // The texts lie over their own earlier copies and still read the same.
     EXPECT_TRUE(printed(0, 470, "Version 0.58"));
 }
+
+// ---------------------------------------------------------------- command line
+
+struct command_line_case {
+    const char *name;
+    std::vector<const char *> args;  // after the program's name
+    run_request request;
+    const char *map_file;
+    const char *problem;  // part of the message, for a refusal
+};
+NAMED_ROW_PRINTER(command_line_case)
+
+class command_lines : public ::testing::TestWithParam<command_line_case> {};
+
+TEST_P(command_lines, ParseAsTheUsageSays)
+{
+    const command_line_case &c = GetParam();
+    std::vector<const char *> argv = {"tessarn"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const command_line line = parse_command_line(int(argv.size()), argv.data());
+    EXPECT_EQ(line.request, c.request);
+    EXPECT_EQ(line.map_file, c.map_file);
+    EXPECT_NE(line.problem.find(c.problem), std::string::npos) << line.problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(rows, command_lines, ::testing::Values(
+    command_line_case{"nothing", {}, run_request::edit, "", ""},
+    command_line_case{"a map", {"level3.map"}, run_request::edit, "level3.map", ""},
+    command_line_case{"a map in a folder", {"maps/a b.map"}, run_request::edit, "maps/a b.map", ""},
+    command_line_case{"help", {"--help"}, run_request::help, "", ""},
+    command_line_case{"short help", {"-h"}, run_request::help, "", ""},
+    command_line_case{"version", {"--version"}, run_request::version, "", ""},
+    command_line_case{"help before a map", {"--help", "x.map"}, run_request::help, "x.map", ""},
+    command_line_case{"a dash-named map after --", {"--", "-odd.map"}, run_request::edit, "-odd.map", ""},
+    command_line_case{"a lone dash is a name", {"-"}, run_request::edit, "-", ""},
+    command_line_case{"unknown option", {"--fast"}, run_request::usage_error, "", "unknown option --fast"},
+    command_line_case{"two maps", {"a.map", "b.map"}, run_request::usage_error, "", "only one map file"},
+    command_line_case{"empty name", {""}, run_request::usage_error, "", "empty"}),
+    row_name());
 
 }  // namespace

@@ -10,8 +10,9 @@
 
 #include "input/keys.h"
 #include "map/edit_history.h"
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "tests/named_rows.h"
+#include "tests/scripted_frames.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -72,6 +73,7 @@ TEST_P(HeldKeys, ActInTableOrder)
     hold(c.keys);
     for (int i = 0; i < c.passes; ++i)
         handle_keys();
+        scripted::run_held_passes();
     EXPECT_EQ(zoom_mode, c.want.zoom);
     EXPECT_EQ(view_x, c.want.view_x);
     EXPECT_EQ(view_y, c.want.view_y);
@@ -123,6 +125,7 @@ TEST_F(KeyCommands, FillUsesTheTileOfThisPass)
     current_tile = 50;
     hold({KEY_A, KEY_F});
     handle_keys();
+    scripted::run_held_passes();
     EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 51; }));
     EXPECT_EQ(sel_x1, 1);
 }
@@ -139,6 +142,7 @@ TEST_F(KeyCommands, CopyAndPasteInOnePassWriteTheBlockAtThePointer)
         key[KEY_V] = 0;
     });
     handle_keys();
+    scripted::run_held_passes();
     releaser.join();
     EXPECT_EQ(clip_dx, 4);
     EXPECT_EQ(clip_dy, 4);
@@ -157,6 +161,7 @@ TEST_F(KeyCommands, CtrlCAndCtrlVCopyAndPasteAsTheLettersDo)
         mouse_y = 240;
         hold({ctrl, KEY_C});
         handle_keys();
+        scripted::run_held_passes();
         EXPECT_EQ(clip_dx, 4);
         hold({ctrl, KEY_V});
         std::thread releaser([] {
@@ -164,6 +169,7 @@ TEST_F(KeyCommands, CtrlCAndCtrlVCopyAndPasteAsTheLettersDo)
             key[KEY_V] = 0;
         });
         handle_keys();
+        scripted::run_held_passes();
         releaser.join();
         EXPECT_EQ(map_cells[cell_index(10, 12)], 7);
         EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 0), MAP_CELLS - 2);
@@ -175,6 +181,7 @@ TEST_F(KeyCommands, PasteBeforeAnyCopyDoesNothing)
     clip_cells[0] = 5;
     hold({KEY_V});
     handle_keys();  // would not return if it pasted, V being held
+    scripted::run_held_passes();
     EXPECT_EQ(clip_dx, -1);
     EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 0; }));
 }
@@ -196,9 +203,11 @@ TEST_F(KeyCommands, HeldPasteKeyPastesOnce)
         key[KEY_V] = 0;
     });
     handle_keys();
+    scripted::run_held_passes();
     const bool returned_after_release = released;
     user.join();
     handle_keys();
+    scripted::run_held_passes();
     EXPECT_TRUE(returned_after_release);
     EXPECT_EQ(map_cells[cell_index(2, 0)], 42);
     EXPECT_EQ(map_cells[cell_index(20, 0)], 0);

@@ -8,7 +8,7 @@
 #include "view/frame_state.h"
 #include "input/mouse.h"
 #include "input/panel_drag.h"
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "tests/named_rows.h"
 #include "tests/scripted_frames.h"
 #include "tests/test_support.h"
@@ -59,6 +59,7 @@ protected:
         mouse_x = x, mouse_y = y, mouse_b = buttons;
         start(std::move(script));
         handle_mouse();
+        run_held_passes();
         EXPECT_FALSE(cut_off());
     }
 
@@ -367,6 +368,7 @@ TEST_F(MouseInput, RadarCalledOffItsGrabZoneOnlyWaitsForRelease)
     mouse_x = 200, mouse_y = 190, mouse_b = LEFT_BUTTON_ONLY;
     start({move_after(1, 260, 230), buttons_after(3, 0)});
     drag_radar();
+    run_held_passes();
     EXPECT_FALSE(cut_off());
     EXPECT_EQ(frames_presented(), 3);
     EXPECT_EQ(radar_x, 200);

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "input/pointer_edit.h"
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "tests/named_rows.h"
+#include "tests/scripted_frames.h"
 #include "tests/test_support.h"
 #include "view/frame_state.h"
 
@@ -137,6 +138,7 @@ bool paste_returns_after_release(std::chrono::milliseconds hold)
         key[KEY_V] = 0;
     });
     paste_block();
+    scripted::run_held_passes();
     const bool returned_after_release = released;
     releaser.join();
     return returned_after_release;

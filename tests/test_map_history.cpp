@@ -17,11 +17,12 @@
 
 #include "map/bucket_fill.h"
 #include "map/edit_history.h"
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "map/map_edit.h"
 #include "map/map_file.h"
 #include "map/map_grid.h"
 #include "map/map_record.h"
+#include "map/map_path.h"
 #include "map/recovery_copy.h"
 
 namespace {
@@ -377,9 +378,9 @@ TEST_F(RecoveryCopy, KeptOnlyWhenTheMapDiffersFromTheLastSaveOrLoad)
          },
          recovery_result::nothing_to_keep},
         {"a load that found no file", [] { paint_at({3, 4}, 5), load_map_cells(); }, recovery_result::kept},
-        {"an old copy and no change", [] { std::ofstream(RECOVERY_FILE_NAME) << "\x01\x02\x03"; },
+        {"an old copy and no change", [] { std::ofstream(recovery_path()) << "\x01\x02\x03"; },
          recovery_result::nothing_to_keep},
-        {"a folder in the copy's place", [] { paint_at({3, 4}, 5), fs::create_directory(RECOVERY_FILE_NAME); },
+        {"a folder in the copy's place", [] { paint_at({3, 4}, 5), fs::create_directory(recovery_path()); },
          recovery_result::failed},
     };
     for (const recovery_case &c : cases) {
@@ -387,19 +388,19 @@ TEST_F(RecoveryCopy, KeptOnlyWhenTheMapDiffersFromTheLastSaveOrLoad)
         TearDown();
         SetUp();
         c.act();
-        const bool old_copy = fs::is_regular_file(RECOVERY_FILE_NAME);
-        const std::vector<uint8_t> before = old_copy ? file_bytes(RECOVERY_FILE_NAME) : std::vector<uint8_t>();
+        const bool old_copy = fs::is_regular_file(recovery_path());
+        const std::vector<uint8_t> before = old_copy ? file_bytes(recovery_path()) : std::vector<uint8_t>();
         EXPECT_EQ(keep_unsaved_map(), c.want);
         if (c.want == recovery_result::kept) {
             uint16_t kept[MAP_CELLS];
-            ASSERT_EQ(read_map_file(RECOVERY_FILE_NAME, kept), map_read_result::ok);
+            ASSERT_EQ(read_map_file(recovery_path(), kept), map_read_result::ok);
             EXPECT_TRUE(std::equal(kept, kept + MAP_CELLS, map_cells));
         } else if (old_copy) {
-            EXPECT_EQ(file_bytes(RECOVERY_FILE_NAME), before);
+            EXPECT_EQ(file_bytes(recovery_path()), before);
         } else if (c.want == recovery_result::nothing_to_keep) {
-            EXPECT_FALSE(fs::exists(RECOVERY_FILE_NAME));
+            EXPECT_FALSE(fs::exists(recovery_path()));
         }
-        EXPECT_EQ(recovery_copy_exists(), fs::is_regular_file(RECOVERY_FILE_NAME));
+        EXPECT_EQ(recovery_copy_exists(), fs::is_regular_file(recovery_path()));
     }
 }
 

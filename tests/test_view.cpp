@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "view/frame_state.h"
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "tests/frame_reference.h"
 #include "tests/named_rows.h"
 #include "tests/test_support.h"

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "map/map_record.h"
 #include "tests/map_fixtures.h"
 #include "tests/named_rows.h"

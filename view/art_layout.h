@@ -14,6 +14,7 @@ constexpr int BLACK = 0;                // background, panel captions and text s
 
 // "tile.dat": object n is the image of tile n.
 constexpr int TILE_IMAGE_PX = 40;       // side of every tile image
+constexpr int HALF_TILE_PX = TILE_IMAGE_PX / 2;  // side of a tile's half-size copy, as the far zoom draws it
 constexpr int DEFAULT_TILE_COUNT = 52;  // tiles of the default set, 0..51
 
 // The desktop icon, drawn by the art tool from the default tiles.
@@ -55,3 +56,24 @@ constexpr int NOTICE_Y = 230;
 constexpr int NOTICE_TEXT_X = 320;      // light text with a black shadow one pixel down and right
 constexpr int NOTICE_TEXT_Y = 245;
 constexpr int NOTICE_MAX_CHARS = 12;    // what fits the box in the 8-pixel font
+
+// The status strip at the bottom of the screen, in the 8-pixel font.
+constexpr int VERSION_TEXT_X = 0;       // "Version 0.58"
+constexpr int VERSION_TEXT_Y = 470;
+constexpr int STATUS_TEXT_X = 165;      // the readout, the pointer line and the frame rate, one above another
+constexpr int READOUT_Y = 450;          // "karte_x: ..." while painting or picking
+constexpr int POINTER_TEXT_Y = 460;     // "mouse_x: ..."
+constexpr int FPS_TEXT_Y = 470;         // "FRAMES PER SECOND: ..."
+
+// The lowest pointer row at which a right press picks a tile.
+constexpr int PICK_MAX_Y = 440;
+
+// The radar window: where it starts, and the range of its image's corner
+// while dragged, which keeps the title bar on the screen and the window
+// short of the right and bottom edges.
+constexpr int RADAR_START_X = 0;
+constexpr int RADAR_START_Y = 120;      // below the panel, with the title bar between
+constexpr int RADAR_MIN_X = 0;
+constexpr int RADAR_MAX_X = 535;
+constexpr int RADAR_MIN_Y = 20;
+constexpr int RADAR_MAX_Y = 375;

@@ -3,8 +3,6 @@
 #include "map/map_file.h"
 #include "view/frame_state.h"
 
-constexpr int NOTICE_MS = 1500;  // how long a notice stays before the editor goes on
-
 constexpr bool fits_notice(const char *text)
 {
     int n = 0;
@@ -25,5 +23,4 @@ void show_notice(const char *text)
     blit(box, screen, 0, 0, NOTICE_X, NOTICE_Y, NOTICE_W, NOTICE_H);
     textout(screen, font, text, NOTICE_TEXT_X + 1, NOTICE_TEXT_Y + 1, BLACK);
     textout(screen, font, text, NOTICE_TEXT_X, NOTICE_TEXT_Y, LIGHT_TEXT);
-    rest(NOTICE_MS);
 }

@@ -4,13 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
 #include "view/radar_panel.h"
 #include "view/tile_image.h"
-
-static_assert(TILE_IMAGE_PX == NEAR_CELL_PX, "the near zoom shows tile images as they are");
 
 static bool view_in_map(int origin_x, int origin_y)
 {

@@ -1,6 +1,6 @@
 #include "view/radar_panel.h"
 
-#include "map/editor_state.h"
+#include "view/view_state.h"
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
 #include "view/tile_image.h"

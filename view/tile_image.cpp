@@ -13,7 +13,7 @@ constexpr int CHECKER_PX = 8;              // side of one checker square
 
 static BITMAP *placeholder = nullptr;      // 40 x 40 x 16, drawn once, shared by all bad numbers
 static std::vector<BITMAP *> images;       // image of tile n at [n]; placeholder where unusable
-constexpr int FAR_TILE_PIXELS = FAR_CELL_PX * FAR_CELL_PX;  // pixels in one far copy
+constexpr int FAR_TILE_PIXELS = HALF_TILE_PX * HALF_TILE_PX;  // pixels in one far copy
 static std::vector<uint16_t> far_pixels;   // images[n] at 20 x 20 from n * FAR_TILE_PIXELS, row by row; the placeholder's last
 
 // Magenta and black checks crossed out in white: unmistakably "no such tile".
@@ -44,10 +44,10 @@ tile_fault tile_fault_of(const DATAFILE &object)
 // so that copying these rows gives the same pixels.
 static void append_far_copy(BITMAP *image, BITMAP *scratch)
 {
-    stretch_blit(image, scratch, 0, 0, TILE_IMAGE_PX, TILE_IMAGE_PX, 0, 0, FAR_CELL_PX, FAR_CELL_PX);
-    for (int y = 0; y < FAR_CELL_PX; ++y) {
+    stretch_blit(image, scratch, 0, 0, TILE_IMAGE_PX, TILE_IMAGE_PX, 0, 0, HALF_TILE_PX, HALF_TILE_PX);
+    for (int y = 0; y < HALF_TILE_PX; ++y) {
         const uint16_t *row = reinterpret_cast<const uint16_t *>(scratch->line[y]);
-        far_pixels.insert(far_pixels.end(), row, row + FAR_CELL_PX);
+        far_pixels.insert(far_pixels.end(), row, row + HALF_TILE_PX);
     }
 }
 
@@ -55,7 +55,7 @@ static void make_far_copies()
 {
     far_pixels.clear();
     far_pixels.reserve((images.size() + 1) * FAR_TILE_PIXELS);
-    BITMAP *scratch = create_bitmap_ex(COLOUR_DEPTH, FAR_CELL_PX, FAR_CELL_PX);
+    BITMAP *scratch = create_bitmap_ex(COLOUR_DEPTH, HALF_TILE_PX, HALF_TILE_PX);
     for (BITMAP *image : images)
         append_far_copy(image, scratch);
     append_far_copy(placeholder, scratch);

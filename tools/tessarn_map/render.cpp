@@ -31,7 +31,7 @@ static bool parse_scale(const command_line &line, int &px)
         px = TILE_IMAGE_PX;
         return true;
     }
-    for (int scale : {RADAR_PX, FAR_CELL_PX, TILE_IMAGE_PX})
+    for (int scale : {RADAR_PX, HALF_TILE_PX, TILE_IMAGE_PX})
         if (given->second == std::to_string(scale)) {
             px = scale;
             return true;
