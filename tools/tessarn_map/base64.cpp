@@ -1,7 +1,7 @@
 #include "tools/tessarn_map/base64.h"
 
-static const char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr int BITS_PER_DIGIT = 6;
+static const char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";  // digit n of 0..63
+constexpr int BITS_PER_DIGIT = 6;   // each digit holds 0..63
 constexpr int BYTES_PER_GROUP = 3;  // three bytes become four digits
 
 static int digit_value(char c)

@@ -8,6 +8,7 @@ constexpr int GZIP_HEADER_BITS = 16;  // added to the window bits: the stream ha
 constexpr int ZLIB_MEMORY_LEVEL = 8;  // zlib's own default
 constexpr int ZSTD_WINDOW_LOG_MAX = 24;  // 16 MiB of history at most: a frame asking more is refused, not allocated
 
+// Each compression by the name a Tiled file gives it; "" for none.
 static const struct {
     layer_compression compression;
     const char *name;

@@ -6,9 +6,10 @@
 #include "tools/tessarn_map/input_text.h"
 #include "tools/tessarn_map/tiled_rules.h"
 
-constexpr size_t GID_BYTES = 4;
+constexpr size_t GID_BYTES = 4;        // a GID in base64 data: 32 bits, little-endian
 constexpr size_t GID_DIGITS_MAX = 10;  // 4294967295
 
+// Each encoding by the name --encoding gives it, and the packing it means.
 static const struct {
     layer_encoding encoding;
     const char *name;

@@ -70,6 +70,7 @@ static bool write_tmx(const command_line &line, const map_cells_t &cells, std::s
            cells_to_tmx(cells, atlas, encoding, text, error) && write_text(line.files[1], text, error);
 }
 
+// Every format, by the ending of its file's name.
 static const map_format FORMATS[] = {
     {".csv", csv_to_map, write_csv, false},
     {".tmj", tmj_to_map, write_tmj, false},

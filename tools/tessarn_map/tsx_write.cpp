@@ -5,7 +5,7 @@
 #include "tools/tessarn_map/tiled_rules.h"
 #include "view/art_layout.h"
 
-constexpr char TILESET_NAME[] = "tiles";
+constexpr char TILESET_NAME[] = "tiles";  // as the .tmj export names its tileset too
 
 void print_tileset(tinyxml2::XMLPrinter &out, const atlas_info &atlas, int firstgid)
 {
