@@ -175,8 +175,8 @@ std::string tmj_of(const gids_t &gids, int w, int h, const std::string &encoding
         data = "[" + data + "]";
     } else {
         const std::string compression = encoding == "base64" ? "" : encoding;
-        data = "\"" + base64(packed(compression, gid_bytes(gids))) + "\", \"encoding\": \"base64\", \"compression\": \"" +
-               compression + "\"";
+        data = "\"" + base64(packed(compression, gid_bytes(gids))) +
+               "\", \"encoding\": \"base64\", \"compression\": \"" + compression + "\"";
     }
     return "{\"width\": " + std::to_string(w) + ", \"height\": " + std::to_string(h) +
            ", \"orientation\": \"orthogonal\", \"tilesets\": [{\"firstgid\": 1, \"name\": \"tiles\"}], "
@@ -313,7 +313,8 @@ std::vector<wild_row> wild_rows()
         return cells;
     };
     return {
-        {"1 x 1 at the top left", "a.tmx", tmx_sized(1, 1), {}, 0, "placed 1 x 1 cells at 0,0", [] { return placed(1, 1); }},
+        {"1 x 1 at the top left", "a.tmx", tmx_sized(1, 1), {}, 0, "placed 1 x 1 cells at 0,0",
+         [] { return placed(1, 1); }},
         {"40 x 30 at the top left", "a.tmx", tmx_sized(40, 30), {}, 0, "the other cells tile 0",
          [] { return placed(40, 30); }},
         {"40 x 30 at 60,70 on tile 7", "a.tmx", tmx_sized(40, 30), {"--at", "60,70", "--fill", "7"}, 0,
@@ -386,7 +387,10 @@ std::vector<wild_row> wild_rows()
         {"no tile layer", "a.tmx", [] { return tmx_map(2, 2, "<objectgroup name=\"map\"/>"); }, {}, 1,
          "the map has no tile layer"},
         {"unknown compression", "a.tmx",
-         [] { return tmx_map(1, 1, tmx_layer("map", 1, 1, "<data encoding=\"base64\" compression=\"lz4\">AQAAAA==</data>")); },
+         [] {
+             const std::string data = "<data encoding=\"base64\" compression=\"lz4\">AQAAAA==</data>";
+             return tmx_map(1, 1, tmx_layer("map", 1, 1, data));
+         },
          {}, 1, "<layer name=\"map\"> <data> compression \"lz4\" is not supported"},
         {"too few tile elements", "a.tmx",
          [] { return tmx_map(2, 1, tmx_layer("map", 2, 1, "<data><tile gid=\"1\"/></data>")); }, {}, 1,
@@ -434,8 +438,8 @@ std::string infinite_tmx(const std::string &encoding)
     };
     const std::string data = tmx_data(encoding, {}, 1);
     const std::string open = data.substr(0, data.find('>') + 1);
-    return tmx_map(32, 32, ONE_TILESET + tmx_layer("map", 32, 32, open + chunk(-16, -16, 3) + chunk(0, 0, 4) + "</data>"),
-                   " infinite=\"1\"");
+    const std::string layer = tmx_layer("map", 32, 32, open + chunk(-16, -16, 3) + chunk(0, 0, 4) + "</data>");
+    return tmx_map(32, 32, ONE_TILESET + layer, " infinite=\"1\"");
 }
 
 std::string infinite_tmj()
@@ -526,8 +530,8 @@ std::string zlib_bomb(const std::string &compression)
 std::string cut_gzip()
 {
     const std::string whole = packed("gzip", gid_bytes(source_gids(SIDE, SIDE)));
-    const std::string data = "<data encoding=\"base64\" compression=\"gzip\">" + base64(whole.substr(0, whole.size() / 2)) +
-                             "</data>";
+    const std::string data =
+        "<data encoding=\"base64\" compression=\"gzip\">" + base64(whole.substr(0, whole.size() / 2)) + "</data>";
     return tmx_map(SIDE, SIDE, ONE_TILESET + tmx_layer("map", SIDE, SIDE, data));
 }
 
@@ -540,8 +544,9 @@ std::vector<hostile_row> hostile_rows()
         {"external entity naming a local file", "a.tmx",
          [](const fs::path &dir) {
              write_file(dir / "secret.txt", SECRET);
-             return "<?xml version=\"1.0\"?><!DOCTYPE map [<!ENTITY x SYSTEM \"file://" + (dir / "secret.txt").string() +
-                    "\">]>" + tmx_body(1, 1, tmx_layer("&x;", 1, 1, "<data encoding=\"csv\">1</data>"));
+             const std::string secret = "file://" + (dir / "secret.txt").string();
+             return "<?xml version=\"1.0\"?><!DOCTYPE map [<!ENTITY x SYSTEM \"" + secret + "\">]>" +
+                    tmx_body(1, 1, tmx_layer("&x;", 1, 1, "<data encoding=\"csv\">1</data>"));
          },
          "declares entities"},
         {"zlib a thousandfold", "a.tmx", [](const fs::path &) { return zlib_bomb("zlib"); },
@@ -550,7 +555,10 @@ std::vector<hostile_row> hostile_rows()
          "the zstd data unpacks to more than the 40000 bytes"},
         {"gzip cut short", "a.tmx", [](const fs::path &) { return cut_gzip(); }, "the gzip data ends early"},
         {"width of 2 to the 31st", "a.tmx",
-         [](const fs::path &) { return tmx_map(1, 1, "").replace(tmx_map(1, 1, "").find("width=\"1\""), 9, "width=\"2147483648\""); },
+         [](const fs::path &) {
+             std::string map = tmx_map(1, 1, "");
+             return map.replace(map.find("width=\"1\""), 9, "width=\"2147483648\"");
+         },
          "<map> width is \"2147483648\"; a map is 100 x 100 cells"},
         {"width of 2 to the 31st in json", "a.tmj",
          [](const fs::path &) { return std::string("{\"width\": 2147483648, \"height\": 1, \"layers\": []}"); },
@@ -647,9 +655,9 @@ TEST_F(TmxTool, TiledDrawsOurTmxAsRenderDoes)
                     "zstd"})
                   .code,
               0);
-    ASSERT_EQ(tool({"render", path("in.map"), path("ours.png"), "--tiles", TESSARN_DATA_DIR "/tile.dat", "--scale", "40"})
-                  .code,
-              0);
+    const run_result render =
+        tool({"render", path("in.map"), path("ours.png"), "--tiles", TESSARN_DATA_DIR "/tile.dat", "--scale", "40"});
+    ASSERT_EQ(render.code, 0) << render.output;
     const run_result tiled =
         run_program({TMX_RASTERIZER, path("ours.tmx"), path("tiled.png")}, dir / "tiled.log", dir, HEADLESS_QT);
     ASSERT_EQ(tiled.code, 0) << tiled.output;

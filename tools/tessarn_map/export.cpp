@@ -23,7 +23,8 @@ const char EXPORT_HELP[] =
 
 int run_export(const std::vector<std::string> &args)
 {
-    const command_form form{"export", EXPORT_HELP, {"--tiles", "--encoding"}, 2, "give a map file and the file to write"};
+    const command_form form{"export", EXPORT_HELP, {"--tiles", "--encoding"}, 2,
+                            "give a map file and the file to write"};
     command_line line;
     int code;
     if (!take_command_line(form, args, line, code))

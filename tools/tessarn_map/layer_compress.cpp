@@ -148,7 +148,8 @@ bool pack(layer_compression compression, const std::vector<uint8_t> &bytes, std:
     bool done = true;
     if (compression == layer_compression::zstd) {
         packed.assign(ZSTD_compressBound(bytes.size()), 0);
-        const size_t size = ZSTD_compress(packed.data(), packed.size(), bytes.data(), bytes.size(), ZSTD_CLEVEL_DEFAULT);
+        const size_t size =
+            ZSTD_compress(packed.data(), packed.size(), bytes.data(), bytes.size(), ZSTD_CLEVEL_DEFAULT);
         done = !ZSTD_isError(size);
         packed.resize(done ? size : 0);
     } else if (compression != layer_compression::none) {

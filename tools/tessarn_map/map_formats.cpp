@@ -47,7 +47,8 @@ static bool write_tileset_image(const command_line &line, const map_cells_t &cel
 static bool write_tmj(const command_line &line, const map_cells_t &cells, std::string &error)
 {
     atlas_info atlas;
-    return write_tileset_image(line, cells, atlas, error) && write_text(line.files[1], cells_to_tmj(cells, atlas), error);
+    return write_tileset_image(line, cells, atlas, error) &&
+           write_text(line.files[1], cells_to_tmj(cells, atlas), error);
 }
 
 // --encoding csv|base64|zlib|gzip|zstd, csv when it is not given.

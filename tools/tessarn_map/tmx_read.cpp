@@ -216,7 +216,8 @@ static bool read_tmx(const std::string &text, const std::string &wanted, tiled_m
         return false;
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
-        return fault(error, std::string("is not well-formed XML: ") + shown(text_of(doc.ErrorStr()), 4 * SHOWN_INPUT_BYTES));
+        return fault(error, std::string("is not well-formed XML: ") +
+                                shown(text_of(doc.ErrorStr()), 4 * SHOWN_INPUT_BYTES));
     const XMLElement *map = doc.RootElement(), *layer = nullptr;
     bool infinite = false;
     long long width = 0, height = 0;
