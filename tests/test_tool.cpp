@@ -354,12 +354,11 @@ std::vector<import_case> import_cases()
         {"csv as exported", "a.csv", csv, ""},
         {"csv with CRLF and a byte order mark", "a.csv", "\xef\xbb\xbf" + csv_of(cells, "\r\n"), ""},
         {"csv without the last newline", "a.csv", csv.substr(0, csv.size() - 1), ""},
-        {"csv of 99 rows", "a.csv", csv.substr(csv.find('\n') + 1), "99 rows; a map has 100"},
-        {"csv of 101 rows", "a.csv", csv + csv.substr(0, csv.find('\n') + 1), "line 101: a map has only 100 rows"},
+        {"csv of 101 rows", "a.csv", csv + csv.substr(0, csv.find('\n') + 1), "the map is 100 x 101 cells, more than the editor's 100 x 100; --crop X,Y"},
         {"csv row of 99 numbers", "a.csv", csv_with_line(5, row_of_99), "line 5: 99 numbers; a map row has 100"},
         {"csv number above 65535", "a.csv", csv_with_line(3, row_with_big), "line 3, number 4: \"70000\""},
         {"csv negative number", "a.csv", csv_with_line(2, "-1," + row_of_99),
-         "line 2, number 1: \"-1\" is not a tile number"},
+         "line 2, number 1 (cell 0, 1) is empty (-1)"},
         {"csv empty field", "a.csv", csv_with_line(7, "," + row_of_99), "line 7, number 1: \"\""},
         {"csv empty file", "a.csv", "", "0 rows"},
 
@@ -372,7 +371,7 @@ std::vector<import_case> import_cases()
              layer(m)["encoding"] = "base64";
          }), ""},
         {"tmj not JSON", "a.tmj", "{\n \"width\": 100,\n oops }", "not valid JSON: parse error at line 3, column 2"},
-        {"tmj 50 wide", "a.tmj", tmj([](json &m) { m["width"] = 50; }), "\"width\" is 50; a map is 100 x 100"},
+        {"tmj 50 wide", "a.tmj", tmj([](json &m) { m["width"] = 50; }), "layers[0].width is 100, not the map's 50"},
         {"tmj no height", "a.tmj", tmj([](json &m) { m.erase("height"); }), "\"height\" is missing"},
         {"tmj infinite", "a.tmj", tmj([](json &m) { m["infinite"] = true; }), "\"infinite\" is true"},
         {"tmj no layers", "a.tmj", tmj([](json &m) { m.erase("layers"); }), "\"layers\" is missing"},
@@ -400,11 +399,11 @@ std::vector<import_case> import_cases()
          "outside 0 to 65535 (firstgid 10)"},
         {"tmj text in the data", "a.tmj", tmj([&](json &m) { layer(m)["data"][3] = "x"; }),
          "layers[0].data[3] (cell 3, 0) is \"x\", not a tile GID"},
-        {"tmj compressed data", "a.tmj", tmj([&](json &m) {
+        {"tmj zlib data cut short", "a.tmj", tmj([&](json &m) {
              layer(m)["data"] = "eJzt";
              layer(m)["encoding"] = "base64";
              layer(m)["compression"] = "zlib";
-         }), "layers[0].compression \"zlib\" is not supported"},
+         }), "layers[0].data: the zlib data ends early"},
         {"tmj two tilesets", "a.tmj", tmj([](json &m) { m["tilesets"].push_back({{"firstgid", 100}}); }),
          "\"tilesets\" has 2 tilesets"},
         {"tmj infinite as text", "a.tmj", tmj([](json &m) { m["infinite"] = "no"; }), "wrong type"},
@@ -573,6 +572,7 @@ const output_case OUTPUT_CASES[] = {
     {"tmj_export", {"export", "in.map", "out.tmj", "--tiles", "tiles.dat"}, "out.tmj"},
     {"png_render", {"render", "in.map", "out.png", "--tiles", "tiles.dat", "--scale", "20"}, "out.png"},
     {"tileset_png", {"export", "in.map", "out.tmj", "--tiles", "tiles.dat"}, "out.tiles.png"},
+    {"tmx_export", {"export", "in.map", "out.tmx", "--tiles", "tiles.dat"}, "out.tmx"},
 };
 
 const std::string OLD_OUTPUT = "the user's last good copy, which must survive\n";

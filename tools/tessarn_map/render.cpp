@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tools/tessarn_map/info.h"
+#include "tools/tessarn_map/map_load.h"
 #include "tools/tessarn_map/png_write.h"
 #include "tools/tessarn_map/tile_source.h"
 #include "view/tile_image.h"
