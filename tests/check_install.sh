@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and, as a Debian package, into a
 # scratch root, and checks what lands there: the file list, the desktop entry,
-# the man pages, the package's dependencies, and the launcher, which must set
-# up the maps folder and then reach the editor's own "no display" exit.
+# the map file type, the man pages, the package's dependencies and what
+# lintian says of it, and the launcher, which must set up the maps folder,
+# pass its arguments on and then reach the editor's own "no display" exit.
 #   tests/check_install.sh BUILD_DIR
 set -uo pipefail
 build=$(cd "${1:?usage: check_install.sh BUILD_DIR}" && pwd)
@@ -33,8 +34,9 @@ check() { # check NAME COMMAND...: runs the command, counts and reports it
 
 expected_files() { # relative to the prefix
     printf '%s\n' bin/tessarn bin/tessarn-launch bin/tessarn-map share/applications/tessarn.desktop \
-        share/icons/hicolor/48x48/apps/tessarn.png share/man/man1/tessarn-map.1 share/man/man6/tessarn-launch.6 share/man/man6/tessarn.6 \
-        share/tessarn/tesar.dat share/tessarn/tile.dat | sort
+        share/doc/tessarn/changelog.Debian.gz share/doc/tessarn/copyright \
+        share/icons/hicolor/48x48/apps/tessarn.png share/man/man1/tessarn-map.1.gz share/man/man6/tessarn-launch.6.gz \
+        share/man/man6/tessarn.6.gz share/mime/packages/tessarn-map.xml share/tessarn/tesar.dat share/tessarn/tile.dat | sort
 }
 
 installed_files() { # installed_files ROOT: every file under ROOT, relative
@@ -45,8 +47,38 @@ same_list() { # same_list WANTED GOT: shows the difference when they differ
     diff <(echo "$1") <(echo "$2")
 }
 
-desktop_entry_runs() { # desktop_entry_runs FILE LAUNCHER
-    grep -qx "Exec=$2" "$1" && grep -qx "Exec=$2 --window" "$1" && desktop-file-validate "$1"
+desktop_entry_runs() { # desktop_entry_runs FILE LAUNCHER: opens a map file it is given, in either form
+    grep -qx "Exec=$2 %f" "$1" && grep -qx "Exec=$2 --window --scale auto %f" "$1" &&
+        grep -qx "MimeType=application/x-tessarn-map;" "$1" && desktop-file-validate "$1"
+}
+
+# The desktop as a user's session sees the prefix: its file types and
+# desktop entries first, nothing of the user's own.
+as_desktop() { # as_desktop PREFIX COMMAND...
+    local prefix=$1
+    shift
+    env XDG_DATA_DIRS="$prefix/share:/usr/share" XDG_DATA_HOME="$scratch/no-data" XDG_CONFIG_HOME="$scratch/no-config" \
+        XDG_CURRENT_DESKTOP=GNOME "$@"
+}
+
+# A map file by its name, one without a name the type knows by its first
+# bytes, and the recovery copy: all of the map's type, which the editor's
+# entry opens.
+map_is_a_file_type() { # PREFIX
+    local prefix=$1 files=$scratch/typed got
+    # update-mime-database notes that the prefix is no folder the session searches, which as_desktop makes it.
+    update-mime-database "$prefix/share/mime" > /dev/null 2>&1 && update-desktop-database "$prefix/share/applications" ||
+        return 1
+    mkdir -p "$files"
+    printf 'TESSARN\0\341z\024?' > "$files/level3.map"
+    cp "$files/level3.map" "$files/level3"
+    cp "$files/level3.map" "$files/vexa00.map.unsaved"
+    for f in level3.map level3 vexa00.map.unsaved; do
+        got=$(as_desktop "$prefix" xdg-mime query filetype "$files/$f")
+        [[ $got == application/x-tessarn-map ]] || { echo "$f: $got"; return 1; }
+    done
+    got=$(as_desktop "$prefix" xdg-mime query default application/x-tessarn-map)
+    [[ $got == tessarn.desktop ]] || { echo "default application: $got"; return 1; }
 }
 
 icon_fits_its_folder() { # icon_fits_its_folder PREFIX: a 48 x 48 PNG, as its theme folder says
@@ -55,8 +87,8 @@ icon_fits_its_folder() { # icon_fits_its_folder PREFIX: a 48 x 48 PNG, as its th
 
 man_pages_clean() { # man_pages_clean MANDIR: groff finds nothing to warn about
     local warnings
-    warnings=$(cd "$1" && for page in man6/tessarn.6 man6/tessarn-launch.6 man1/tessarn-map.1; do
-        groff -s -man -ww -z "$page" 2>&1
+    warnings=$(cd "$1" && for page in man6/tessarn.6.gz man6/tessarn-launch.6.gz man1/tessarn-map.1.gz; do
+        zcat "$page" | groff -s -man -ww -z 2>&1
     done)
     [[ -z $warnings ]] || { echo "$warnings"; return 1; }
 }
@@ -74,6 +106,66 @@ ends_at_no_display() { # ends_at_no_display PREFIX ENV...
     local code=$?
     [[ $code -eq $EXIT_NO_ALLEGRO ]] || { echo "exit $code:"; cat "$scratch/launch.out"; return 1; }
     grep -q "Error initialising Allegro" "$scratch/launch.out"
+}
+
+# A copy of the installed tree whose editor is a stand-in that writes its
+# folder and arguments, one a line, to the file STAND_IN_LOG names.
+# shellcheck disable=SC2016 # the stand-in's own variables, expanded when it runs
+stand_in_prefix() { # stand_in_prefix PREFIX COPY
+    cp -a "$1" "$2" && rm "$2/bin/tessarn" &&
+        printf '#!/bin/sh\n{ pwd; for a in "$@"; do printf "%%s\\n" "$a"; done; } > "$STAND_IN_LOG"\n' > "$2/bin/tessarn" &&
+        chmod +x "$2/bin/tessarn"
+}
+
+# Each row: the launcher's arguments, then what the editor must be given.
+# A relative FILE is taken from the folder the launcher starts in.
+LAUNCH_ROWS=(
+    "|--scale auto"
+    "--scale 2|--scale 2"
+    "level3.map|--scale auto WORK/level3.map"
+    "--window --scale 3 /abs/a.map|--scale 3 /abs/a.map"
+    "-- -odd.map|--scale auto WORK/-odd.map"
+)
+
+launcher_passes_arguments_on() { # PREFIX
+    local copy=$scratch/stand-in work=$scratch/work row args want got
+    stand_in_prefix "$1" "$copy" || return 1
+    mkdir -p "$work"
+    for row in "${LAUNCH_ROWS[@]}"; do
+        args=${row%%|*} want=${row#*|}
+        # shellcheck disable=SC2086 # the row's arguments are words
+        (cd "$work" && env -u DISPLAY HOME="$scratch/launch-home" STAND_IN_LOG="$scratch/args" \
+            "$copy/bin/tessarn-launch" $args < /dev/null) || { echo "$args: exit $?"; return 1; }
+        got=$(tail -n +2 "$scratch/args" | tr '\n' ' ')
+        [[ "${got% }" == "${want//WORK/$work}" ]] || { echo "$args: gave '${got% }', want '${want//WORK/$work}'"; return 1; }
+        [[ $(head -n 1 "$scratch/args") == "$scratch/launch-home/.local/share/tessarn/maps" ]] ||
+            { echo "$args: ran in $(head -n 1 "$scratch/args")"; return 1; }
+    done
+}
+
+launcher_refuses_bad_arguments() { # PREFIX: exit 2 and the editor never started
+    local args
+    for args in "--scale" "a.map b.map" "--zoom"; do
+        rm -f "$scratch/args"
+        # shellcheck disable=SC2086 # the arguments are words
+        env -u DISPLAY HOME="$scratch/launch-home" STAND_IN_LOG="$scratch/args" "$scratch/stand-in/bin/tessarn-launch" $args \
+            < /dev/null > "$scratch/launch.out" 2>&1
+        local code=$?
+        [[ $code -eq 2 && ! -e $scratch/args ]] || { echo "$args: exit $code"; cat "$scratch/launch.out"; return 1; }
+    done
+}
+
+# lintian, where it is installed: no error (warnings and notes are shown).
+lintian_finds_no_error() { # DEB
+    if ! command -v lintian > /dev/null; then
+        echo "lintian is not installed (scripts/install-deps.sh --tests); not checked"
+        return 0
+    fi
+    local said
+    said=$(lintian "$1" 2>&1)
+    local code=$?
+    [[ -n $said ]] && echo "$said"
+    [[ $code -eq 0 ]] && ! grep -q '^E: ' <<< "$said"
 }
 
 maps_hold_defaults() { # maps_hold_defaults MAPS PREFIX
@@ -186,6 +278,9 @@ check "without XDG_DATA_HOME the maps folder is under ~/.local/share" home_defau
 check "a datafile already in the maps folder is kept" own_datafile_kept "$prefix"
 check "a maps folder that cannot be made stops the launcher" maps_folder_not_made_stops "$prefix"
 check "--window runs the editor in a 640 x 480 window" window_option_opens_window "$prefix"
+check "the launcher passes --scale and the map file on, from the maps folder" launcher_passes_arguments_on "$prefix"
+check "the launcher refuses bad arguments before the editor starts" launcher_refuses_bad_arguments "$prefix"
+check "a map file is a file type the editor's entry opens" map_is_a_file_type "$prefix"
 
 # The Debian package, unpacked into a scratch root.
 root=$scratch/root
@@ -197,6 +292,7 @@ deb=${debs[0]}
 check "the package holds the expected files under /usr" \
     same_list "$(expected_files | sed 's|^|usr/|')" "$(installed_files "$root")"
 check "the package declares the libraries it needs" declares_libraries "$deb"
+check "lintian finds no error in the package" lintian_finds_no_error "$deb"
 check "the packaged desktop entry starts /usr/bin/tessarn-launch" \
     desktop_entry_runs "$root/usr/share/applications/tessarn.desktop" /usr/bin/tessarn-launch
 check "the unpacked launcher sets up its maps folder and reaches the editor" unpacked_launcher_runs "$root/usr"
