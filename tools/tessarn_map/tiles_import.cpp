@@ -76,16 +76,15 @@ static bool filter_from_options(const command_line &line, tile_grid &grid, std::
 static bool grid_from_options(const command_line &line, tile_grid &grid, std::string &error)
 {
     grid.tile_w = grid.tile_h = TILE_IMAGE_PX;
-    auto option = [&](const char *name) { return ::option(line, name); };
-    if (const std::string *tile = option("--tile"); tile && !parse_tile_size(*tile, grid)) {
+    if (const std::string *tile = option(line, "--tile"); tile && !parse_tile_size(*tile, grid)) {
         error = "--tile is W or WxH, each from 1 to " + std::to_string(SOURCE_TILE_MAX_SIDE) + " pixels";
         return false;
     }
-    if (const std::string *m = option("--margin"); m && !parse_number(*m, 0, MAX_GAP_PX, grid.margin)) {
+    if (const std::string *m = option(line, "--margin"); m && !parse_number(*m, 0, MAX_GAP_PX, grid.margin)) {
         error = "--margin is a number of pixels from 0 to " + std::to_string(MAX_GAP_PX);
         return false;
     }
-    if (const std::string *s = option("--spacing"); s && !parse_number(*s, 0, MAX_GAP_PX, grid.spacing)) {
+    if (const std::string *s = option(line, "--spacing"); s && !parse_number(*s, 0, MAX_GAP_PX, grid.spacing)) {
         error = "--spacing is a number of pixels from 0 to " + std::to_string(MAX_GAP_PX);
         return false;
     }
