@@ -8,7 +8,7 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb libx11-dev libxtst-dev libpng-dev
              nlohmann-json3-dev libtinyxml2-dev clang libclang-rt-14-dev tiled
              dpkg-dev file desktop-file-utils groff-base x11-utils lintian
-             xdg-utils shared-mime-info)
+             xdg-utils shared-mime-info libglib2.0-bin)
 else
   packages+=(libpng-dev nlohmann-json3-dev libtinyxml2-dev)
 fi

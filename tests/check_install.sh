@@ -53,7 +53,8 @@ desktop_entry_runs() { # desktop_entry_runs FILE LAUNCHER: opens a map file it i
 }
 
 # The desktop as a user's session sees the prefix: its file types and
-# desktop entries first, nothing of the user's own.
+# desktop entries first, nothing of the user's own. On GNOME xdg-mime asks
+# gio, which reads the shared-mime-info database as file managers do.
 as_desktop() { # as_desktop PREFIX COMMAND...
     local prefix=$1
     shift
