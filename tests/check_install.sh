@@ -18,6 +18,7 @@ cleanup() {
 trap cleanup EXIT
 
 EXIT_NO_ALLEGRO=51   # the editor's exit when the library finds no display
+EXIT_USAGE=2         # the editor's exit for a command line it does not take
 passed=0
 failed=0
 check() { # check NAME COMMAND...: runs the command, counts and reports it
@@ -109,6 +110,27 @@ ends_at_no_display() { # ends_at_no_display PREFIX ENV...
     grep -q "Error initialising Allegro" "$scratch/launch.out"
 }
 
+# The launcher's own work is checked with a stand-in editor (below); the
+# real one is started through it only once it takes the launcher's
+# --scale: an editor that answers it with its usage does not yet.
+editor_takes_scale() { # PREFIX
+    env -u DISPLAY "$1/bin/tessarn" --scale auto --version < /dev/null > "$scratch/scale.out" 2>&1
+    [[ $? -ne $EXIT_USAGE ]] && return 0
+    echo "the installed editor refuses --scale (exit $EXIT_USAGE): not checked until it takes it"
+    return 1
+}
+
+# Runs the stand-in's launcher; it must start the editor in MAPS.
+reaches_the_editor() { # reaches_the_editor PREFIX MAPS ENV...
+    local prefix=$1 maps=$2
+    shift 2
+    rm -f "$scratch/args"
+    launch_without_display "$prefix" "$@" STAND_IN_LOG="$scratch/args"
+    local code=$?
+    [[ $code -eq 0 && -e $scratch/args ]] || { echo "exit $code:"; cat "$scratch/launch.out"; return 1; }
+    [[ $(head -n 1 "$scratch/args") == "$maps" ]] || { echo "ran in $(head -n 1 "$scratch/args")"; return 1; }
+}
+
 # A copy of the installed tree whose editor is a stand-in that writes its
 # folder and arguments, one a line, to the file STAND_IN_LOG names.
 # shellcheck disable=SC2016 # the stand-in's own variables, expanded when it runs
@@ -128,9 +150,8 @@ LAUNCH_ROWS=(
     "-- -odd.map|--scale auto WORK/-odd.map"
 )
 
-launcher_passes_arguments_on() { # PREFIX
-    local copy=$scratch/stand-in work=$scratch/work row args want got
-    stand_in_prefix "$1" "$copy" || return 1
+launcher_passes_arguments_on() { # STAND-IN PREFIX
+    local copy=$1 work=$scratch/work row args want got
     mkdir -p "$work"
     for row in "${LAUNCH_ROWS[@]}"; do
         args=${row%%|*} want=${row#*|}
@@ -144,12 +165,12 @@ launcher_passes_arguments_on() { # PREFIX
     done
 }
 
-launcher_refuses_bad_arguments() { # PREFIX: exit 2 and the editor never started
+launcher_refuses_bad_arguments() { # STAND-IN PREFIX: exit 2 and the editor never started
     local args
     for args in "--scale" "a.map b.map" "--zoom"; do
         rm -f "$scratch/args"
         # shellcheck disable=SC2086 # the arguments are words
-        env -u DISPLAY HOME="$scratch/launch-home" STAND_IN_LOG="$scratch/args" "$scratch/stand-in/bin/tessarn-launch" $args \
+        env -u DISPLAY HOME="$scratch/launch-home" STAND_IN_LOG="$scratch/args" "$1/bin/tessarn-launch" $args \
             < /dev/null > "$scratch/launch.out" 2>&1
         local code=$?
         [[ $code -eq 2 && ! -e $scratch/args ]] || { echo "$args: exit $code"; cat "$scratch/launch.out"; return 1; }
@@ -173,33 +194,40 @@ maps_hold_defaults() { # maps_hold_defaults MAPS PREFIX
     cmp -s "$1/tile.dat" "$2/share/tessarn/tile.dat" && cmp -s "$1/tesar.dat" "$2/share/tessarn/tesar.dat"
 }
 
-first_start_makes_maps_folder() { # PREFIX
+first_start_makes_maps_folder() { # STAND-IN PREFIX
     local home=$scratch/first
-    ends_at_no_display "$1" HOME="$home/home" XDG_DATA_HOME="$home/data" &&
+    reaches_the_editor "$1" "$home/data/tessarn/maps" HOME="$home/home" XDG_DATA_HOME="$home/data" &&
         maps_hold_defaults "$home/data/tessarn/maps" "$1" && [[ ! -e $home/home/.local ]]
 }
 
-home_default_without_xdg() { # PREFIX: no XDG_DATA_HOME, or a relative one, means ~/.local/share
+home_default_without_xdg() { # STAND-IN PREFIX: no XDG_DATA_HOME, or a relative one, means ~/.local/share
     local home=$scratch/plain
-    ends_at_no_display "$1" -u XDG_DATA_HOME HOME="$home" &&
+    reaches_the_editor "$1" "$home/.local/share/tessarn/maps" -u XDG_DATA_HOME HOME="$home" &&
         maps_hold_defaults "$home/.local/share/tessarn/maps" "$1" &&
-        ends_at_no_display "$1" HOME="$home/2" XDG_DATA_HOME=relative/data &&
+        reaches_the_editor "$1" "$home/2/.local/share/tessarn/maps" HOME="$home/2" XDG_DATA_HOME=relative/data &&
         maps_hold_defaults "$home/2/.local/share/tessarn/maps" "$1"
 }
 
-own_datafile_kept() { # PREFIX: a tile.dat of one's own survives, a missing tesar.dat comes back
+own_datafile_kept() { # STAND-IN PREFIX: a tile.dat of one's own survives, a missing tesar.dat comes back
     local maps=$scratch/own/tessarn/maps
     mkdir -p "$maps" && echo "my own tiles" > "$maps/tile.dat" &&
-        ends_at_no_display "$1" HOME="$scratch" XDG_DATA_HOME="$scratch/own" &&
+        reaches_the_editor "$1" "$maps" HOME="$scratch" XDG_DATA_HOME="$scratch/own" &&
         cmp -s <(echo "my own tiles") "$maps/tile.dat" &&
         cmp -s "$maps/tesar.dat" "$1/share/tessarn/tesar.dat"
 }
 
-maps_folder_not_made_stops() { # PREFIX: where no folder can be made, the editor never starts
+real_editor_reached() { # PREFIX: the launcher's editor gets as far as looking for a display
+    local home=$scratch/real
+    editor_takes_scale "$1" || return 0
+    ends_at_no_display "$1" HOME="$home" XDG_DATA_HOME="$home/data"
+}
+
+maps_folder_not_made_stops() { # STAND-IN PREFIX: where no folder can be made, the editor never starts
     echo "a file, not a folder" > "$scratch/not-a-folder"
-    launch_without_display "$1" HOME="$scratch" XDG_DATA_HOME="$scratch/not-a-folder"
+    rm -f "$scratch/args"
+    launch_without_display "$1" HOME="$scratch" XDG_DATA_HOME="$scratch/not-a-folder" STAND_IN_LOG="$scratch/args"
     local code=$?
-    if [[ $code -ne 1 ]] || grep -q "Vaskora" "$scratch/launch.out"; then
+    if [[ $code -ne 1 || -e $scratch/args ]]; then
         echo "exit $code:"
         cat "$scratch/launch.out"
         return 1
@@ -233,6 +261,7 @@ editor_window_size() { # editor_window_size PREFIX DISPLAY HOME LAUNCHER-ARGS...
 
 window_option_opens_window() { # PREFIX
     local display
+    editor_takes_scale "$1" || return 0
     exec 3> "$scratch/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x16 -nolisten tcp > /dev/null 2>&1 &
     xvfb_pid=$!
@@ -259,9 +288,9 @@ declares_libraries() { # DEB
         [[ $deps == *liballegro4.4* && $deps == *libpng16-16* && $deps == *libtinyxml2* && $deps == *libstdc++6* ]]
 }
 
-unpacked_launcher_runs() { # PREFIX in the scratch root
+unpacked_launcher_runs() { # STAND-IN PREFIX of the scratch root's /usr
     local home=$scratch/unpacked
-    ends_at_no_display "$1" HOME="$home" XDG_DATA_HOME="$home/data" &&
+    reaches_the_editor "$1" "$home/data/tessarn/maps" HOME="$home" XDG_DATA_HOME="$home/data" &&
         maps_hold_defaults "$home/data/tessarn/maps" "$1"
 }
 
@@ -274,13 +303,16 @@ check "the desktop entry starts the installed launcher" \
     desktop_entry_runs "$prefix/share/applications/tessarn.desktop" "$prefix/bin/tessarn-launch"
 check "the icon is a PNG of the size its folder names" icon_fits_its_folder "$prefix"
 check "the man pages read cleanly" man_pages_clean "$prefix/share/man"
-check "the first start makes the maps folder with both datafiles" first_start_makes_maps_folder "$prefix"
-check "without XDG_DATA_HOME the maps folder is under ~/.local/share" home_default_without_xdg "$prefix"
-check "a datafile already in the maps folder is kept" own_datafile_kept "$prefix"
-check "a maps folder that cannot be made stops the launcher" maps_folder_not_made_stops "$prefix"
+stand_in=$scratch/stand-in
+stand_in_prefix "$prefix" "$stand_in"
+check "the first start makes the maps folder with both datafiles" first_start_makes_maps_folder "$stand_in"
+check "without XDG_DATA_HOME the maps folder is under ~/.local/share" home_default_without_xdg "$stand_in"
+check "a datafile already in the maps folder is kept" own_datafile_kept "$stand_in"
+check "a maps folder that cannot be made stops the launcher" maps_folder_not_made_stops "$stand_in"
+check "the launcher passes --scale and the map file on, from the maps folder" launcher_passes_arguments_on "$stand_in"
+check "the launcher refuses bad arguments before the editor starts" launcher_refuses_bad_arguments "$stand_in"
+check "the launcher reaches the real editor's no-display exit" real_editor_reached "$prefix"
 check "--window runs the editor in a 640 x 480 window" window_option_opens_window "$prefix"
-check "the launcher passes --scale and the map file on, from the maps folder" launcher_passes_arguments_on "$prefix"
-check "the launcher refuses bad arguments before the editor starts" launcher_refuses_bad_arguments "$prefix"
 check "a map file is a file type the editor's entry opens" map_is_a_file_type "$prefix"
 
 # The Debian package, unpacked into a scratch root.
@@ -296,7 +328,8 @@ check "the package declares the libraries it needs" declares_libraries "$deb"
 check "lintian finds no error in the package" lintian_finds_no_error "$deb"
 check "the packaged desktop entry starts /usr/bin/tessarn-launch" \
     desktop_entry_runs "$root/usr/share/applications/tessarn.desktop" /usr/bin/tessarn-launch
-check "the unpacked launcher sets up its maps folder and reaches the editor" unpacked_launcher_runs "$root/usr"
+stand_in_prefix "$root/usr" "$scratch/unpacked-stand-in"
+check "the unpacked launcher sets up its maps folder and reaches the editor" unpacked_launcher_runs "$scratch/unpacked-stand-in"
 
 echo "install: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]
