@@ -499,6 +499,54 @@ TEST_F(ToolTest, TilesWithoutAnImageGetTheEditorsPlaceholder)
                 << "placeholder pixel " << x << "," << y;
 }
 
+// A picture of at most 256 colours goes out with a palette, any other in
+// RGB; either way every pixel is the one --fast (plain RGB) writes.
+struct packing_case {
+    const char *name;
+    cells_t (*cells)();
+    const char *scale;
+    int colour_type;  // of the PNG's header: 3 a palette, 2 RGB
+};
+void PrintTo(const packing_case &c, std::ostream *out) { *out << c.name; }
+
+cells_t every_cell_its_own_number()
+{
+    cells_t cells(CELLS);
+    for (int i = 0; i < CELLS; ++i)
+        cells[i] = uint16_t(i * 6);
+    return cells;
+}
+
+constexpr size_t PNG_COLOUR_TYPE_OFFSET = 25;  // signature 8, chunk length and type 8, width, height, depth 9
+
+class RenderPacking : public ToolTest, public ::testing::WithParamInterface<packing_case> {};
+
+TEST_P(RenderPacking, PacksByPaletteWhereItCanAndChangesNoPixel)
+{
+    const packing_case &c = GetParam();
+    const std::string tiles = make_tiles(), map = write_map("in.map", c.cells());
+    ASSERT_EQ(tool({"render", map, path("small.png"), "--tiles", tiles, "--scale", c.scale}).code, 0);
+    ASSERT_EQ(tool({"render", map, path("fast.png"), "--tiles", tiles, "--scale", c.scale, "--fast"}).code, 0);
+    EXPECT_EQ(read_file(dir / "small.png").at(PNG_COLOUR_TYPE_OFFSET), c.colour_type);
+    EXPECT_EQ(read_file(dir / "fast.png").at(PNG_COLOUR_TYPE_OFFSET), PNG_COLOR_TYPE_RGB);
+    picture small, fast;
+    ASSERT_TRUE(read_png(dir / "small.png", small));
+    ASSERT_TRUE(read_png(dir / "fast.png", fast));
+    ASSERT_EQ(small.w, fast.w);
+    ASSERT_EQ(small.h, fast.h);
+    for (int y = 0; y < fast.h; ++y)
+        for (int x = 0; x < fast.w; ++x)
+            ASSERT_EQ(small.at(x, y), fast.at(x, y)) << "pixel " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, RenderPacking,
+    ::testing::Values(packing_case{"tiles by palette", tile_cells, "40", PNG_COLOR_TYPE_PALETTE},
+                      packing_case{"far zoom by palette", tile_cells, "20", PNG_COLOR_TYPE_PALETTE},
+                      packing_case{"radar of 66 colours by palette", sample_cells, "1", PNG_COLOR_TYPE_PALETTE},
+                      packing_case{"radar of 10000 colours in RGB", every_cell_its_own_number, "1", PNG_COLOR_TYPE_RGB}),
+    row_name<packing_case>);
+
 TEST_F(ToolTest, TilePicturesNeedADatafileAndTakeTheOneInTheCurrentDirectory)
 {
     const std::string map = write_map("in.map", tile_cells());
