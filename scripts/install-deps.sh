@@ -7,7 +7,7 @@ packages=(cmake g++ make pkg-config liballegro4-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb libx11-dev libxtst-dev libpng-dev
              nlohmann-json3-dev libtinyxml2-dev clang libclang-rt-14-dev tiled
-             dpkg-dev file desktop-file-utils groff-base x11-utils)
+             dpkg-dev file desktop-file-utils groff-base x11-utils openbox)
 else
   packages+=(libpng-dev nlohmann-json3-dev libtinyxml2-dev)
 fi
