@@ -15,6 +15,7 @@ void widen_by_2(const uint16_t *src, int w, uint16_t *dst)
     }
 }
 
+// Three copies of a pixel fit no word; the plain loop is the fastest form the compiler is given.
 void widen_by_3(const uint16_t *src, int w, uint16_t *dst)
 {
     for (int x = 0; x < w; ++x, dst += 3)
