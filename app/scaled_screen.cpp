@@ -1,5 +1,6 @@
 #include "app/scaled_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/frame_scale.h"
@@ -12,12 +13,12 @@ BITMAP *scaled_frame = nullptr;  // frame_scale times the frame's size, 16-bit; 
 
 bool mode_opens(int n) { return set_gfx_mode(GFX_AUTODETECT, n * SCREEN_W_PX, n * SCREEN_H_PX, 0, 0) == 0; }
 
-// The largest scale that fits the desktop less the given room; 1 if its size is unknown.
-int desktop_scale(int room_w, int room_h)
+// The largest scale that fits the desktop less the given room; `unknown` if its size is not known.
+int desktop_scale(int room_w, int room_h, int unknown)
 {
     int w = 0, h = 0;
     if (get_desktop_resolution(&w, &h) != 0)
-        return 1;
+        return unknown;
     return largest_fitting_scale(w - room_w, h - room_h, SCREEN_W_PX, SCREEN_H_PX);
 }
 
@@ -29,13 +30,15 @@ int open_from(int n)
     return n;
 }
 
-// Auto fits a full screen first; a window must also leave the desktop its panels and decorations.
+// The library opens a picture larger than the screen and shows a part of
+// it, so no scale goes past the desktop. Auto fits a full screen first; a
+// window must also leave the desktop its panels and decorations.
 int open_scaled(int requested)
 {
     if (requested != SCALE_AUTO)
-        return open_from(requested);
-    const int n = open_from(desktop_scale(0, 0));
-    const int in_window = desktop_scale(WINDOW_ROOM_W_PX, WINDOW_ROOM_H_PX);
+        return open_from(std::min(requested, desktop_scale(0, 0, requested)));
+    const int n = open_from(desktop_scale(0, 0, 1));
+    const int in_window = desktop_scale(WINDOW_ROOM_W_PX, WINDOW_ROOM_H_PX, 1);
     if (n > 1 && is_windowed_mode() && in_window < n)
         return open_from(in_window);
     return n;
@@ -65,8 +68,8 @@ int open_screen(int requested_scale)
     if (n == 1)
         return set_gfx_mode(GFX_AUTODETECT, SCREEN_W_PX, SCREEN_H_PX, 0, 0);
     if (requested_scale != SCALE_AUTO && n != requested_scale)
-        std::printf("No %d x %d screen for --scale %d; shown at scale %d\n", requested_scale * SCREEN_W_PX,
-                    requested_scale * SCREEN_H_PX, requested_scale, n);
+        std::printf("No room for a %d x %d picture (--scale %d); shown at scale %d\n",
+                    requested_scale * SCREEN_W_PX, requested_scale * SCREEN_H_PX, requested_scale, n);
     scaled_frame = create_bitmap(n * SCREEN_W_PX, n * SCREEN_H_PX);
     if (!scaled_frame)
         return set_gfx_mode(GFX_AUTODETECT, SCREEN_W_PX, SCREEN_H_PX, 0, 0);

@@ -4,9 +4,10 @@
 #pragma once
 
 // Opens the graphics mode for the requested scale (1 to 4, or SCALE_AUTO)
-// and sets frame_scale to the scale in force: a scale whose mode the
-// library refuses falls back to the next smaller, down to 1. Returns
-// set_gfx_mode's result for the last mode tried.
+// and sets frame_scale to the scale in force: a scale larger than the
+// desktop, or whose mode the library refuses, falls back to the next
+// smaller, down to 1, with a line on the console. Returns set_gfx_mode's
+// result for the last mode tried.
 int open_screen(int requested_scale);
 // Text of the start-up, in frame pixels: straight onto the screen at scale
 // 1, enlarged with the frame otherwise.

@@ -1,6 +1,8 @@
 // --scale auto full screen on a 1280 x 1024 screen: the picture at 2x, centred.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/e2e_harness.h"
 #include "tests/e2e_scale.h"
 
@@ -39,6 +41,17 @@ TEST(e2e_scale_full_screen, AutoTakesTwiceTheSizeCentredWithBlackAround)
     shot.save_png("e2e_scale_full_screen.png");
     EXPECT_TRUE(shot.text_at(0, 470, "Version 0.58"));
     EXPECT_TRUE(radar_shows(shot, start_cells(), 0, 0));
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}
+
+// 3 x 640 x 480 is larger than the screen: the largest scale that fits, and a line saying so.
+TEST(e2e_scale_full_screen, AScaleLargerThanTheScreenFallsBackToOneThatFits)
+{
+    e2e::editor_run run(scaled_run({"--scale", "3"}, N, false));
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    EXPECT_NE(run.console().find("No room for a 1920 x 1440 picture (--scale 3); shown at scale 2"), std::string::npos)
+        << run.console();
+    EXPECT_TRUE(radar_shows(run.screenshot(), start_cells(), 0, 0));
     EXPECT_EQ(run.quit_with_escape(), 0);
 }
 
