@@ -1,6 +1,7 @@
 // End-to-end harness: the real tessarn binary on a private Xvfb
-// (640 x 480, depth 16), its console on a pseudo-terminal, input through
-// the X server's XTest extension, the screen read back as 5-6-5 pixels.
+// (640 x 480, depth 16, unless use_server asks for another size and a
+// window manager), its console on a pseudo-terminal, input through the X
+// server's XTest extension, the screen read back as 5-6-5 pixels.
 #pragma once
 #include <X11/keysym.h>
 

@@ -14,6 +14,7 @@ using namespace e2e_scale;
 const bool screen_chosen = (e2e::use_server({1600, 1200, true}), true);
 
 constexpr int N = 2;
+constexpr int LAST_FAR_VIEW_X = 69;  // the far zoom's last origin column
 
 TEST(e2e_scale_window, EveryPixelIsABlockAndTheDoubledPointerActsOnItsPixel)
 {
@@ -39,9 +40,16 @@ TEST(e2e_scale_window, EveryPixelIsABlockAndTheDoubledPointerActsOnItsPixel)
     cells[5 * 100 + 6] = 0;  // the current tile at start
     EXPECT_TRUE(run.wait_screen([&](const e2e::screen_image &s) { return radar_shows(s, cells, 0, 0); }, 5s, &shot));
 
-    // Edge scrolling starts at the picture's last column of screen pixels.
+    // Edge scrolling starts at the picture's last column of screen pixels
+    // and goes on a cell a frame, so any origin to the right will do.
     run.move_on_screen(ox + N * FRAME_W - 1, oy + 300 * N);
-    EXPECT_TRUE(run.wait_screen([&](const e2e::screen_image &s) { return radar_shows(s, cells, 3, 0); }, 10s, &shot));
+    const auto scrolled_right = [&](const e2e::screen_image &s) {
+        for (int vx = 1; vx <= LAST_FAR_VIEW_X; ++vx)
+            if (radar_shows(s, cells, vx, 0))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(run.wait_screen(scrolled_right, 10s, &shot));
     run.point_at(320, 240);
     shot.save_png("e2e_scale_window_scrolled.png");
     EXPECT_EQ(run.quit_with_escape(), 0);
