@@ -70,6 +70,8 @@ void begin_pan()
 
 }  // namespace
 
+bool (*wheel_taken_elsewhere)() = nullptr;  // null: the view takes every notch
+
 int origin_keeping_cell(int origin, int px, int old_cell_px, int new_cell_px)
 {
     return origin + px / old_cell_px - px / new_cell_px;
@@ -77,7 +79,7 @@ int origin_keeping_cell(int origin, int px, int old_cell_px, int new_cell_px)
 
 void handle_wheel_and_pan()
 {
-    if (wheel_notches() != 0)
+    if (wheel_notches() != 0 && !(wheel_taken_elsewhere && wheel_taken_elsewhere()))
         wheel_step(wheel_notches());
     if (pointer_buttons() == MIDDLE_BUTTON_ONLY)
         begin_pan();

@@ -124,6 +124,18 @@ TEST_F(WheelInput, AStillWheelDoesNothing)
     EXPECT_NE(sel_x1, NO_SELECTION);
 }
 
+TEST_F(WheelInput, NotchesTakenElsewhereLeaveTheView)
+{
+    set_view(ZOOM_FAR, 3, 4);
+    wheel_taken_elsewhere = [] { return true; };
+    turn(WHEEL_TOWARDS);
+    wheel_taken_elsewhere = nullptr;
+    EXPECT_EQ(view_y, 4);
+    EXPECT_EQ(wheel_notches(), WHEEL_TOWARDS);  // still there for the one that took them
+    turn(WHEEL_TOWARDS);
+    EXPECT_EQ(view_y, 5);
+}
+
 // Every reader in a pass sees the same notches, and the next pass only its own.
 TEST_F(WheelInput, NotchesAreThePassesOwn)
 {
