@@ -56,6 +56,8 @@ void palette_open_step()
         turn_palette_page(1);
     if (pressed_now(key[KEY_PGUP], page_up_key))
         turn_palette_page(-1);
+    // The wheel turned away from the user goes back, as it scrolls the map up.
+    turn_palette_page(-wheel_notches());
     if (pressed_now(pointer_buttons() == LEFT_BUTTON_ONLY, left_button))
         take_tile_at_pointer();
 }

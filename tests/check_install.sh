@@ -273,7 +273,7 @@ window_option_opens_window() { # PREFIX
     done
     [[ -n $display ]] || return 1
     local full window
-    full=$(editor_window_size "$1" ":$display" "$scratch/full")
+    full=$(editor_window_size "$1" ":$display" "$scratch/full" --scale 1)
     window=$(editor_window_size "$1" ":$display" "$scratch/windowed" --window)
     kill "$xvfb_pid"
     xvfb_pid=

@@ -143,7 +143,12 @@ INSTANTIATE_TEST_SUITE_P(Palette, PaletteScript, ::testing::Values(
                  T_UP + std::vector<step>{key_after(2, KEY_PGDN, true), key_after(9, KEY_PGDN, false)} +
                      click_slot(10, 1),
                  PALETTE_PAGE_TILES + 1},
-    palette_case{"Page Up stops at the first page", MANY_TILES, T_UP + tap(2, KEY_PGUP) + click_slot(5, 4), 4}),
+    palette_case{"Page Up stops at the first page", MANY_TILES, T_UP + tap(2, KEY_PGUP) + click_slot(5, 4), 4},
+    palette_case{"the wheel towards the user turns a page on", MANY_TILES,
+                 T_UP + std::vector<step>{wheel_after(2, -1)} + click_slot(4, 3), PALETTE_PAGE_TILES + 3},
+    palette_case{"the wheel away turns back", MANY_TILES,
+                 T_UP + std::vector<step>{wheel_after(2, -2), wheel_after(4, 1)} + click_slot(6, 3),
+                 PALETTE_PAGE_TILES + 3}),
     row_name());
 
 TEST_F(PaletteInput, OpensOnThePageOfTheCurrentTile)
