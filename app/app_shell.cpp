@@ -10,6 +10,7 @@
 #include "app/frame_present.h"
 #include "app/kept_offer.h"
 #include "app/quit_signals.h"
+#include "app/scaled_screen.h"
 #include "app/start_map.h"
 #include "input/quit_request.h"
 #include "map/edit_history.h"
@@ -34,7 +35,7 @@ END_OF_FUNCTION(on_close_button)
 
 static void startup_line(int line, const char *text)
 {
-    textout(screen, font, text, 0, line * STARTUP_LINE_STEP, LIGHT_TEXT);
+    startup_text(0, line * STARTUP_LINE_STEP, text);
 }
 
 // Closes the library, then leaves the message on the console and ends the run.
@@ -62,16 +63,16 @@ void show_banner(bool map_named)
     answer_on_console(wait_console_key());
 }
 
-static void start_library()
+static void start_library(int requested_scale)
 {
     if (allegro_init() != 0)
         fail_after_exit(EXIT_NO_ALLEGRO, std::string("Error initialising Allegro ") + allegro_id);
     keep_work_at_exit();
     set_color_depth(SCREEN_DEPTH);
     buffer = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
-    if (set_gfx_mode(GFX_AUTODETECT, SCREEN_W_PX, SCREEN_H_PX, 0, 0) != 0)
+    if (open_screen(requested_scale) != 0)
         fail_after_exit(EXIT_NO_GFX_MODE, std::string("Error setting graphics mode : ") + allegro_error);
-    textprintf(screen, font, 0, 0, LIGHT_TEXT, "initialising %s", allegro_id);
+    startup_text(0, 0, (std::string("initialising ") + allegro_id).c_str());
     LOCK_FUNCTION(on_close_button);
     set_close_button_callback(on_close_button);
 }
@@ -126,13 +127,13 @@ static int wait_startup_key()
     return readkey() >> 8;
 }
 
-void init_editor()
+void init_editor(int requested_scale)
 {
     reset_editor();
     put_start_map();
     reset_history();
     mark_map_saved();
-    start_library();
+    start_library(requested_scale);
     install_devices();
     load_datafiles();
     startup_line(5, "I am not responsible for any damage, which may be caused by this software!!");

@@ -14,5 +14,7 @@ constexpr int EXIT_USAGE = 2;          // the command line asked for what the ed
 
 // Notes a recovery copy left by an earlier run, and the named map if any.
 void show_banner(bool map_named);
-void init_editor();      // the start map is on screen when it returns
+// The start map is on screen when it returns; requested_scale is --scale's
+// 1 to 4 or SCALE_AUTO.
+void init_editor(int requested_scale);
 void shutdown_editor();  // keeps unsaved changes beside the map file, then closes the library

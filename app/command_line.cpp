@@ -5,18 +5,37 @@
 
 #include "app/app_shell.h"
 #include "map/editor_state.h"
+#include "view/screen_scale.h"
 
 namespace {
+
+// An option's value, taken into the line; false when it is not one the option takes.
+using value_reader = bool (*)(const char *value, command_line &line);
 
 struct option_row {
     const char *name;
     run_request request;
+    value_reader read_value;  // null for an option without a value
+    const char *value_form;   // what the value may be, for the message
 };
 
+bool read_scale(const char *value, command_line &line)
+{
+    if (std::strcmp(value, "auto") == 0) {
+        line.scale = SCALE_AUTO;
+        return true;
+    }
+    if (value[0] < '1' || value[0] > '0' + MAX_FRAME_SCALE || value[1] != '\0')
+        return false;
+    line.scale = value[0] - '0';
+    return true;
+}
+
 const option_row OPTIONS[] = {
-    {"--help", run_request::help},
-    {"-h", run_request::help},
-    {"--version", run_request::version},
+    {"--help", run_request::help, nullptr, nullptr},
+    {"-h", run_request::help, nullptr, nullptr},
+    {"--version", run_request::version, nullptr, nullptr},
+    {"--scale", run_request::edit, read_scale, "a whole number from 1 to 4, or auto"},
 };
 
 command_line refused(const std::string &problem)
@@ -55,6 +74,12 @@ command_line parse_command_line(int argc, const char *const *argv)
             const option_row *row = find_option(arg);
             if (!row)
                 return refused(std::string("unknown option ") + arg);
+            if (row->read_value) {
+                if (++i == argc)
+                    return refused(std::string(arg) + " needs a value: " + row->value_form);
+                if (!row->read_value(argv[i], line))
+                    return refused(std::string(arg) + " " + argv[i] + ": the value must be " + row->value_form);
+            }
             if (line.request == run_request::edit)
                 line.request = row->request;
         } else if (!line.map_file.empty()) {
@@ -72,8 +97,11 @@ const char *usage_text()
 {
     return "usage: tessarn [FILE]\n"
            "       tessarn --help | --version\n"
+           "       tessarn --scale N|auto [FILE]\n"
            "Edits the map FILE (vexa00.map when none is named) with the tiles of\n"
-           "tile.dat and the editor's art in tesar.dat, both in the current folder.\n";
+           "tile.dat and the editor's art in tesar.dat, both in the current folder.\n"
+           "--scale N shows every pixel as an N x N block (N from 1 to 4); auto\n"
+           "takes the largest N that fits the screen.\n";
 }
 
 int answer_without_editing(const command_line &line)

@@ -1,5 +1,5 @@
 // What the editor is asked to do by its command line:
-//   tessarn [--help] [--version] [FILE]
+//   tessarn [--help] [--version] [--scale N|auto] [FILE]
 #pragma once
 #include <string>
 
@@ -13,6 +13,7 @@ enum class run_request {
 struct command_line {
     run_request request = run_request::edit;
     std::string map_file;  // FILE, empty when none is named
+    int scale = 1;         // --scale: 1 to MAX_FRAME_SCALE, or SCALE_AUTO
     std::string problem;   // for usage_error: what was wrong, in a sentence
 };
 

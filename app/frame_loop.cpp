@@ -7,7 +7,9 @@
 #include "input/input_mode.h"
 #include "input/keys.h"
 #include "input/mouse.h"
+#include "input/pointer.h"
 #include "input/quit_request.h"
+#include "input/wheel_pan.h"
 #include "view/map_view.h"
 
 constexpr int HIDDEN_PASS_MS = 5;  // rest of a pass that shows nothing, so a held mode does not spin
@@ -23,6 +25,8 @@ static void editing_pass()
         resume_after_mode(handle_mouse);
     else
         handle_mouse();
+    if (!mode_holds())
+        handle_wheel_and_pan();
 }
 
 static void show_pass()
@@ -47,7 +51,9 @@ static bool run_ends() { return !mode_holds() && (key[KEY_ESC] || quit_requested
 
 void main_loop()
 {
+    read_wheel();  // notches turned before the first pass are not the first pass's
     while (!run_ends()) {
+        read_wheel();
         if (mode_holds())
             run_mode_pass();
         else

@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     if (!line.map_file.empty())
         set_map_path(line.map_file);
     show_banner(!line.map_file.empty());
-    init_editor();
+    init_editor(line.scale);
     main_loop();
     shutdown_editor();
     end_as_signalled();

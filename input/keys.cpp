@@ -7,6 +7,7 @@
 #include "input/edit_steps.h"
 #include "input/held_keys.h"
 #include "input/input_mode.h"
+#include "input/palette_input.h"
 #include "input/pointer_edit.h"
 #include "map/map_grid.h"
 #include "view/view_state.h"
@@ -26,6 +27,7 @@ static void finish_keys()
 {
     keep_view_in_map();
     handle_edit_keys();
+    handle_palette_keys();
 }
 
 void handle_keys()

@@ -7,6 +7,7 @@
 #include "input/pointer.h"
 #include "input/pointer_edit.h"
 #include "input/quit_request.h"
+#include "input/stroke.h"
 #include "view/art_layout.h"
 #include "view/frame_state.h"
 #include "view/view_state.h"
@@ -55,7 +56,7 @@ void ask_claimants()
     }
     if (!claimed) {
         sel_x1 = NO_SELECTION;  // a paint ends the block selection
-        paint_cell();
+        paint_stroke();
         note_painting();
     }
     right_button_stage();
@@ -97,6 +98,7 @@ void scroll_at_edges()
 
 void handle_mouse()
 {
+    begin_mouse_pass();
     scroll_at_edges();
     if (pointer_buttons() != LEFT_BUTTON_ONLY) {
         right_button_stage();

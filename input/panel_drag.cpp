@@ -1,14 +1,13 @@
 #include "input/panel_drag.h"
 
-#include <chrono>
 #include <cstdint>
 
 #include "input/input_mode.h"
+#include "input/notice_wait.h"
 #include "input/pointer.h"
 #include "input/quit_request.h"
 #include "map/map_grid.h"
 #include "view/art_layout.h"
-#include "view/file_notice.h"
 #include "view/frame_state.h"
 #include "view/radar_panel.h"
 #include "view/view_state.h"
@@ -23,19 +22,6 @@ bool pointer_on_button(const art_rect &r)
 {
     return panel_x + r.x1 <= pointer_x() && pointer_x() <= panel_x + r.x2 &&
            panel_y + r.y1 <= pointer_y() && pointer_y() <= panel_y + r.y2;
-}
-
-std::chrono::steady_clock::time_point notice_shown;  // when the last notice went onto the screen
-
-bool notice_showing() { return std::chrono::steady_clock::now() - notice_shown < std::chrono::milliseconds(NOTICE_MS); }
-
-// The notice stays on the screen, with nothing else done, for its time.
-const input_mode NOTICE = {notice_showing, mode_frame::hidden};
-
-void show_notice_for_its_time()
-{
-    notice_shown = std::chrono::steady_clock::now();
-    begin_mode(NOTICE);
 }
 
 // Each action reports whether it counts as a button press.
@@ -57,15 +43,13 @@ bool step_tile_down()
 
 bool press_save()
 {
-    save_map();
-    show_notice_for_its_time();
+    save_map_with_notice();
     return true;
 }
 
 bool press_load()
 {
-    load_map();
-    show_notice_for_its_time();
+    load_map_with_notice();
     return true;
 }
 bool press_fill() { fill_map(current_tile); return true; }
@@ -168,17 +152,20 @@ void test_buttons()
 
 }  // namespace
 
-bool pointer_in_panel_window()
+bool panel_window_at(int x, int y)
 {
-    return strictly_between(panel_x, pointer_x(), panel_x + PANEL_W) &&
-           strictly_between(panel_y, pointer_y(), panel_y + PANEL_H);
+    return strictly_between(panel_x, x, panel_x + PANEL_W) && strictly_between(panel_y, y, panel_y + PANEL_H);
 }
 
-bool pointer_on_radar_title()
+bool radar_title_at(int x, int y)
 {
-    return strictly_between(radar_x, pointer_x(), radar_x + RADAR_PX) &&
-           strictly_between(radar_y - RADAR_TITLE_H, pointer_y(), radar_y - 1);
+    return strictly_between(radar_x, x, radar_x + RADAR_PX) &&
+           strictly_between(radar_y - RADAR_TITLE_H, y, radar_y - 1);
 }
+
+bool pointer_in_panel_window() { return panel_window_at(pointer_x(), pointer_y()); }
+
+bool pointer_on_radar_title() { return radar_title_at(pointer_x(), pointer_y()); }
 
 void panel_click()
 {

@@ -1,5 +1,7 @@
 #include "map/map_edit.h"
 
+#include <cstdlib>
+
 bool paint_at(cell_pos c, int tile)
 {
     if (!cell_in_map(c))
@@ -14,4 +16,27 @@ bool pick_at(cell_pos c)
         return false;
     current_tile = map_cells[cell_index(c.x, c.y)];
     return true;
+}
+
+// Bresenham's walk: one cell per step along the longer axis.
+std::vector<cell_pos> cells_on_line(cell_pos a, cell_pos b)
+{
+    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    std::vector<cell_pos> cells;
+    int err = dx + dy;
+    for (cell_pos c = a;; ) {
+        cells.push_back(c);
+        if (c.x == b.x && c.y == b.y)
+            return cells;
+        const int twice = 2 * err;
+        if (twice >= dy) {
+            err += dy;
+            c.x += sx;
+        }
+        if (twice <= dx) {
+            err += dx;
+            c.y += sy;
+        }
+    }
 }

@@ -10,6 +10,28 @@ void fill_map(int tile)
     std::fill(map_cells, map_cells + MAP_CELLS, static_cast<uint16_t>(tile));
 }
 
+void fill_block(map_rect cells, int tile)
+{
+    for (int x = std::max(0, cells.x1); x <= std::min(MAP_SIZE - 1, cells.x2); ++x)
+        for (int y = std::max(0, cells.y1); y <= std::min(MAP_SIZE - 1, cells.y2); ++y)
+            map_cells[cell_index(x, y)] = static_cast<uint16_t>(tile);
+}
+
+int replace_tile(int from, int to)
+{
+    const uint16_t old_tile = static_cast<uint16_t>(from);
+    const uint16_t new_tile = static_cast<uint16_t>(to);
+    if (old_tile == new_tile)
+        return 0;
+    int changed = 0;
+    for (uint16_t &cell : map_cells)
+        if (cell == old_tile) {
+            cell = new_tile;
+            ++changed;
+        }
+    return changed;
+}
+
 void copy_map_block(map_rect cells)
 {
     // Small blocks still take a whole COPY_SIZE square, so the clipboard

@@ -176,69 +176,155 @@ static void adopt(int fd, const struct stat &old)
     static_cast<void>(mode_kept);
 }
 
-// The temp file's whole life up to the rename; on failure error is set
-// and the caller removes the temp file. A held file stays open, locked.
-static bool fill_and_close(int fd, const std::string &path, const void *bytes, size_t size, const struct stat *old,
-                           bool hold, std::string &error)
-{
-    bool ok = write_fully(fd, static_cast<const uint8_t *>(bytes), size) ||
-              failed(error, "cannot write " + path);
-    if (ok && old)
-        adopt(fd, *old);
-    ok = ok && (fsync(fd) == 0 || failed(error, "cannot flush " + path + " to the disk"));
-    ok = ok && (!hold || flock(fd, LOCK_EX | LOCK_NB) == 0 || failed(error, "cannot lock " + path));
-    if (ok && hold)
-        return true;
-    const int closed = close(fd);
-    return ok && (closed == 0 || failed(error, "cannot finish writing " + path));
-}
-
 // Makes the folder's entries durable. A file system that cannot sync a
 // folder (EINVAL) has nothing more to flush.
 static bool sync_folder(int folder_fd) { return fsync(folder_fd) == 0 || errno == EINVAL; }
 
-// Everything that can fail happens before the rename, the folder's sync
-// included, so a failure always leaves the old file and a success the new.
-static bool write_beside(int folder_fd, const std::string &path, const std::string &target, const void *bytes,
-                         size_t size, const struct stat *old, const safe_write_extras &extras, std::string &error)
+constexpr size_t STREAM_PIECE_BYTES = size_t(1) << 20;  // bytes gathered before one write: few calls, little memory
+
+// Keeps the first failure; the later steps then do nothing.
+static void stream_failed(safe_stream &stream, const std::string &step)
 {
-    std::string temp_path;
-    const int fd = create_temp_beside(target, temp_path);
-    if (fd < 0)
+    if (stream.error.empty())
+        failed(stream.error, step);
+}
+
+static void flush_pending(safe_stream &stream)
+{
+    if (stream.error.empty() && !stream.pending.empty()) {
+        if (write_fully(stream.fd, stream.pending.data(), stream.pending.size()))
+            stream.flushed += stream.pending.size();
+        else
+            stream_failed(stream, "cannot write " + stream.path);
+    }
+    stream.pending.clear();
+}
+
+static void close_stream(safe_stream &stream)
+{
+    if (stream.fd >= 0)
+        close(stream.fd);
+    if (stream.folder_fd >= 0)
+        close(stream.folder_fd);
+    stream.fd = stream.folder_fd = -1;
+    stream.pending = std::vector<uint8_t>();
+}
+
+bool safe_stream_open(safe_stream &stream, const std::string &path, std::string &error)
+{
+    stream = safe_stream{};
+    stream.path = path;
+    if (!find_target(path, stream.target, stream.old, stream.replaces, error))
+        return false;
+    stream.folder_fd = open(folder_of(stream.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (stream.folder_fd < 0)
         return failed(error, "cannot create a new file beside " + path);
+    remove_stale_temps(stream.folder_fd, base_of(stream.target));
+    stream.fd = create_temp_beside(stream.target, stream.temp_path);
+    if (stream.fd < 0) {
+        failed(error, "cannot create a new file beside " + path);
+        close_stream(stream);
+        return false;
+    }
+    stream.pending.reserve(STREAM_PIECE_BYTES);
+    return true;
+}
+
+void safe_stream_write(safe_stream &stream, const void *bytes, size_t size)
+{
+    const uint8_t *data = static_cast<const uint8_t *>(bytes);
+    if (stream.pending.size() + size > STREAM_PIECE_BYTES)
+        flush_pending(stream);
+    if (size < STREAM_PIECE_BYTES) {
+        stream.pending.insert(stream.pending.end(), data, data + size);
+        return;
+    }
+    if (stream.error.empty() && !write_fully(stream.fd, data, size))
+        stream_failed(stream, "cannot write " + stream.path);
+    stream.flushed += size;
+}
+
+void safe_stream_rewrite(safe_stream &stream, uint64_t offset, const void *bytes, size_t size)
+{
+    flush_pending(stream);
+    if (!stream.error.empty())
+        return;
+    if (offset + size > stream.flushed) {
+        errno = EINVAL;
+        return stream_failed(stream, "cannot write " + stream.path + " past its end");
+    }
+    const uint8_t *data = static_cast<const uint8_t *>(bytes);
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = pwrite(stream.fd, data + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return stream_failed(stream, "cannot write " + stream.path);
+        done += size_t(n);
+    }
+}
+
+void safe_stream_abandon(safe_stream &stream)
+{
+    if (stream.fd >= 0)
+        unlink(stream.temp_path.c_str());
+    close_stream(stream);
+}
+
+// Everything that can fail happens before the rename, the folder's sync
+// and the caller's own step included, so a failure always leaves the old
+// file and a success the new.
+static bool finish_stream(safe_stream &stream, std::string &error, const safe_write_extras &extras)
+{
+    flush_pending(stream);
+    const std::string &path = stream.path;
     const bool hold = extras.held_fd != nullptr;
-    const bool filled = fill_and_close(fd, path, bytes, size, old, hold, error);
-    bool ok = filled && (sync_folder(folder_fd) || failed(error, "cannot sync the folder " + folder_of(target)));
-    ok = ok && (!extras.before_rename || extras.before_rename(target, error));
-    ok = ok && (rename(temp_path.c_str(), target.c_str()) == 0 || failed(error, "cannot replace " + path));
-    if (!ok)
-        unlink(temp_path.c_str());
-    if (hold && filled && !ok)
-        close(fd);
+    if (stream.error.empty() && stream.replaces)
+        adopt(stream.fd, stream.old);
+    if (stream.error.empty() && fsync(stream.fd) != 0)
+        stream_failed(stream, "cannot flush " + path + " to the disk");
+    if (stream.error.empty() && hold && flock(stream.fd, LOCK_EX | LOCK_NB) != 0)
+        stream_failed(stream, "cannot lock " + path);
+    const int held = hold ? stream.fd : -1;
+    const int closed = hold ? 0 : close(stream.fd);
+    stream.fd = -1;
+    if (stream.error.empty() && closed != 0)
+        stream_failed(stream, "cannot finish writing " + path);
+    if (stream.error.empty() && !sync_folder(stream.folder_fd))
+        stream_failed(stream, "cannot sync the folder " + folder_of(stream.target));
+    if (stream.error.empty() && extras.before_rename)
+        extras.before_rename(stream.target, stream.error);
+    if (stream.error.empty() && rename(stream.temp_path.c_str(), stream.target.c_str()) != 0)
+        stream_failed(stream, "cannot replace " + path);
+    const bool ok = stream.error.empty();
+    if (ok)
+        sync_folder(stream.folder_fd);  // makes the rename last; the new file is in place whatever it says
+    else
+        unlink(stream.temp_path.c_str());
+    if (hold && !ok)
+        close(held);
     if (hold)
-        *extras.held_fd = ok ? fd : -1;
+        *extras.held_fd = ok ? held : -1;
+    error = stream.error;
+    close_stream(stream);
     return ok;
+}
+
+bool safe_stream_finish(safe_stream &stream, std::string &error)
+{
+    return finish_stream(stream, error, safe_write_extras{});
 }
 
 bool safe_write(const std::string &path, const void *bytes, size_t size, std::string &error,
                 const safe_write_extras &extras)
 {
-    std::string target;
-    struct stat old;
-    bool exists = false;
     if (extras.held_fd)
         *extras.held_fd = -1;
-    if (!find_target(path, target, old, exists, error))
+    safe_stream stream;
+    if (!safe_stream_open(stream, path, error))
         return false;
-    const int folder_fd = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd < 0)
-        return failed(error, "cannot create a new file beside " + path);
-    remove_stale_temps(folder_fd, base_of(target));
-    const bool ok = write_beside(folder_fd, path, target, bytes, size, exists ? &old : nullptr, extras, error);
-    if (ok)
-        sync_folder(folder_fd);  // makes the rename last; the new file is in place whatever it says
-    close(folder_fd);
-    return ok;
+    safe_stream_write(stream, bytes, size);
+    return finish_stream(stream, error, extras);
 }
 
 bool safe_write(const std::string &path, const void *bytes, size_t size, std::string &error)

@@ -2,9 +2,13 @@
 // file beside the target, which is synced and then renamed over it. Plain
 // C++, used for every file the editor and tessarn-map write.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Writes size bytes to path. If path is a symbolic link, the file it
 // leads to is replaced, in its own folder, and the link stays; a dangling
@@ -16,6 +20,35 @@
 // folder at path is refused without being opened. Temporary files that
 // saves of processes no longer running left beside the target are removed.
 bool safe_write(const std::string &path, const void *bytes, size_t size, std::string &error);
+
+// The same replacement for a file made in pieces, so a file larger than
+// memory never sits whole in it: nothing changes at path until
+// safe_stream_finish renames the finished file in.
+struct safe_stream {
+    std::string path;             // as given, for the messages
+    std::string target;           // the file path leads to, which the new one replaces
+    std::string temp_path;        // the hidden file beside target the bytes go to
+    int fd = -1, folder_fd = -1;  // the temp file and target's folder, open while the stream is
+    bool replaces = false;        // a file is at target, whose mode and owner the new one takes
+    struct stat old {};
+    std::vector<uint8_t> pending; // bytes not yet written, gathered to write in large pieces
+    uint64_t flushed = 0;         // bytes written to the temp file so far
+    std::string error;            // the first failure; once set, writes do nothing
+};
+
+// Checks path as safe_write does and creates the temp file beside it.
+// False with error set (and nothing left behind) if either fails.
+bool safe_stream_open(safe_stream &stream, const std::string &path, std::string &error);
+// Adds bytes at the end. A failure is kept and reported by safe_stream_finish.
+void safe_stream_write(safe_stream &stream, const void *bytes, size_t size);
+// Replaces size bytes from offset, all within what was already written:
+// a count at the start that is known only at the end.
+void safe_stream_rewrite(safe_stream &stream, uint64_t offset, const void *bytes, size_t size);
+// Syncs the new file and renames it over path; false with error set (the
+// old file untouched, the temp file removed) if any step failed.
+bool safe_stream_finish(safe_stream &stream, std::string &error);
+// Gives the new file up: the temp file is removed and path is as it was.
+void safe_stream_abandon(safe_stream &stream);
 
 // What a caller may add to a safe write, both run just before the rename.
 struct safe_write_extras {

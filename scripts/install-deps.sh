@@ -6,10 +6,11 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config liballegro4-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb libx11-dev libxtst-dev libpng-dev
-             nlohmann-json3-dev libtinyxml2-dev clang libclang-rt-14-dev tiled
-             dpkg-dev file desktop-file-utils groff-base x11-utils)
+             nlohmann-json3-dev libtinyxml2-dev zlib1g-dev libzstd-dev clang libclang-rt-14-dev tiled
+             dpkg-dev file desktop-file-utils groff-base x11-utils lintian
+             xdg-utils shared-mime-info libglib2.0-bin openbox)
 else
-  packages+=(libpng-dev nlohmann-json3-dev libtinyxml2-dev)
+  packages+=(libpng-dev nlohmann-json3-dev libtinyxml2-dev zlib1g-dev libzstd-dev)
 fi
 
 missing=()

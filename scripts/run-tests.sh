@@ -6,7 +6,7 @@
 # tests/check_install.sh), the unit and end-to-end tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a random-input soak of
 # the sanitized editor, and bounded fuzzing runs of the map file decoder,
-# the datafile check and tessarn-map's CSV and Tiled importers.
+# the datafile check and tessarn-map's CSV, Tiled JSON and Tiled XML importers.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -28,17 +28,22 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE soak
 echo "== soak of the sanitized editor"
 TESSARN_SOAK_BINARY="$repo/build-asan/tessarn" ctest --test-dir build --output-on-failure -L soak
 
-echo "== fuzzing the map file decoder, the datafile check and both importers"
+echo "== fuzzing the map file decoder, the datafile check and the three importers"
 CXX=clang++ cmake -S . -B build-fuzz -DTESSARN_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$jobs" --target fuzz_map_record fuzz_datafile_scan fuzz_csv_import fuzz_tmj_import
+cmake --build build-fuzz -j"$jobs" --target fuzz_map_record fuzz_datafile_scan fuzz_csv_import fuzz_tmj_import \
+  fuzz_tmx_import
 # Seeds made here rather than kept: a map of version 0.55, and a map as
-# tessarn-map exports it to CSV and to Tiled.
+# tessarn-map exports it to CSV and to Tiled, JSON and XML in each encoding.
 seeds=build-fuzz/seeds
 mkdir -p "$seeds"
 { head -c 8 tests/golden/columns.map; printf '\xcd\xcc\x0c\x3f'; tail -c +13 tests/golden/columns.map; } \
   >"$seeds/version_055.map"
 build/tessarn-map export tests/golden/columns.map "$seeds/columns.csv"
 build/tessarn-map export tests/golden/columns.map "$seeds/columns.tmj" --tiles build/data/tile.dat
+for encoding in csv base64 zlib gzip zstd; do
+  build/tessarn-map export tests/golden/columns.map "$seeds/columns_$encoding.tmx" --tiles build/data/tile.dat \
+    --encoding "$encoding"
+done
 list() { printf '%s,' "$@" | sed 's/,$//'; }
 fuzz() { "build-fuzz/tests/$1" -seed=1 -artifact_prefix=build-fuzz/ "${@:2}"; }
 fuzz fuzz_map_record -runs=30000 -max_len=20100 \
@@ -46,3 +51,5 @@ fuzz fuzz_map_record -runs=30000 -max_len=20100 \
 fuzz fuzz_datafile_scan -runs=200000 -max_len=4096 -seed_inputs="$(list tests/fuzz/seeds/datafile/*)"
 fuzz fuzz_csv_import -runs=20000 -max_len=65536 -seed_inputs="$(list tests/fuzz/seeds/csv/* "$seeds/columns.csv")"
 fuzz fuzz_tmj_import -runs=20000 -max_len=65536 -seed_inputs="$(list tests/fuzz/seeds/tmj/* "$seeds/columns.tmj")"
+fuzz fuzz_tmx_import -runs=20000 -max_len=65536 \
+  -seed_inputs="$(list tests/fuzz/seeds/tmx/* "$seeds"/columns_*.tmx)"

@@ -1,5 +1,6 @@
 // Cost of composing one frame in each zoom mode, as the frame loop does it
-// and by the straightforward reference, against a plain copy of one
+// and by the straightforward reference, and of one frame of the tile
+// palette over a large set, against a plain copy of one
 // 640 x 480 16-bit frame into another, measured in the same run.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,9 @@
 #include "tests/frame_reference.h"
 #include "tests/test_support.h"
 #include "view/map_view.h"
+#include "view/palette_pages.h"
+#include "view/tile_image.h"
+#include "view/tile_palette.h"
 
 namespace {
 
@@ -50,6 +54,31 @@ void reference_frame_zoom(benchmark::State &state)
     }
 }
 BENCHMARK(reference_frame_zoom)->Arg(ZOOM_NEAR)->Arg(ZOOM_FAR);
+
+constexpr int LARGE_SET = 8217;  // tiles of the largest tile sheet tried
+
+// Each frame turns a page, as a held Page Down or the wheel would, so every page is drawn in turn.
+void palette_frame(benchmark::State &state)
+{
+    varied_state(ZOOM_FAR);
+    DATAFILE *usual = tiles_data;
+    static DATAFILE *large = make_test_tiles(LARGE_SET);
+    tiles_data = large;
+    prepare_tile_images(large);
+    palette_shown = true;
+    palette_hover = 100;
+    const int pages = palette_page_count(LARGE_SET);
+    for (auto _ : state) {
+        palette_page = (palette_page + 1) % pages;
+        clear_frame_background();
+        draw_frame();
+        benchmark::ClobberMemory();
+    }
+    palette_shown = false;
+    tiles_data = usual;
+    prepare_tile_images(usual);
+}
+BENCHMARK(palette_frame);
 
 }  // namespace
 

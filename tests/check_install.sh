@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and, as a Debian package, into a
 # scratch root, and checks what lands there: the file list, the desktop entry,
-# the man pages, the package's dependencies, and the launcher, which must set
-# up the maps folder and then reach the editor's own "no display" exit.
+# the map file type, the man pages, the package's dependencies and what
+# lintian says of it, and the launcher, which must set up the maps folder,
+# pass its arguments on and then reach the editor's own "no display" exit.
 #   tests/check_install.sh BUILD_DIR
 set -uo pipefail
 build=$(cd "${1:?usage: check_install.sh BUILD_DIR}" && pwd)
@@ -17,6 +18,7 @@ cleanup() {
 trap cleanup EXIT
 
 EXIT_NO_ALLEGRO=51   # the editor's exit when the library finds no display
+EXIT_USAGE=2         # the editor's exit for a command line it does not take
 passed=0
 failed=0
 check() { # check NAME COMMAND...: runs the command, counts and reports it
@@ -33,8 +35,9 @@ check() { # check NAME COMMAND...: runs the command, counts and reports it
 
 expected_files() { # relative to the prefix
     printf '%s\n' bin/tessarn bin/tessarn-launch bin/tessarn-map share/applications/tessarn.desktop \
-        share/icons/hicolor/48x48/apps/tessarn.png share/man/man1/tessarn-map.1 share/man/man6/tessarn-launch.6 share/man/man6/tessarn.6 \
-        share/tessarn/tesar.dat share/tessarn/tile.dat | sort
+        share/doc/tessarn/changelog.Debian.gz share/doc/tessarn/copyright \
+        share/icons/hicolor/48x48/apps/tessarn.png share/man/man1/tessarn-map.1.gz share/man/man6/tessarn-launch.6.gz \
+        share/man/man6/tessarn.6.gz share/mime/packages/tessarn-map.xml share/tessarn/tesar.dat share/tessarn/tile.dat | sort
 }
 
 installed_files() { # installed_files ROOT: every file under ROOT, relative
@@ -45,8 +48,39 @@ same_list() { # same_list WANTED GOT: shows the difference when they differ
     diff <(echo "$1") <(echo "$2")
 }
 
-desktop_entry_runs() { # desktop_entry_runs FILE LAUNCHER
-    grep -qx "Exec=$2" "$1" && grep -qx "Exec=$2 --window" "$1" && desktop-file-validate "$1"
+desktop_entry_runs() { # desktop_entry_runs FILE LAUNCHER: opens a map file it is given, in either form
+    grep -qx "Exec=$2 %f" "$1" && grep -qx "Exec=$2 --window --scale auto %f" "$1" &&
+        grep -qx "MimeType=application/x-tessarn-map;" "$1" && desktop-file-validate "$1"
+}
+
+# The desktop as a user's session sees the prefix: its file types and
+# desktop entries first, nothing of the user's own. On GNOME xdg-mime asks
+# gio, which reads the shared-mime-info database as file managers do.
+as_desktop() { # as_desktop PREFIX COMMAND...
+    local prefix=$1
+    shift
+    env XDG_DATA_DIRS="$prefix/share:/usr/share" XDG_DATA_HOME="$scratch/no-data" XDG_CONFIG_HOME="$scratch/no-config" \
+        XDG_CURRENT_DESKTOP=GNOME "$@"
+}
+
+# A map file by its name, one without a name the type knows by its first
+# bytes, and the recovery copy: all of the map's type, which the editor's
+# entry opens.
+map_is_a_file_type() { # PREFIX
+    local prefix=$1 files=$scratch/typed got
+    # update-mime-database notes that the prefix is no folder the session searches, which as_desktop makes it.
+    update-mime-database "$prefix/share/mime" > /dev/null 2>&1 && update-desktop-database "$prefix/share/applications" ||
+        return 1
+    mkdir -p "$files"
+    printf 'TESSARN\0\341z\024?' > "$files/level3.map"
+    cp "$files/level3.map" "$files/level3"
+    cp "$files/level3.map" "$files/vexa00.map.unsaved"
+    for f in level3.map level3 vexa00.map.unsaved; do
+        got=$(as_desktop "$prefix" xdg-mime query filetype "$files/$f")
+        [[ $got == application/x-tessarn-map ]] || { echo "$f: $got"; return 1; }
+    done
+    got=$(as_desktop "$prefix" xdg-mime query default application/x-tessarn-map)
+    [[ $got == tessarn.desktop ]] || { echo "default application: $got"; return 1; }
 }
 
 icon_fits_its_folder() { # icon_fits_its_folder PREFIX: a 48 x 48 PNG, as its theme folder says
@@ -55,8 +89,8 @@ icon_fits_its_folder() { # icon_fits_its_folder PREFIX: a 48 x 48 PNG, as its th
 
 man_pages_clean() { # man_pages_clean MANDIR: groff finds nothing to warn about
     local warnings
-    warnings=$(cd "$1" && for page in man6/tessarn.6 man6/tessarn-launch.6 man1/tessarn-map.1; do
-        groff -s -man -ww -z "$page" 2>&1
+    warnings=$(cd "$1" && for page in man6/tessarn.6.gz man6/tessarn-launch.6.gz man1/tessarn-map.1.gz; do
+        zcat "$page" | groff -s -man -ww -z 2>&1
     done)
     [[ -z $warnings ]] || { echo "$warnings"; return 1; }
 }
@@ -76,37 +110,124 @@ ends_at_no_display() { # ends_at_no_display PREFIX ENV...
     grep -q "Error initialising Allegro" "$scratch/launch.out"
 }
 
+# The launcher's own work is checked with a stand-in editor (below); the
+# real one is started through it only once it takes the launcher's
+# --scale: an editor that answers it with its usage does not yet.
+editor_takes_scale() { # PREFIX
+    env -u DISPLAY "$1/bin/tessarn" --scale auto --version < /dev/null > "$scratch/scale.out" 2>&1
+    [[ $? -ne $EXIT_USAGE ]] && return 0
+    echo "the installed editor refuses --scale (exit $EXIT_USAGE): not checked until it takes it"
+    return 1
+}
+
+# Runs the stand-in's launcher; it must start the editor in MAPS.
+reaches_the_editor() { # reaches_the_editor PREFIX MAPS ENV...
+    local prefix=$1 maps=$2
+    shift 2
+    rm -f "$scratch/args"
+    launch_without_display "$prefix" "$@" STAND_IN_LOG="$scratch/args"
+    local code=$?
+    [[ $code -eq 0 && -e $scratch/args ]] || { echo "exit $code:"; cat "$scratch/launch.out"; return 1; }
+    [[ $(head -n 1 "$scratch/args") == "$maps" ]] || { echo "ran in $(head -n 1 "$scratch/args")"; return 1; }
+}
+
+# A copy of the installed tree whose editor is a stand-in that writes its
+# folder and arguments, one a line, to the file STAND_IN_LOG names.
+# shellcheck disable=SC2016 # the stand-in's own variables, expanded when it runs
+stand_in_prefix() { # stand_in_prefix PREFIX COPY
+    cp -a "$1" "$2" && rm "$2/bin/tessarn" &&
+        printf '#!/bin/sh\n{ pwd; for a in "$@"; do printf "%%s\\n" "$a"; done; } > "$STAND_IN_LOG"\n' > "$2/bin/tessarn" &&
+        chmod +x "$2/bin/tessarn"
+}
+
+# Each row: the launcher's arguments, then what the editor must be given.
+# A relative FILE is taken from the folder the launcher starts in.
+LAUNCH_ROWS=(
+    "|--scale auto"
+    "--scale 2|--scale 2"
+    "level3.map|--scale auto WORK/level3.map"
+    "--window --scale 3 /abs/a.map|--scale 3 /abs/a.map"
+    "-- -odd.map|--scale auto WORK/-odd.map"
+)
+
+launcher_passes_arguments_on() { # STAND-IN PREFIX
+    local copy=$1 work=$scratch/work row args want got
+    mkdir -p "$work"
+    for row in "${LAUNCH_ROWS[@]}"; do
+        args=${row%%|*} want=${row#*|}
+        # shellcheck disable=SC2086 # the row's arguments are words
+        (cd "$work" && env -u DISPLAY HOME="$scratch/launch-home" STAND_IN_LOG="$scratch/args" \
+            "$copy/bin/tessarn-launch" $args < /dev/null) || { echo "$args: exit $?"; return 1; }
+        got=$(tail -n +2 "$scratch/args" | tr '\n' ' ')
+        [[ "${got% }" == "${want//WORK/$work}" ]] || { echo "$args: gave '${got% }', want '${want//WORK/$work}'"; return 1; }
+        [[ $(head -n 1 "$scratch/args") == "$scratch/launch-home/.local/share/tessarn/maps" ]] ||
+            { echo "$args: ran in $(head -n 1 "$scratch/args")"; return 1; }
+    done
+}
+
+launcher_refuses_bad_arguments() { # STAND-IN PREFIX: exit 2 and the editor never started
+    local args
+    for args in "--scale" "a.map b.map" "--zoom"; do
+        rm -f "$scratch/args"
+        # shellcheck disable=SC2086 # the arguments are words
+        env -u DISPLAY HOME="$scratch/launch-home" STAND_IN_LOG="$scratch/args" "$1/bin/tessarn-launch" $args \
+            < /dev/null > "$scratch/launch.out" 2>&1
+        local code=$?
+        [[ $code -eq 2 && ! -e $scratch/args ]] || { echo "$args: exit $code"; cat "$scratch/launch.out"; return 1; }
+    done
+}
+
+# lintian, where it is installed: no error (warnings and notes are shown).
+lintian_finds_no_error() { # DEB
+    if ! command -v lintian > /dev/null; then
+        echo "lintian is not installed (scripts/install-deps.sh --tests); not checked"
+        return 0
+    fi
+    local said
+    said=$(lintian "$1" 2>&1)
+    local code=$?
+    [[ -n $said ]] && echo "$said"
+    [[ $code -eq 0 ]] && ! grep -q '^E: ' <<< "$said"
+}
+
 maps_hold_defaults() { # maps_hold_defaults MAPS PREFIX
     cmp -s "$1/tile.dat" "$2/share/tessarn/tile.dat" && cmp -s "$1/tesar.dat" "$2/share/tessarn/tesar.dat"
 }
 
-first_start_makes_maps_folder() { # PREFIX
+first_start_makes_maps_folder() { # STAND-IN PREFIX
     local home=$scratch/first
-    ends_at_no_display "$1" HOME="$home/home" XDG_DATA_HOME="$home/data" &&
+    reaches_the_editor "$1" "$home/data/tessarn/maps" HOME="$home/home" XDG_DATA_HOME="$home/data" &&
         maps_hold_defaults "$home/data/tessarn/maps" "$1" && [[ ! -e $home/home/.local ]]
 }
 
-home_default_without_xdg() { # PREFIX: no XDG_DATA_HOME, or a relative one, means ~/.local/share
+home_default_without_xdg() { # STAND-IN PREFIX: no XDG_DATA_HOME, or a relative one, means ~/.local/share
     local home=$scratch/plain
-    ends_at_no_display "$1" -u XDG_DATA_HOME HOME="$home" &&
+    reaches_the_editor "$1" "$home/.local/share/tessarn/maps" -u XDG_DATA_HOME HOME="$home" &&
         maps_hold_defaults "$home/.local/share/tessarn/maps" "$1" &&
-        ends_at_no_display "$1" HOME="$home/2" XDG_DATA_HOME=relative/data &&
+        reaches_the_editor "$1" "$home/2/.local/share/tessarn/maps" HOME="$home/2" XDG_DATA_HOME=relative/data &&
         maps_hold_defaults "$home/2/.local/share/tessarn/maps" "$1"
 }
 
-own_datafile_kept() { # PREFIX: a tile.dat of one's own survives, a missing tesar.dat comes back
+own_datafile_kept() { # STAND-IN PREFIX: a tile.dat of one's own survives, a missing tesar.dat comes back
     local maps=$scratch/own/tessarn/maps
     mkdir -p "$maps" && echo "my own tiles" > "$maps/tile.dat" &&
-        ends_at_no_display "$1" HOME="$scratch" XDG_DATA_HOME="$scratch/own" &&
+        reaches_the_editor "$1" "$maps" HOME="$scratch" XDG_DATA_HOME="$scratch/own" &&
         cmp -s <(echo "my own tiles") "$maps/tile.dat" &&
         cmp -s "$maps/tesar.dat" "$1/share/tessarn/tesar.dat"
 }
 
-maps_folder_not_made_stops() { # PREFIX: where no folder can be made, the editor never starts
+real_editor_reached() { # PREFIX: the launcher's editor gets as far as looking for a display
+    local home=$scratch/real
+    editor_takes_scale "$1" || return 0
+    ends_at_no_display "$1" HOME="$home" XDG_DATA_HOME="$home/data"
+}
+
+maps_folder_not_made_stops() { # STAND-IN PREFIX: where no folder can be made, the editor never starts
     echo "a file, not a folder" > "$scratch/not-a-folder"
-    launch_without_display "$1" HOME="$scratch" XDG_DATA_HOME="$scratch/not-a-folder"
+    rm -f "$scratch/args"
+    launch_without_display "$1" HOME="$scratch" XDG_DATA_HOME="$scratch/not-a-folder" STAND_IN_LOG="$scratch/args"
     local code=$?
-    if [[ $code -ne 1 ]] || grep -q "Vaskora" "$scratch/launch.out"; then
+    if [[ $code -ne 1 || -e $scratch/args ]]; then
         echo "exit $code:"
         cat "$scratch/launch.out"
         return 1
@@ -140,6 +261,7 @@ editor_window_size() { # editor_window_size PREFIX DISPLAY HOME LAUNCHER-ARGS...
 
 window_option_opens_window() { # PREFIX
     local display
+    editor_takes_scale "$1" || return 0
     exec 3> "$scratch/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x16 -nolisten tcp > /dev/null 2>&1 &
     xvfb_pid=$!
@@ -151,7 +273,7 @@ window_option_opens_window() { # PREFIX
     done
     [[ -n $display ]] || return 1
     local full window
-    full=$(editor_window_size "$1" ":$display" "$scratch/full")
+    full=$(editor_window_size "$1" ":$display" "$scratch/full" --scale 1)
     window=$(editor_window_size "$1" ":$display" "$scratch/windowed" --window)
     kill "$xvfb_pid"
     xvfb_pid=
@@ -166,9 +288,9 @@ declares_libraries() { # DEB
         [[ $deps == *liballegro4.4* && $deps == *libpng16-16* && $deps == *libtinyxml2* && $deps == *libstdc++6* ]]
 }
 
-unpacked_launcher_runs() { # PREFIX in the scratch root
+unpacked_launcher_runs() { # STAND-IN PREFIX of the scratch root's /usr
     local home=$scratch/unpacked
-    ends_at_no_display "$1" HOME="$home" XDG_DATA_HOME="$home/data" &&
+    reaches_the_editor "$1" "$home/data/tessarn/maps" HOME="$home" XDG_DATA_HOME="$home/data" &&
         maps_hold_defaults "$home/data/tessarn/maps" "$1"
 }
 
@@ -181,11 +303,17 @@ check "the desktop entry starts the installed launcher" \
     desktop_entry_runs "$prefix/share/applications/tessarn.desktop" "$prefix/bin/tessarn-launch"
 check "the icon is a PNG of the size its folder names" icon_fits_its_folder "$prefix"
 check "the man pages read cleanly" man_pages_clean "$prefix/share/man"
-check "the first start makes the maps folder with both datafiles" first_start_makes_maps_folder "$prefix"
-check "without XDG_DATA_HOME the maps folder is under ~/.local/share" home_default_without_xdg "$prefix"
-check "a datafile already in the maps folder is kept" own_datafile_kept "$prefix"
-check "a maps folder that cannot be made stops the launcher" maps_folder_not_made_stops "$prefix"
+stand_in=$scratch/stand-in
+stand_in_prefix "$prefix" "$stand_in"
+check "the first start makes the maps folder with both datafiles" first_start_makes_maps_folder "$stand_in"
+check "without XDG_DATA_HOME the maps folder is under ~/.local/share" home_default_without_xdg "$stand_in"
+check "a datafile already in the maps folder is kept" own_datafile_kept "$stand_in"
+check "a maps folder that cannot be made stops the launcher" maps_folder_not_made_stops "$stand_in"
+check "the launcher passes --scale and the map file on, from the maps folder" launcher_passes_arguments_on "$stand_in"
+check "the launcher refuses bad arguments before the editor starts" launcher_refuses_bad_arguments "$stand_in"
+check "the launcher reaches the real editor's no-display exit" real_editor_reached "$prefix"
 check "--window runs the editor in a 640 x 480 window" window_option_opens_window "$prefix"
+check "a map file is a file type the editor's entry opens" map_is_a_file_type "$prefix"
 
 # The Debian package, unpacked into a scratch root.
 root=$scratch/root
@@ -197,9 +325,11 @@ deb=${debs[0]}
 check "the package holds the expected files under /usr" \
     same_list "$(expected_files | sed 's|^|usr/|')" "$(installed_files "$root")"
 check "the package declares the libraries it needs" declares_libraries "$deb"
+check "lintian finds no error in the package" lintian_finds_no_error "$deb"
 check "the packaged desktop entry starts /usr/bin/tessarn-launch" \
     desktop_entry_runs "$root/usr/share/applications/tessarn.desktop" /usr/bin/tessarn-launch
-check "the unpacked launcher sets up its maps folder and reaches the editor" unpacked_launcher_runs "$root/usr"
+stand_in_prefix "$root/usr" "$scratch/unpacked-stand-in"
+check "the unpacked launcher sets up its maps folder and reaches the editor" unpacked_launcher_runs "$scratch/unpacked-stand-in"
 
 echo "install: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]

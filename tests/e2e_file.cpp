@@ -173,3 +173,140 @@ INSTANTIATE_TEST_SUITE_P(files, e2e_load, ::testing::Values(
     load_case{"short file", golden_map_cut_short, "BAD MAP FILE", false},
     load_case{"no file", nullptr, "NO MAP FILE", false}),
     row_name());
+
+namespace {
+
+std::vector<uint16_t> cells_of(const std::vector<uint8_t> &file)
+{
+    std::vector<uint16_t> cells;
+    for (size_t i = 12; i + 1 < file.size(); i += 2)
+        cells.push_back(uint16_t(file[i] | file[i + 1] << 8));
+    return cells;
+}
+
+constexpr int PAINT_X = 330, PAINT_Y = 250;   // far zoom, start view: map cell (16, 12)
+constexpr int PAINTED_CELL = 16 * 100 + 12;
+
+void ctrl_s(e2e::editor_run &run)
+{
+    run.key_down(XK_Control_L);
+    run.tap(XK_s);
+    run.key_up(XK_Control_L);
+}
+
+}  // namespace
+
+// A map named on the command line is the one shown, saved with Ctrl+S and
+// kept beside itself; the default map is never touched.
+TEST(e2e_file, named_map_is_shown_saved_with_ctrl_s_and_kept_beside_itself)
+{
+    e2e::run_options options;
+    options.files.push_back({"level3.map", golden_map()});
+    options.args = {"level3.map"};
+    e2e::editor_run run(options);
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    EXPECT_NE(run.console().find("Editing level3.map"), std::string::npos) << run.console();
+    const std::vector<uint16_t> golden = cells_of(golden_map());
+    ASSERT_TRUE(run.wait_screen([&](const e2e::screen_image &s) {
+        return outside_view_frame(s.radar_cells(RADAR_X, RADAR_Y)) == outside_view_frame(golden);
+    }, 5s)) << "level3.map on screen at start";
+
+    run.tap(XK_a);
+    run.click(PAINT_X, PAINT_Y);
+    e2e::screen_image shot;
+    ASSERT_TRUE(run.wait_screen([&](const e2e::screen_image &s) {
+        return s.radar_cells(RADAR_X, RADAR_Y)[PAINTED_CELL] != golden[PAINTED_CELL];
+    }, 5s, &shot));
+    std::vector<uint16_t> painted = golden;
+    painted[PAINTED_CELL] = shot.radar_cells(RADAR_X, RADAR_Y)[PAINTED_CELL];
+    ctrl_s(run);
+    ASSERT_TRUE(run.wait_screen([](const e2e::screen_image &s) { return s.text_at(320, 245, "MAP SAVED"); }, 3s))
+        << "Ctrl+S shows the save button's notice";
+    EXPECT_EQ(cells_of(run.read_file("level3.map")), painted);
+
+    run.move(PAINT_X, PAINT_Y);
+    run.wait_screen([](const e2e::screen_image &s) { return !s.text_at(320, 245, "MAP SAVED"); }, 5s);
+    run.tap(XK_a);
+    run.click(PAINT_X, PAINT_Y);
+    ASSERT_TRUE(run.wait_screen([&](const e2e::screen_image &s) {
+        return s.radar_cells(RADAR_X, RADAR_Y)[PAINTED_CELL] != painted[PAINTED_CELL];
+    }, 5s, &shot));
+    painted[PAINTED_CELL] = shot.radar_cells(RADAR_X, RADAR_Y)[PAINTED_CELL];
+    EXPECT_EQ(run.quit_with_escape(), 0);
+    EXPECT_EQ(cells_of(run.read_file("level3.map.unsaved")), painted);
+    EXPECT_FALSE(run.file_exists("vexa00.map"));
+    EXPECT_FALSE(run.file_exists("vexa00.map.unsaved"));
+}
+
+namespace {
+
+struct start_case {
+    const char *name;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    const char *says;       // on the console before the prompt
+    bool shows_golden;      // the golden map on the radar, else the empty map
+};
+NAMED_ROW_PRINTER(start_case)
+
+class e2e_start_map : public ::testing::TestWithParam<start_case> {};
+
+}  // namespace
+
+TEST_P(e2e_start_map, is_the_named_file_when_it_loads_and_else_the_empty_map)
+{
+    const start_case &c = GetParam();
+    e2e::run_options options;
+    options.files = c.files;
+    options.args = {"level3.map"};
+    e2e::editor_run run(options);
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    EXPECT_NE(run.console().find(c.says), std::string::npos) << run.console();
+    const std::vector<uint16_t> want = c.shows_golden ? cells_of(golden_map()) : std::vector<uint16_t>(MAP_CELL_COUNT);
+    EXPECT_TRUE(run.wait_screen([&](const e2e::screen_image &s) {
+        return outside_view_frame(s.radar_cells(RADAR_X, RADAR_Y)) == outside_view_frame(want);
+    }, 5s));
+    EXPECT_EQ(run.quit_with_escape(), 0);
+    for (const auto &f : c.files)
+        EXPECT_EQ(run.read_file(f.first), f.second) << f.first << " is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(files, e2e_start_map, ::testing::Values(
+    start_case{"a map that loads", {{"level3.map", golden_map()}}, "Editing level3.map", true},
+    start_case{"a short file", {{"level3.map", golden_map_cut_short()}}, "shorter than a map file", false},
+    start_case{"no file yet", {}, "the first save makes it", false}),
+    row_name());
+
+namespace {
+
+struct line_case {
+    const char *name;
+    std::vector<std::string> args;
+    int exit_code;
+    const char *says;
+};
+NAMED_ROW_PRINTER(line_case)
+
+class e2e_command_line : public ::testing::TestWithParam<line_case> {};
+
+}  // namespace
+
+// Answered at once, with no display and no key asked for.
+TEST_P(e2e_command_line, answers_without_a_display)
+{
+    const line_case &c = GetParam();
+    e2e::run_options options;
+    options.with_display = false;
+    options.args = c.args;
+    e2e::editor_run run(options);
+    ASSERT_TRUE(run.start_process());
+    EXPECT_EQ(run.wait_exit(5s), c.exit_code);
+    EXPECT_NE(run.console().find(c.says), std::string::npos) << run.console();
+    EXPECT_EQ(run.console().find("Press a key"), std::string::npos) << run.console();
+}
+
+INSTANTIATE_TEST_SUITE_P(lines, e2e_command_line, ::testing::Values(
+    line_case{"help", {"--help"}, 0, "usage: tessarn [FILE]"},
+    line_case{"version", {"--version"}, 0, "TESSARN-16BIT 0.58"},
+    line_case{"unknown option", {"--bogus"}, 2, "unknown option --bogus"},
+    line_case{"two maps", {"a.map", "b.map"}, 2, "only one map file"}),
+    row_name());

@@ -53,20 +53,81 @@ constexpr int POINTER_ATTEMPTS = 3;
 constexpr milliseconds POINTER_TIMEOUT(1500);
 constexpr int NEUTRAL_X = 320;            // pointer rest: on the map, away from edges and windows
 constexpr int NEUTRAL_Y = 240;
+constexpr milliseconds WM_TIMEOUT(10000);
+constexpr milliseconds WINDOW_TIMEOUT(20000);
 
 // ---------------------------------------------------------------- the server
 
 namespace {
 
+server_options chosen;  // what use_server asked for, before the server started
+
+// The child's own exit when its parent, the test process, is killed.
+pid_t spawn_quiet(const std::function<void()> &exec_it)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        int quiet = open("/dev/null", O_RDWR);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        exec_it();
+        _exit(127);
+    }
+    return pid;
+}
+
+void end_child(pid_t &pid)
+{
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+}
+
 struct private_server {
     pid_t pid = -1;
+    pid_t wm_pid = -1;
     std::string name;
     Display *dpy = nullptr;
 
     ~private_server() { stop(); }
 
+    // A window manager announces itself on the root window (EWMH).
+    bool wm_running()
+    {
+        const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char *data = nullptr;
+        const bool found = XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, AnyPropertyType,
+                                              &type, &format, &items, &after, &data) == Success &&
+                           items > 0;
+        if (data)
+            XFree(data);
+        return found;
+    }
+
+    void start_window_manager()
+    {
+        const std::string display = name;
+        wm_pid = spawn_quiet([&] {
+            setenv("DISPLAY", display.c_str(), 1);
+            execlp("openbox", "openbox", static_cast<char *>(nullptr));
+        });
+        const auto until = steady::now() + WM_TIMEOUT;
+        while (!wm_running()) {
+            if (steady::now() >= until)
+                throw std::runtime_error("openbox did not start on " + name + " (is it installed?)");
+            std::this_thread::sleep_for(POLL_STEP);
+        }
+    }
+
     void stop()
     {
+        end_child(wm_pid);
         if (dpy) {
             XCloseDisplay(dpy);
             dpy = nullptr;
@@ -92,7 +153,8 @@ struct private_server {
             dup2(quiet, STDOUT_FILENO);
             dup2(quiet, STDERR_FILENO);
             std::string fd = std::to_string(ready[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x16", "-nolisten",
+            const std::string size = std::to_string(chosen.width) + "x" + std::to_string(chosen.height) + "x16";
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten",
                    "tcp", "-noreset", "-br", static_cast<char *>(nullptr));
             _exit(127);
         }
@@ -111,18 +173,28 @@ struct private_server {
         int ev, er, major, minor;
         if (!XTestQueryExtension(dpy, &ev, &er, &major, &minor))
             throw std::runtime_error("the private display has no XTest");
+        if (chosen.window_manager)
+            start_window_manager();
     }
 };
 
 constexpr int SERVERS = 2;  // the private Xvfb, and a second one for a run with input of its own
 
-private_server &server(int which = 0)
+private_server &server_state(int which = 0)
 {
     static private_server s[SERVERS];
-    if (s[which].pid < 0)
-        s[which].start();
     return s[which];
 }
+
+private_server &server(int which = 0)
+{
+    private_server &s = server_state(which);
+    if (s.pid < 0)
+        s.start();
+    return s;
+}
+
+Display *dpy() { return server().dpy; }
 
 }  // namespace
 
@@ -134,9 +206,17 @@ void kill_private_display()
     // Our own connection goes first: a connection that breaks ends its process.
     XCloseDisplay(s.dpy);
     s.dpy = nullptr;
+    end_child(s.wm_pid);
     kill(s.pid, SIGKILL);
     waitpid(s.pid, nullptr, 0);
     s.pid = -1;
+}
+
+void use_server(const server_options &options)
+{
+    if (server_state().pid > 0)
+        throw std::runtime_error("use_server after the private server has started");
+    chosen = options;
 }
 
 // ---------------------------------------------------------------- screenshots
@@ -190,19 +270,61 @@ bool screen_image::save_png(const std::string &path) const
     return std::fclose(out) == 0;
 }
 
-screen_image grab_screen(Display *d)
+// The picture with its top-left at (ox, oy), n screen pixels a side per
+// picture pixel, each read at its block's top-left.
+screen_image grab_picture(Display *d, int ox, int oy, int n)
 {
     XSync(d, False);
-    XImage *img = XGetImage(d, DefaultRootWindow(d), 0, 0, SHOT_W, SHOT_H, AllPlanes, ZPixmap);
+    XImage *img = XGetImage(d, DefaultRootWindow(d), ox, oy, SHOT_W * n, SHOT_H * n, AllPlanes, ZPixmap);
     screen_image shot;
     shot.px.resize(SHOT_W * SHOT_H);
     if (!img)
         return shot;
     for (int y = 0; y < SHOT_H; ++y)
         for (int x = 0; x < SHOT_W; ++x)
-            shot.px[y * SHOT_W + x] = uint16_t(XGetPixel(img, x, y));
+            shot.px[y * SHOT_W + x] = uint16_t(XGetPixel(img, x * n, y * n));
     XDestroyImage(img);
     return shot;
+}
+
+
+area_image grab_area(int x, int y, int w, int h)
+{
+    Display *d = dpy();
+    XSync(d, False);
+    area_image area;
+    XImage *img = XGetImage(d, DefaultRootWindow(d), x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+    if (!img)
+        return area;
+    area.w = w;
+    area.h = h;
+    area.px.resize(size_t(w) * h);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            area.px[size_t(j) * w + i] = uint16_t(XGetPixel(img, i, j));
+    XDestroyImage(img);
+    return area;
+}
+
+// A mapped window of exactly w x h anywhere in the tree, and its place on the root window.
+static bool find_window(Window under, int w, int h, int *x, int *y)
+{
+    Display *d = dpy();
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, under, &a) && a.map_state == IsViewable && a.width == w && a.height == h) {
+        Window child;
+        return XTranslateCoordinates(d, under, DefaultRootWindow(d), 0, 0, x, y, &child);
+    }
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, under, &root, &parent, &children, &count))
+        return false;
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = find_window(children[i], w, h, x, y);
+    if (children)
+        XFree(children);
+    return found;
 }
 
 // ---------------------------------------------------------------- text
@@ -262,6 +384,24 @@ struct editor_run::impl {
     bool console_closed = false;
     std::set<KeySym> keys_down;
     std::set<int> buttons_down;
+    int picture_x = 0;  // the picture's top-left on the screen, root pixels
+    int picture_y = 0;
+    int scale = 1;      // screen pixels a side per picture pixel, once the picture is found
+
+    // Waits for the editor's window of the scaled size and takes its place.
+    bool locate_picture()
+    {
+        const int n = options.picture_scale;
+        const auto until = steady::now() + WINDOW_TIMEOUT;
+        XSync(dpy(), False);
+        while (!find_window(DefaultRootWindow(dpy()), SHOT_W * n, SHOT_H * n, &picture_x, &picture_y)) {
+            if (steady::now() >= until)
+                return false;
+            std::this_thread::sleep_for(POLL_STEP);
+        }
+        scale = n;
+        return true;
+    }
 
     Display *xd() const { return server(options.display).dpy; }
 
@@ -331,6 +471,8 @@ editor_run::editor_run(run_options options) : d(new impl)
             throw std::runtime_error("mkfifo failed");
     for (const std::string &name : d->options.folders)
         fs::create_directory(fs::path(d->folder) / name);
+    if (d->options.windowed)
+        std::ofstream(fs::path(d->folder) / "allegro.cfg") << "[graphics]\ngfx_card = XWIN\n";
 }
 
 editor_run::~editor_run()
@@ -377,7 +519,13 @@ bool editor_run::start_process()
             unsetenv("DISPLAY");
         else
             setenv("DISPLAY", display.c_str(), 1);
-        execl(d->options.binary.c_str(), d->options.binary.c_str(), static_cast<char *>(nullptr));
+        if (d->options.windowed)
+            setenv("ALLEGRO", d->folder.c_str(), 1);
+        std::vector<char *> argv = {const_cast<char *>(d->options.binary.c_str())};
+        for (const std::string &arg : d->options.args)
+            argv.push_back(const_cast<char *>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
         _exit(127);
     }
     d->pid = pid;
@@ -458,6 +606,11 @@ bool editor_run::start_to_first_frame(char answer)
     // The editor's window covers the screen and takes focus from the pointer.
     move(NEUTRAL_X, NEUTRAL_Y);
     console_key(answer);
+    if (d->options.picture_scale > 1) {
+        if (!d->locate_picture())
+            return false;
+        move(NEUTRAL_X, NEUTRAL_Y);
+    }
     if (!wait_screen(startup_prompt_shown, STARTUP_TIMEOUT))
         return false;
     move(NEUTRAL_X + 1, NEUTRAL_Y + 1);
@@ -564,11 +717,19 @@ void editor_run::tap(KeySym sym, milliseconds hold)
     std::this_thread::sleep_for(INPUT_GAP);
 }
 
-void editor_run::move(int x, int y)
+void editor_run::move(int x, int y) { move_on_screen(d->picture_x + x * d->scale, d->picture_y + y * d->scale); }
+
+void editor_run::move_on_screen(int x, int y)
 {
     XTestFakeMotionEvent(d->xd(), DefaultScreen(d->xd()), x, y, CurrentTime);
     XSync(d->xd(), False);
     std::this_thread::sleep_for(INPUT_GAP);
+}
+
+void editor_run::picture_origin(int *x, int *y) const
+{
+    *x = d->picture_x;
+    *y = d->picture_y;
 }
 
 void editor_run::button_down(int button)
@@ -608,14 +769,19 @@ void editor_run::drag(int x0, int y0, int x1, int y1, int button, int steps)
 
 // ---------------------------------------------------------------- screen
 
-screen_image editor_run::screenshot() const { return grab_screen(d->xd()); }
+screen_image editor_run::screenshot() const
+{
+    return grab_picture(d->xd(), d->picture_x, d->picture_y, d->scale);
+}
+
+area_image editor_run::screenshot_area(int x, int y, int w, int h) const { return grab_area(x, y, w, h); }
 
 bool editor_run::wait_screen(const std::function<bool(const screen_image &)> &pred, milliseconds timeout,
                              screen_image *last) const
 {
     const auto until = steady::now() + timeout;
     for (;;) {
-        screen_image shot = grab_screen(d->xd());
+        screen_image shot = screenshot();
         const bool ok = pred(shot);
         if (ok || steady::now() >= until || (d->pid > 0 && !running())) {
             if (last)

@@ -1,6 +1,7 @@
 // End-to-end harness: the real tessarn binary on a private Xvfb
-// (640 x 480, depth 16), its console on a pseudo-terminal, input through
-// the X server's XTest extension, the screen read back as 5-6-5 pixels.
+// (640 x 480, depth 16, unless use_server asks for another size and a
+// window manager), its console on a pseudo-terminal, input through the X
+// server's XTest extension, the screen read back as 5-6-5 pixels.
 #pragma once
 #include <X11/keysym.h>
 
@@ -22,6 +23,24 @@ const std::string &private_display();
 // Kills this process's Xvfb as a crashed session ends it; the next use of
 // the display starts a new one.
 void kill_private_display();
+
+// The private server's screen and whether a window manager (openbox) runs
+// on it; 640 x 480 and none unless use_server is called before the server
+// is first used. A test process has one server, so a test program with
+// other needs calls this once, first.
+struct server_options {
+    int width = 640;
+    int height = 480;
+    bool window_manager = false;
+};
+void use_server(const server_options &options);
+
+// A rectangle of the screen as it is, in root window pixels.
+struct area_image {
+    int w = 0, h = 0;
+    std::vector<uint16_t> px;
+    uint16_t at(int x, int y) const { return px[y * w + x]; }
+};
 
 // text_at on any 16-bit picture of the given width, e.g. a copy of buffer.
 // The first call brings the library up without a display if nothing has.
@@ -50,6 +69,13 @@ struct run_options {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;  // extra files to place
     std::vector<std::string> fifos;    // FIFOs to make, by name, with no writer ever
     std::vector<std::string> folders;  // empty folders to make, by name
+    std::vector<std::string> args;     // the editor's command line after its name
+    bool windowed = false;             // an allegro.cfg beside the editor asks for the windowed driver
+    // The editor's picture is 640 x 480 times this on the screen: once its
+    // window of that size shows, screenshots and pointer positions are in the
+    // editor's own pixels, read from and sent to the top-left screen pixel of
+    // each block. 1 leaves both as the screen has them.
+    int picture_scale = 1;
     std::string folder;                // empty: a fresh folder, removed at the end; else this one, kept
     int display = 0;                   // 0: the private Xvfb; 1: a second one, whose input no other run grabs
     bool stdin_terminal = true;        // false: standard input is /dev/null, as from a desktop menu
@@ -93,6 +119,10 @@ public:
     void drag(int x0, int y0, int x1, int y1, int button = 1, int steps = 10);
 
     screen_image screenshot() const;
+    // The screen itself, root window pixels, and the pointer sent there unmapped.
+    area_image screenshot_area(int x, int y, int w, int h) const;
+    void move_on_screen(int x, int y);
+    void picture_origin(int *x, int *y) const;  // the picture's top-left screen pixel
     // Polls screenshots until pred holds; returns the last one, and ok.
     bool wait_screen(const std::function<bool(const screen_image &)> &pred,
                      std::chrono::milliseconds timeout, screen_image *last = nullptr) const;

@@ -329,3 +329,82 @@ INSTANTIATE_TEST_SUITE_P(signals, SignalSession,
                          });
 
 }  // namespace
+
+namespace {
+
+// The far zoom's cell (x, y) of the start-up view, as screen pixels.
+void point_cell(e2e::editor_run &run, int x, int y) { run.move(pixel_of(x), pixel_of(y)); }
+
+class EditorFills : public EditorSession {};
+
+}  // namespace
+
+// R fills the selected block and Shift+B gives a tile's every cell the
+// current tile, each one undo step; a fast stroke leaves no gap.
+TEST_F(EditorFills, BlockFillReplaceEverywhereAndAStrokeWithoutGaps)
+{
+    e2e::run_options options;
+    options.files.push_back({MAP_FILE, golden_bytes()});
+    start(options);
+    press_load();
+    const cells golden = map_file_cells(golden_bytes());
+    ASSERT_TRUE(wait_map(golden, "the golden map loaded"));
+
+    run->key_down(XK_Shift_L);
+    point_cell(*run, 5, 5);
+    run->button_down(1);
+    run->settle(100ms);
+    point_cell(*run, 8, 7);
+    run->settle(100ms);
+    run->button_up(1);
+    run->key_up(XK_Shift_L);
+    run->move(REST_X, REST_Y);
+    run->tap(XK_a);
+    run->settle(100ms);
+    run->tap(XK_r);
+    e2e::screen_image shot;
+    ASSERT_TRUE(run->wait_screen([&](const e2e::screen_image &s) { return radar(s)[at(6, 6)] != golden[at(6, 6)]; },
+                                 5s, &shot));
+    run->settle(200ms);
+    const uint16_t tile = radar(run->screenshot())[at(6, 6)];
+    cells block = golden;
+    for (int x = 5; x <= 8; ++x)
+        for (int y = 5; y <= 7; ++y)
+            block[at(x, y)] = tile;
+    EXPECT_TRUE(wait_map(block, "R fills view cells (5, 5) to (8, 7) and nothing else"));
+    chord(XK_Control_L, XK_z);
+    ASSERT_TRUE(wait_map(golden, "one Ctrl+Z takes the block fill back"));
+    chord(XK_Control_L, XK_y);
+    ASSERT_TRUE(wait_map(block, "Ctrl+Y fills it again"));
+
+    point_cell(*run, 12, 14);
+    run->settle(100ms);
+    run->button_down(1);
+    run->settle(150ms);
+    point_cell(*run, 22, 14);
+    run->settle(150ms);
+    run->button_up(1);
+    cells stroke = block;
+    for (int x = 12; x <= 22; ++x)
+        stroke[at(x, 14)] = tile;
+    EXPECT_TRUE(wait_map(stroke, "a ten-cell jump paints all eleven cells"));
+
+    // The block and the stroke hold one tile but do not touch: B would change only one.
+    run->move(REST_X, REST_Y);
+    run->tap(XK_a);
+    run->settle(100ms);
+    point_cell(*run, 6, 6);
+    run->settle(100ms);
+    chord(XK_Shift_L, XK_b);
+    ASSERT_TRUE(run->wait_screen([&](const e2e::screen_image &s) { return radar(s)[at(6, 6)] != tile; }, 5s, &shot));
+    run->settle(200ms);
+    const uint16_t next_tile = radar(run->screenshot())[at(6, 6)];
+    cells replaced = stroke;
+    for (uint16_t &v : replaced)
+        if (v == tile)
+            v = next_tile;
+    EXPECT_TRUE(wait_map(replaced, "Shift+B gives every cell of the tile under the pointer the current tile"));
+    chord(XK_Control_L, XK_z);
+    EXPECT_TRUE(wait_map(stroke, "one Ctrl+Z takes the replacement back"));
+    EXPECT_EQ(run->quit_with_escape(), 0);
+}

@@ -5,8 +5,12 @@
 // span (default 10), TESSARN_IDLE_ROUNDS how often it is repeated with
 // fresh processes (default 1); TESSARN_IDLE_BASELINE may name another
 // editor binary, an older build say, measured the same way after it.
+// TESSARN_IDLE_SCALE=2 (or 3, 4) measures the editor at --scale 2 in a
+// window under openbox on a 1600 x 1200 screen (larger for 3 and 4) beside
+// the loop presenting a frame of the enlarged size in a window the same way.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +32,10 @@ using steady = std::chrono::steady_clock;
 constexpr auto SETTLE = 2s;      // lets start-up work finish before the span begins
 constexpr auto LOOP_START_TIMEOUT = 15s;
 constexpr int UTIME_FIELD = 14;  // fields of /proc/PID/stat, counted from 1
+constexpr int FRAME_W = 640, FRAME_H = 480;
+constexpr int ROOM_W = 320, ROOM_H = 240;  // screen pixels beyond the enlarged frame, for the desktop
+
+int scale = 1;  // TESSARN_IDLE_SCALE: the editor's --scale, 1 to 4; 1 as the editor runs without it
 
 int env_or(const char *name, int fallback)
 {
@@ -67,6 +75,11 @@ bool start_editor(subject &s, const std::string &binary)
 {
     e2e::run_options options;
     options.binary = binary;
+    if (scale > 1) {
+        options.args = {"--scale", std::to_string(scale)};
+        options.windowed = true;
+        options.picture_scale = scale;
+    }
     s.run = std::make_unique<e2e::editor_run>(options);
     if (s.run->start_to_first_frame())
         return true;
@@ -79,6 +92,10 @@ bool start_bare_loop(subject &s)
 {
     e2e::run_options options;
     options.binary = VSYNC_BLIT_LOOP_BINARY;
+    if (scale > 1) {
+        options.args = {std::to_string(scale * FRAME_W), std::to_string(scale * FRAME_H)};
+        options.windowed = true;
+    }
     s.run = std::make_unique<e2e::editor_run>(options);
     return s.run->start_process() && s.run->wait_console(VSYNC_LOOP_READY, LOOP_START_TIMEOUT);
 }
@@ -124,12 +141,19 @@ int main()
     const std::chrono::seconds span(env_or("TESSARN_IDLE_SECONDS", 10));
     const int rounds = env_or("TESSARN_IDLE_ROUNDS", 1);
     const char *baseline = std::getenv("TESSARN_IDLE_BASELINE");
+    scale = std::min(env_or("TESSARN_IDLE_SCALE", 1), 4);
+    if (scale > 1)
+        e2e::use_server({scale * FRAME_W + ROOM_W, scale * FRAME_H + ROOM_H, true});
     std::vector<std::pair<std::string, std::string>> editors = {{"editor", ""}};
     if (baseline) {
         std::printf("baseline: %s\n", baseline);
         editors.push_back({"baseline", baseline});
     }
-    std::printf("Idle CPU on Xvfb 640x480x16, %% of one core, each editor beside the loop over the same %lld s:\n",
+    if (scale > 1)
+        std::printf("Idle CPU at --scale %d in a window under openbox, the loop presenting %d x %d in a window;\n",
+                    scale, scale * FRAME_W, scale * FRAME_H);
+    std::printf("Idle CPU on Xvfb %dx%dx16, %% of one core, each editor beside the loop over the same %lld s:\n",
+                scale > 1 ? scale * FRAME_W + ROOM_W : FRAME_W, scale > 1 ? scale * FRAME_H + ROOM_H : FRAME_H,
                 static_cast<long long>(span.count()));
     std::printf("  %-6s %-10s %16s %10s %8s\n", "round", "", "vsync+blit loop", "editor", "ratio");
     std::vector<std::vector<double>> mean(editors.size(), std::vector<double>(2, 0.0));

@@ -9,6 +9,7 @@
 #include "view/frame_state.h"
 #include "app/frame_present.h"
 #include "input/input_mode.h"
+#include "input/pointer.h"
 #include "view/map_view.h"
 #include "view/view_state.h"
 
@@ -34,6 +35,9 @@ void apply(const step &s)
         break;
     case change::key:
         key[s.a] = char(s.b);
+        break;
+    case change::wheel:
+        mouse_z += s.a;
         break;
     }
 }
@@ -98,6 +102,7 @@ void run_held_passes()
             rest(1);
             break;
         }
+        read_wheel();
         run_mode_pass();
     }
 }

@@ -9,18 +9,19 @@
 
 namespace scripted {
 
-enum class change { move, buttons, key };
+enum class change { move, buttons, key, wheel };
 
 struct step {
     int after_frame;  // applied once this many frames have been presented
     change what;
-    int a;            // move: x; buttons: mouse_b; key: key number
+    int a;            // move: x; buttons: mouse_b; key: key number; wheel: notches to add to mouse_z
     int b;            // move: y; key: 1 held, 0 up
 };
 
 inline step move_after(int frame, int x, int y) { return {frame, change::move, x, y}; }
 inline step buttons_after(int frame, int b) { return {frame, change::buttons, b, 0}; }
 inline step key_after(int frame, int k, bool held) { return {frame, change::key, k, held ? 1 : 0}; }
+inline step wheel_after(int frame, int notches) { return {frame, change::wheel, notches, 0}; }
 
 // The editor state as present_frame saw it.
 struct snapshot {

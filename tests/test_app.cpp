@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -13,6 +14,8 @@
 #include "app/command_line.h"
 #include "app/fps_timer.h"
 #include "app/frame_present.h"
+#include "app/frame_scale.h"
+#include "view/screen_scale.h"
 #include "view/view_state.h"
 #include "input/pointer_edit.h"
 #include "tests/e2e_harness.h"
@@ -354,5 +357,77 @@ INSTANTIATE_TEST_SUITE_P(rows, command_lines, ::testing::Values(
     command_line_case{"two maps", {"a.map", "b.map"}, run_request::usage_error, "", "only one map file"},
     command_line_case{"empty name", {""}, run_request::usage_error, "", "empty"}),
     row_name());
+
+// --scale takes 1 to 4 or auto; anything else is refused with the option
+// and the value named, and the run ends with the usage error's code.
+struct scale_option_case {
+    const char *name;
+    std::vector<const char *> args;
+    int scale;            // when taken
+    const char *problem;  // part of the message, for a refusal; empty when taken
+};
+NAMED_ROW_PRINTER(scale_option_case)
+
+class scale_options : public ::testing::TestWithParam<scale_option_case> {};
+
+TEST_P(scale_options, TakeAWholeScaleOrAutoAndRefuseTheRest)
+{
+    const scale_option_case &c = GetParam();
+    std::vector<const char *> argv = {"tessarn"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const command_line line = parse_command_line(int(argv.size()), argv.data());
+    if (*c.problem == '\0') {
+        EXPECT_EQ(line.request, run_request::edit) << line.problem;
+        EXPECT_EQ(line.scale, c.scale);
+        return;
+    }
+    EXPECT_EQ(line.request, run_request::usage_error);
+    EXPECT_NE(line.problem.find(c.problem), std::string::npos) << line.problem;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(answer_without_editing(line), 2);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("tessarn: " + line.problem), std::string::npos) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(rows, scale_options, ::testing::Values(
+    scale_option_case{"none is 1", {}, 1, ""},
+    scale_option_case{"1", {"--scale", "1"}, 1, ""},
+    scale_option_case{"2 before a map", {"--scale", "2", "a.map"}, 2, ""},
+    scale_option_case{"4 after a map", {"a.map", "--scale", "4"}, 4, ""},
+    scale_option_case{"auto", {"--scale", "auto"}, SCALE_AUTO, ""},
+    scale_option_case{"0", {"--scale", "0"}, 0, "--scale 0: the value must be a whole number from 1 to 4, or auto"},
+    scale_option_case{"5", {"--scale", "5"}, 0, "--scale 5: the value must be"},
+    scale_option_case{"garbage", {"--scale", "big"}, 0, "--scale big: the value must be"},
+    scale_option_case{"a digit and more", {"--scale", "2x"}, 0, "--scale 2x: the value must be"},
+    scale_option_case{"empty", {"--scale", ""}, 0, "the value must be"},
+    scale_option_case{"no value", {"--scale"}, 0, "--scale needs a value"}),
+    row_name());
+
+// Every pixel of the source becomes an n x n block of the enlargement, and
+// nothing past the enlarged size is written.
+TEST(frame_scale, EveryPixelBecomesABlock)
+{
+    if (!system_driver)  // memory bitmaps only: any library start will do
+        install_allegro(SYSTEM_NONE, &errno, std::atexit);
+    constexpr int W = 13, H = 5, MARK = 0x0bad;
+    BITMAP *src = create_bitmap_ex(16, W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            putpixel(src, x, y, 0x1000 + y * W + x);
+    for (int n = 1; n <= MAX_FRAME_SCALE; ++n) {
+        BITMAP *dst = create_bitmap_ex(16, W * n + 1, H * n + 1);
+        clear_to_color(dst, MARK);
+        scale_frame(src, dst, n);
+        int wrong = 0;
+        for (int y = 0; y < dst->h; ++y)
+            for (int x = 0; x < dst->w; ++x) {
+                const bool inside = x < W * n && y < H * n;
+                wrong += getpixel(dst, x, y) != (inside ? getpixel(src, x / n, y / n) : MARK);
+            }
+        EXPECT_EQ(wrong, 0) << "scale " << n;
+        destroy_bitmap(dst);
+    }
+    destroy_bitmap(src);
+}
 
 }  // namespace

@@ -71,9 +71,10 @@ TEST_P(HeldKeys, ActInTableOrder)
     current_tile = c.start.tile;
     sel_x1 = static_cast<int16_t>(c.start.sel_x1);
     hold(c.keys);
-    for (int i = 0; i < c.passes; ++i)
+    for (int i = 0; i < c.passes; ++i) {
         handle_keys();
         scripted::run_held_passes();
+    }
     EXPECT_EQ(zoom_mode, c.want.zoom);
     EXPECT_EQ(view_x, c.want.view_x);
     EXPECT_EQ(view_y, c.want.view_y);

@@ -6,15 +6,18 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "input/pointer.h"
 #include "input/pointer_edit.h"
 #include "view/view_state.h"
 #include "tests/named_rows.h"
 #include "tests/scripted_frames.h"
 #include "tests/test_support.h"
 #include "view/frame_state.h"
+#include "view/screen_scale.h"
 
 namespace {
 
@@ -163,5 +166,49 @@ TEST_F(PointerEdit, PasteWithAnEmptyExtentStillWaitsForTheKey)
     EXPECT_TRUE(paste_returns_after_release(std::chrono::milliseconds(50)));
     EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 0; }));
 }
+
+// On an enlarged screen each screen pixel reads as the frame pixel whose
+// block it lies in; the picture's corners are the frame's corners.
+struct scaled_pointer_case {
+    std::string name;
+    int scale, mouse_x, mouse_y;
+    int frame_x, frame_y;
+};
+NAMED_ROW_PRINTER(scaled_pointer_case)
+
+std::vector<scaled_pointer_case> scaled_pointer_rows()
+{
+    std::vector<scaled_pointer_case> rows;
+    for (int n = 1; n <= MAX_FRAME_SCALE; ++n) {
+        const int right = 640 * n - 1, bottom = 480 * n - 1;
+        const std::string at = " at scale " + std::to_string(n);
+        rows.push_back({"top left" + at, n, 0, 0, 0, 0});
+        rows.push_back({"top right" + at, n, right, 0, 639, 0});
+        rows.push_back({"bottom left" + at, n, 0, bottom, 0, 479});
+        rows.push_back({"bottom right" + at, n, right, bottom, 639, 479});
+        rows.push_back({"last pixel of a block" + at, n, 2 * n - 1, 3 * n - 1, 1, 2});
+        rows.push_back({"first pixel of the next block" + at, n, 2 * n, 3 * n, 2, 3});
+    }
+    // Past the picture, as the library's range never leaves it, the edge pixel stands.
+    rows.push_back({"past the bottom right at scale 2", 2, 1300, 1000, 639, 479});
+    rows.push_back({"left of the picture at scale 3", 3, -5, 10, 0, 3});
+    return rows;
+}
+
+class ScaledPointer : public PointerEdit, public ::testing::WithParamInterface<scaled_pointer_case> {
+protected:
+    void TearDown() override { frame_scale = 1; }
+};
+
+TEST_P(ScaledPointer, ReadsInTheFramesOwnPixels)
+{
+    const scaled_pointer_case &c = GetParam();
+    frame_scale = c.scale;
+    point_at(c.mouse_x, c.mouse_y);
+    EXPECT_EQ(pointer_x(), c.frame_x);
+    EXPECT_EQ(pointer_y(), c.frame_y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, ScaledPointer, ::testing::ValuesIn(scaled_pointer_rows()), row_name());
 
 }  // namespace

@@ -60,6 +60,7 @@ protected:
         view_x = view_y = 0;
         zoom_mode = ZOOM_FAR;
         current_tile = 7;
+        sel_x1 = 1, sel_y1 = 1, sel_x2 = 5, sel_y2 = 5;
         start({});
         // A pass with nothing held, so nothing counts as held from an earlier test.
         hold_only({320, 300, 0, {}});
@@ -130,6 +131,10 @@ TEST_F(EditSteps, EachUserActionIsOneStep)
         {"CLS clicked twice with one tile", {cls_click, idle(), cls_click}, 1},
         {"B held for five passes", {{320, 300, 0, {KEY_B}, 5}}, 1},
         {"B pressed twice with one tile", {{320, 300, 0, {KEY_B}}, idle(), {320, 300, 0, {KEY_B}}}, 1},
+        {"R held for five passes over the selection", {{320, 300, 0, {KEY_R}, 5}}, 1},
+        {"R pressed twice with one tile", {{320, 300, 0, {KEY_R}}, idle(), {320, 300, 0, {KEY_R}}}, 1},
+        {"Shift+B held for five passes", {{320, 300, 0, {KEY_LSHIFT, KEY_B}, 5}}, 1},
+        {"a stroke with one long jump", {stroke_at(0), stroke_at(10)}, 1},
         {"B pressed over another tile each time",
          {{320, 300, 0, {KEY_B}}, {320, 300, 0, {KEY_A}}, {320, 300, 0, {KEY_B}}}, 2},
     };

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "view/view_state.h"
@@ -228,6 +230,100 @@ TEST_F(GridEdit, PaintKeepsTheLow16BitsOfTheTile)
 {
     ASSERT_TRUE(paint_at({2, 3}, 0x1002a));
     EXPECT_EQ(map_cells[cell_index(2, 3)], 0x2a);
+}
+
+struct block_fill_case {
+    const char *name;
+    map_rect block;
+    map_rect changed;  // the cells that take the tile; x2 < x1 for none
+};
+NAMED_ROW_PRINTER(block_fill_case)
+
+class BlockFill : public GridEdit, public ::testing::WithParamInterface<block_fill_case> {};
+
+TEST_P(BlockFill, FillsTheBlockInsideTheMap)
+{
+    const block_fill_case &c = GetParam();
+    mark_map();
+    fill_block(c.block, 0x10009);
+    for (int x = 0; x < MAP_SIZE; ++x)
+        for (int y = 0; y < MAP_SIZE; ++y) {
+            const bool inside = x >= c.changed.x1 && x <= c.changed.x2 && y >= c.changed.y1 && y <= c.changed.y2;
+            ASSERT_EQ(map_cells[cell_index(x, y)], inside ? 9 : marked(x, y)) << "cell " << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, BlockFill, ::testing::Values(
+    block_fill_case{"one cell", {4, 5, 4, 5}, {4, 5, 4, 5}},
+    block_fill_case{"a block", {2, 3, 6, 9}, {2, 3, 6, 9}},
+    block_fill_case{"past the far corner", {95, 97, 130, 120}, {95, 97, 99, 99}},
+    block_fill_case{"left of the map", {-5, 10, -1, 12}, {0, 0, -1, -1}},
+    block_fill_case{"empty", {10, 10, 9, 12}, {0, 0, -1, -1}}),
+    row_name());
+
+TEST_F(GridEdit, ReplaceTileChangesEveryCellOfThatTileAndNoOther)
+{
+    mark_map();
+    map_cells[cell_index(0, 0)] = map_cells[cell_index(50, 60)] = map_cells[cell_index(99, 99)] = 40000;
+    EXPECT_EQ(replace_tile(40000, 3), 3);
+    for (int x = 0; x < MAP_SIZE; ++x)
+        for (int y = 0; y < MAP_SIZE; ++y) {
+            const bool was = (x == 0 && y == 0) || (x == 50 && y == 60) || (x == 99 && y == 99);
+            ASSERT_EQ(map_cells[cell_index(x, y)], was ? 3 : marked(x, y)) << "cell " << x << "," << y;
+        }
+    EXPECT_EQ(replace_tile(3, 3), 0);
+}
+
+struct line_case {
+    const char *name;
+    cell_pos from, to;
+    std::vector<cell_pos> cells;
+};
+NAMED_ROW_PRINTER(line_case)
+
+class LineCells : public ::testing::TestWithParam<line_case> {};
+
+bool same_cells(const std::vector<cell_pos> &a, const std::vector<cell_pos> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](cell_pos l, cell_pos r) { return l.x == r.x && l.y == r.y; });
+}
+
+TEST_P(LineCells, StepsOneCellAtATimeFromEndToEnd)
+{
+    const line_case &c = GetParam();
+    EXPECT_TRUE(same_cells(cells_on_line(c.from, c.to), c.cells));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineCells, ::testing::Values(
+    line_case{"one cell", {3, 4}, {3, 4}, {{3, 4}}},
+    line_case{"neighbours", {3, 4}, {4, 4}, {{3, 4}, {4, 4}}},
+    line_case{"a ten-cell jump", {0, 2}, {10, 2}, {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 2}, {10, 2}}},
+    line_case{"upwards", {5, 9}, {5, 6}, {{5, 9}, {5, 8}, {5, 7}, {5, 6}}},
+    line_case{"diagonal", {0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+    line_case{"diagonal backwards", {3, 0}, {0, 3}, {{3, 0}, {2, 1}, {1, 2}, {0, 3}}}),
+    row_name());
+
+// Any other slope: one cell per step of the longer axis, each a neighbour
+// of the last, none further than half a cell from the ideal line.
+TEST(LineCellsAnySlope, StayOnTheIdealLine)
+{
+    for (cell_pos to : {cell_pos{4, 2}, cell_pos{-7, 3}, cell_pos{2, -9}, cell_pos{-5, -13}, cell_pos{30, 1}}) {
+        SCOPED_TRACE(std::to_string(to.x) + "," + std::to_string(to.y));
+        const std::vector<cell_pos> cells = cells_on_line({0, 0}, to);
+        ASSERT_EQ(int(cells.size()), std::max(std::abs(to.x), std::abs(to.y)) + 1);
+        EXPECT_EQ(cells.back().x, to.x);
+        EXPECT_EQ(cells.back().y, to.y);
+        const double length = std::hypot(to.x, to.y);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0) {
+                EXPECT_LE(std::abs(cells[i].x - cells[i - 1].x), 1);
+                EXPECT_LE(std::abs(cells[i].y - cells[i - 1].y), 1);
+            }
+            const double off_line = std::abs(double(to.y) * cells[i].x - double(to.x) * cells[i].y) / length;
+            EXPECT_LE(off_line, 0.71) << "cell " << cells[i].x << "," << cells[i].y;
+        }
+    }
 }
 
 }  // namespace

@@ -274,6 +274,7 @@ struct safe_write_failure {
     const char *path;
     rlim_t max_file_bytes;  // RLIM_INFINITY: no limit
     const char *says;
+    bool in_pieces = false;  // through safe_stream, many pieces and a rewrite of the start
 };
 
 // Root passes every permission check, so these failures hold for root too.
@@ -284,7 +285,24 @@ const safe_write_failure SAFE_WRITE_FAILURES[] = {
      "cannot create a new file beside none/out.dat: No such file or directory"},
     {"file_size_limit_midway", [] { write_bytes("out.dat", bytes(100, 7)); }, "out.dat", 5000,
      "cannot write out.dat: File too large"},
+    {"folder_at_the_target_in_pieces", [] { mkdir("out.dat", 0755); }, "out.dat", RLIM_INFINITY,
+     "cannot replace out.dat: Is a directory", true},
+    {"file_size_limit_midway_in_pieces", [] { write_bytes("out.dat", bytes(100, 7)); }, "out.dat", 5000,
+     "cannot write out.dat: File too large", true},
 };
+
+// 20000 bytes in pieces of 700, then the first four rewritten, as a count
+// known only at the end is.
+bool write_in_pieces(const char *path, const bytes &data, std::string &error)
+{
+    safe_stream stream;
+    if (!safe_stream_open(stream, path, error))
+        return false;
+    for (size_t at = 0; at < data.size(); at += 700)
+        safe_stream_write(stream, data.data() + at, std::min<size_t>(700, data.size() - at));
+    safe_stream_rewrite(stream, 0, "ABCD", 4);
+    return safe_stream_finish(stream, error);
+}
 
 void PrintTo(const safe_write_failure &c, std::ostream *out) { *out << c.name; }
 
@@ -292,7 +310,7 @@ class safe_write_fails : public map_folder, public ::testing::WithParamInterface
 
 // The write runs in a child, where a file size limit cannot hurt the test;
 // the child sends back the error it got, empty if the write succeeded.
-std::string error_of_write_in_child(const char *path, rlim_t max_file_bytes)
+std::string error_of_write_in_child(const char *path, rlim_t max_file_bytes, bool in_pieces)
 {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0)
@@ -304,7 +322,7 @@ std::string error_of_write_in_child(const char *path, rlim_t max_file_bytes)
         setrlimit(RLIMIT_FSIZE, &limit);
         std::string error;
         const bytes data(20000, 0x5a);
-        if (safe_write(path, data.data(), data.size(), error))
+        if (in_pieces ? write_in_pieces(path, data, error) : safe_write(path, data.data(), data.size(), error))
             error.clear();
         _exit(write(pipe_ends[1], error.data(), error.size()) == ssize_t(error.size()) ? 0 : 1);
     }
@@ -325,12 +343,43 @@ TEST_P(safe_write_fails, says_what_failed_and_leaves_the_folder_as_it_was)
     const safe_write_failure &c = GetParam();
     c.lay_down();
     const std::map<std::string, bytes> before = folder_snapshot();
-    EXPECT_EQ(error_of_write_in_child(c.path, c.max_file_bytes), c.says);
+    EXPECT_EQ(error_of_write_in_child(c.path, c.max_file_bytes, c.in_pieces), c.says);
     EXPECT_EQ(folder_snapshot(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(each, safe_write_fails, ::testing::ValuesIn(SAFE_WRITE_FAILURES),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The old file stays until the stream finishes, then the new one is there
+// whole, its start rewritten, with no temp file beside it.
+TEST_F(map_folder, a_stream_replaces_the_file_only_when_it_finishes)
+{
+    write_bytes("out.dat", bytes(100, 7));
+    bytes data(20000, 0x5a);
+    safe_stream stream;
+    std::string error;
+    ASSERT_TRUE(safe_stream_open(stream, "out.dat", error)) << error;
+    safe_stream_write(stream, data.data(), 12000);
+    safe_stream_rewrite(stream, 0, "ABCD", 4);
+    safe_stream_write(stream, data.data(), 8000);
+    EXPECT_EQ(read_bytes("out.dat"), bytes(100, 7));
+    ASSERT_TRUE(safe_stream_finish(stream, error)) << error;
+    std::copy_n("ABCD", 4, data.begin());
+    EXPECT_EQ(read_bytes("out.dat"), data);
+    EXPECT_EQ(folder_entries("."), std::vector<std::string>{"out.dat"});
+}
+
+TEST_F(map_folder, an_abandoned_stream_leaves_the_folder_as_it_was)
+{
+    write_bytes("out.dat", bytes(100, 7));
+    const std::map<std::string, bytes> before = folder_snapshot();
+    safe_stream stream;
+    std::string error;
+    ASSERT_TRUE(safe_stream_open(stream, "out.dat", error)) << error;
+    safe_stream_write(stream, bytes(3 << 20, 1).data(), 3 << 20);
+    safe_stream_abandon(stream);
+    EXPECT_EQ(folder_snapshot(), before);
+}
 
 namespace {
 

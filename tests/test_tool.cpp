@@ -354,12 +354,11 @@ std::vector<import_case> import_cases()
         {"csv as exported", "a.csv", csv, ""},
         {"csv with CRLF and a byte order mark", "a.csv", "\xef\xbb\xbf" + csv_of(cells, "\r\n"), ""},
         {"csv without the last newline", "a.csv", csv.substr(0, csv.size() - 1), ""},
-        {"csv of 99 rows", "a.csv", csv.substr(csv.find('\n') + 1), "99 rows; a map has 100"},
-        {"csv of 101 rows", "a.csv", csv + csv.substr(0, csv.find('\n') + 1), "line 101: a map has only 100 rows"},
+        {"csv of 101 rows", "a.csv", csv + csv.substr(0, csv.find('\n') + 1), "the map is 100 x 101 cells, more than the editor's 100 x 100; --crop X,Y"},
         {"csv row of 99 numbers", "a.csv", csv_with_line(5, row_of_99), "line 5: 99 numbers; a map row has 100"},
         {"csv number above 65535", "a.csv", csv_with_line(3, row_with_big), "line 3, number 4: \"70000\""},
         {"csv negative number", "a.csv", csv_with_line(2, "-1," + row_of_99),
-         "line 2, number 1: \"-1\" is not a tile number"},
+         "line 2, number 1 (cell 0, 1) is empty (-1)"},
         {"csv empty field", "a.csv", csv_with_line(7, "," + row_of_99), "line 7, number 1: \"\""},
         {"csv empty file", "a.csv", "", "0 rows"},
 
@@ -372,7 +371,7 @@ std::vector<import_case> import_cases()
              layer(m)["encoding"] = "base64";
          }), ""},
         {"tmj not JSON", "a.tmj", "{\n \"width\": 100,\n oops }", "not valid JSON: parse error at line 3, column 2"},
-        {"tmj 50 wide", "a.tmj", tmj([](json &m) { m["width"] = 50; }), "\"width\" is 50; a map is 100 x 100"},
+        {"tmj 50 wide", "a.tmj", tmj([](json &m) { m["width"] = 50; }), "layers[0].width is 100, not the map's 50"},
         {"tmj no height", "a.tmj", tmj([](json &m) { m.erase("height"); }), "\"height\" is missing"},
         {"tmj infinite", "a.tmj", tmj([](json &m) { m["infinite"] = true; }), "\"infinite\" is true"},
         {"tmj no layers", "a.tmj", tmj([](json &m) { m.erase("layers"); }), "\"layers\" is missing"},
@@ -400,11 +399,11 @@ std::vector<import_case> import_cases()
          "outside 0 to 65535 (firstgid 10)"},
         {"tmj text in the data", "a.tmj", tmj([&](json &m) { layer(m)["data"][3] = "x"; }),
          "layers[0].data[3] (cell 3, 0) is \"x\", not a tile GID"},
-        {"tmj compressed data", "a.tmj", tmj([&](json &m) {
+        {"tmj zlib data cut short", "a.tmj", tmj([&](json &m) {
              layer(m)["data"] = "eJzt";
              layer(m)["encoding"] = "base64";
              layer(m)["compression"] = "zlib";
-         }), "layers[0].compression \"zlib\" is not supported"},
+         }), "layers[0].data: the zlib data ends early"},
         {"tmj two tilesets", "a.tmj", tmj([](json &m) { m["tilesets"].push_back({{"firstgid", 100}}); }),
          "\"tilesets\" has 2 tilesets"},
         {"tmj infinite as text", "a.tmj", tmj([](json &m) { m["infinite"] = "no"; }), "wrong type"},
@@ -500,6 +499,54 @@ TEST_F(ToolTest, TilesWithoutAnImageGetTheEditorsPlaceholder)
                 << "placeholder pixel " << x << "," << y;
 }
 
+// A picture of at most 256 colours goes out with a palette, any other in
+// RGB; either way every pixel is the one --fast (plain RGB) writes.
+struct packing_case {
+    const char *name;
+    cells_t (*cells)();
+    const char *scale;
+    int colour_type;  // of the PNG's header: 3 a palette, 2 RGB
+};
+void PrintTo(const packing_case &c, std::ostream *out) { *out << c.name; }
+
+cells_t every_cell_its_own_number()
+{
+    cells_t cells(CELLS);
+    for (int i = 0; i < CELLS; ++i)
+        cells[i] = uint16_t(i * 6);
+    return cells;
+}
+
+constexpr size_t PNG_COLOUR_TYPE_OFFSET = 25;  // signature 8, chunk length and type 8, width, height, depth 9
+
+class RenderPacking : public ToolTest, public ::testing::WithParamInterface<packing_case> {};
+
+TEST_P(RenderPacking, PacksByPaletteWhereItCanAndChangesNoPixel)
+{
+    const packing_case &c = GetParam();
+    const std::string tiles = make_tiles(), map = write_map("in.map", c.cells());
+    ASSERT_EQ(tool({"render", map, path("small.png"), "--tiles", tiles, "--scale", c.scale}).code, 0);
+    ASSERT_EQ(tool({"render", map, path("fast.png"), "--tiles", tiles, "--scale", c.scale, "--fast"}).code, 0);
+    EXPECT_EQ(read_file(dir / "small.png").at(PNG_COLOUR_TYPE_OFFSET), c.colour_type);
+    EXPECT_EQ(read_file(dir / "fast.png").at(PNG_COLOUR_TYPE_OFFSET), PNG_COLOR_TYPE_RGB);
+    picture small, fast;
+    ASSERT_TRUE(read_png(dir / "small.png", small));
+    ASSERT_TRUE(read_png(dir / "fast.png", fast));
+    ASSERT_EQ(small.w, fast.w);
+    ASSERT_EQ(small.h, fast.h);
+    for (int y = 0; y < fast.h; ++y)
+        for (int x = 0; x < fast.w; ++x)
+            ASSERT_EQ(small.at(x, y), fast.at(x, y)) << "pixel " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, RenderPacking,
+    ::testing::Values(packing_case{"tiles by palette", tile_cells, "40", PNG_COLOR_TYPE_PALETTE},
+                      packing_case{"far zoom by palette", tile_cells, "20", PNG_COLOR_TYPE_PALETTE},
+                      packing_case{"radar of 66 colours by palette", sample_cells, "1", PNG_COLOR_TYPE_PALETTE},
+                      packing_case{"radar of 10000 colours in RGB", every_cell_its_own_number, "1", PNG_COLOR_TYPE_RGB}),
+    row_name<packing_case>);
+
 TEST_F(ToolTest, TilePicturesNeedADatafileAndTakeTheOneInTheCurrentDirectory)
 {
     const std::string map = write_map("in.map", tile_cells());
@@ -573,6 +620,7 @@ const output_case OUTPUT_CASES[] = {
     {"tmj_export", {"export", "in.map", "out.tmj", "--tiles", "tiles.dat"}, "out.tmj"},
     {"png_render", {"render", "in.map", "out.png", "--tiles", "tiles.dat", "--scale", "20"}, "out.png"},
     {"tileset_png", {"export", "in.map", "out.tmj", "--tiles", "tiles.dat"}, "out.tiles.png"},
+    {"tmx_export", {"export", "in.map", "out.tmx", "--tiles", "tiles.dat"}, "out.tmx"},
 };
 
 const std::string OLD_OUTPUT = "the user's last good copy, which must survive\n";

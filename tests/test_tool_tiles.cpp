@@ -53,13 +53,15 @@ rgba fading(int n, int x, int y, int w, int h)
 
 const rgba GAP = {255, 0, 255, 255};  // margins and spacing, a colour no tile has
 
-// A tileset image laid out as Tiled reads one.
+// A tileset image laid out as Tiled reads one, with pixels over at the
+// right and bottom, past the far margin, that are no cell.
 struct sheet {
     int tile_w, tile_h, columns, rows, margin = 0, spacing = 0;
     tile_paint paint = placed;
+    int over_right = 0, over_bottom = 0;
 
-    int width() const { return 2 * margin + columns * tile_w + (columns - 1) * spacing; }
-    int height() const { return 2 * margin + rows * tile_h + (rows - 1) * spacing; }
+    int width() const { return 2 * margin + columns * tile_w + (columns - 1) * spacing + over_right; }
+    int height() const { return 2 * margin + rows * tile_h + (rows - 1) * spacing + over_bottom; }
     rgba tile_pixel(int n, int x, int y) const { return paint(n, x, y, tile_w, tile_h); }
     std::vector<uint8_t> pixels() const
     {
@@ -206,7 +208,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, 0, 0}, {1, 39, 39}, {2, 0, 39}, {3, 39, 0}, {3, 20, 20}}},
         import_case{"interlaced PNG", {40, 40, 2, 3}, {}, false, true, "6 tiles from", CORNERS_AND_INSIDE},
         import_case{"transparency over black", {40, 40, 3, 2, 0, 0, fading}, {}, false, false, "6 tiles from",
-                    {{0, 0, 0}, {0, 39, 5}, {4, 20, 20}, {5, 30, 39}}}),
+                    {{0, 0, 0}, {0, 39, 5}, {4, 20, 20}, {5, 30, 39}}},
+        import_case{"pixels over at the right", {40, 40, 3, 2, 0, 0, placed, 10, 0}, {}, false, false,
+                    "set.png: left out 10 pixels at the right, past the last whole cell", CORNERS_AND_INSIDE},
+        import_case{"pixels over at the bottom", {40, 40, 3, 2, 0, 0, placed, 0, 39}, {}, false, false,
+                    "set.png: left out 39 pixels at the bottom, past", CORNERS_AND_INSIDE},
+        import_case{"pixels over at both edges, margin and spacing", {40, 40, 3, 2, 2, 3, placed, 7, 5},
+                    {"--margin", "2", "--spacing", "3"}, false, false,
+                    "left out 7 pixels at the right and 5 pixels at the bottom", CORNERS_AND_INSIDE},
+        // 16 to 40 is 2.5 times: every new pixel must be one of the cell's
+        // own, which the probes at the 3-2-3 steps between them check.
+        import_case{"pixel art by 2.5 stays sharp", {16, 16, 3, 2}, {"--tile", "16", "--filter", "nearest"}, false,
+                    false, "cells of 16 x 16 scaled to 40 x 40 by nearest neighbour",
+                    {{0, 2, 2}, {0, 3, 3}, {1, 4, 5}, {4, 39, 39}, {5, 7, 8}}},
+        import_case{"a Tiled tileset with a filter", {16, 16, 2, 1, 1, 1}, {"--filter", "nearest"}, true, false,
+                    "by nearest neighbour", {{0, 2, 3}, {1, 5, 39}}},
+        import_case{"area average asked for", {20, 20, 2, 2, 0, 0, flat}, {"--tile", "20", "--filter", "area"}, false,
+                    false, "cells of 20 x 20 scaled to 40 x 40 by area average", {{0, 0, 0}, {3, 39, 39}}}),
     row_name());
 
 TEST_F(Tiles, TheTransparentColourOfATsxTurnsBlack)
@@ -425,8 +443,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "a.png is not a PNG image"},
         refusal{"damaged PNG", damaged_file("a.png", {40, 40, 4, 4}), {"import", "a.png", "out.dat"}, 1,
                 "a.png is a damaged PNG"},
-        refusal{"a size that does not divide", sheet_file("a.png", {50, 50, 2, 2}), {"import", "a.png", "out.dat"},
-                1, "does not divide into cells of 40 x 40, margin 0, spacing 0: it holds 2 x 2 cells with pixels left over at the right"},
         refusal{"no tiles", sheet_file("a.png", {30, 30, 1, 1}), {"import", "a.png", "out.dat"}, 1,
                 "the image of 30 x 30 pixels holds no tile"},
         refusal{"more than 65536 tiles", sheet_file("a.png", {1, 1, 257, 256, 0, 0, flat}),
@@ -450,6 +466,10 @@ INSTANTIATE_TEST_SUITE_P(
         refusal{"tile size zero", nothing, {"import", "a.png", "out.dat", "--tile", "0"}, 2, "--tile is W or WxH"},
         refusal{"tile size half given", nothing, {"import", "a.png", "out.dat", "--tile", "20x"}, 2, "--tile is W or WxH"},
         refusal{"margin not a number", nothing, {"import", "a.png", "out.dat", "--margin", "-1"}, 2, "--margin is a number"},
+        refusal{"no such filter", nothing, {"import", "a.png", "out.dat", "--filter", "bilinear"}, 2,
+                "--filter is nearest or area"},
+        refusal{"tsx and a filter unknown", file("a.tsx", COLLECTION_TSX), {"import", "a.tsx", "out.dat", "--filter", "x"},
+                2, "--filter is nearest or area"},
         refusal{"image of another kind", nothing, {"import", "a.bmp", "out.dat"}, 2, "ends in .png or .tsx"},
         refusal{"datafile named otherwise", nothing, {"import", "a.png", "out.png"}, 2, "ends in .dat", "out.png"},
         refusal{"export of no tile datafile", nothing, {"export", TESSARN_DATA_DIR "/tesar.dat", "out.png"}, 1,

@@ -65,6 +65,19 @@ constexpr int READOUT_Y = 450;          // "karte_x: ..." while painting or pick
 constexpr int POINTER_TEXT_Y = 460;     // "mouse_x: ..."
 constexpr int FPS_TEXT_Y = 470;         // "FRAMES PER SECOND: ..."
 
+// The tile palette (T): every tile's far copy in slots over the screen,
+// a page at a time, above a caption line; the status strip stays below.
+constexpr int PALETTE_PITCH_PX = 24;    // from one slot to the next, across and down
+constexpr int PALETTE_INSET_PX = (PALETTE_PITCH_PX - HALF_TILE_PX) / 2;  // tile inside its slot; the frames lie around it
+constexpr int PALETTE_COLS = 26;        // slots across
+constexpr int PALETTE_ROWS = 18;        // slots down
+constexpr int PALETTE_PAGE_TILES = PALETTE_COLS * PALETTE_ROWS;  // tiles on one page
+constexpr int PALETTE_LEFT = 8;         // first slot's top-left corner
+constexpr int PALETTE_TOP = 4;
+constexpr int PALETTE_CAPTION_X = 8;    // "page 1/18 ...", light text, where the readout goes
+constexpr int PALETTE_CAPTION_Y = READOUT_Y;
+constexpr int PALETTE_HOVER_COLOUR = 0xffe0;  // yellow inner frame of the slot under the pointer
+
 // The lowest pointer row at which a right press picks a tile.
 constexpr int PICK_MAX_Y = 440;
 

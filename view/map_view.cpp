@@ -9,6 +9,7 @@
 #include "view/frame_state.h"
 #include "view/radar_panel.h"
 #include "view/tile_image.h"
+#include "view/tile_palette.h"
 
 static bool view_in_map(int origin_x, int origin_y)
 {
@@ -32,9 +33,13 @@ void clear_frame_background()
 }
 
 // The selection and the grid XOR the buffer's rows themselves, so the
-// library's drawing mode stays SOLID throughout.
+// library's drawing mode stays SOLID throughout. The open palette covers it all.
 void draw_frame()
 {
+    if (palette_shown) {
+        draw_tile_palette();
+        return;
+    }
     textprintf(buffer, font, TILE_NUMBER_X, TILE_NUMBER_Y, LIGHT_TEXT, "T%i", current_tile);
     draw_view(view_x, view_y);
     if (sel_x1 != NO_SELECTION)

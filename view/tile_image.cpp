@@ -88,6 +88,8 @@ BITMAP *tile_image(int tile)
     return images[tile];
 }
 
+int tile_image_count() { return static_cast<int>(images.size()); }
+
 const uint16_t *far_tile_pixels(int tile)
 {
     const int count = static_cast<int>(images.size());

@@ -17,6 +17,7 @@ tile_fault tile_fault_of(const DATAFILE &object);
 // and makes their far copies; may be called again for another datafile.
 void prepare_tile_images(const DATAFILE *tiles);
 BITMAP *tile_image(int tile);      // 40 x 40
+int tile_image_count();            // objects of the prepared datafile: tiles 0..count - 1 have their own entry
 // 20 x 20 pixels, row by row, as stretch_blit scales tile_image(tile).
 const uint16_t *far_tile_pixels(int tile);
 // What is drawn for a tile number without a usable image; made on first use.

@@ -1,5 +1,7 @@
 #include "tools/tessarn_map/csv.h"
 
+#include <climits>
+#include <cstdint>
 #include <sstream>
 #include <vector>
 
@@ -37,52 +39,95 @@ static std::string trimmed(const std::string &s)
     return first == std::string::npos ? "" : s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
-static bool parse_tile(const std::string &field, uint16_t &tile)
+constexpr int CSV_EMPTY = -1;  // Tiled's CSV export writes an empty cell as -1
+constexpr size_t CSV_DIGITS_MAX = 11;  // -2147483648, a flipped tile written as a signed number
+
+// A cell as Tiled's CSV export writes it: the tile number, -1 for an empty
+// cell, or the tile number with the flip flags, as a signed or unsigned
+// 32-bit number. As a GID of a tileset whose first GID is FIRST_GID.
+static bool parse_cell(const std::string &field, uint32_t &gid)
 {
-    if (field.empty() || field.size() > 5 || field.find_first_not_of("0123456789") != std::string::npos)
+    const bool negative = !field.empty() && field[0] == '-';
+    const std::string digits = negative ? field.substr(1) : field;
+    if (digits.empty() || field.size() > CSV_DIGITS_MAX || digits.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    const long value = std::stol(field);
-    tile = uint16_t(value);
-    return value <= TILE_MAX;
+    const long long value = negative ? -std::stoll(digits) : std::stoll(digits);
+    if (value == CSV_EMPTY) {
+        gid = EMPTY_GID;
+        return true;
+    }
+    if (value < INT32_MIN || value > UINT32_MAX || (negative && !(uint32_t(value) & GID_FLAG_BITS)))
+        return false;
+    const uint32_t flags = uint32_t(value) & GID_FLAG_BITS, tile = uint32_t(value) & ~GID_FLAG_BITS;
+    if (tile > uint32_t(TILE_MAX))
+        return false;
+    gid = (tile + FIRST_GID) | flags;
+    return true;
 }
 
-static bool parse_row(const std::string &line, int y, map_cells_t &cells, std::string &error)
+static bool parse_row(const std::string &line, int y, size_t width, std::vector<uint32_t> &gids, std::string &error)
 {
     const std::vector<std::string> fields = split(line, ',');
     const std::string where = "line " + std::to_string(y + 1);
-    if (fields.size() != size_t(MAP_SIZE)) {
-        error = where + ": " + std::to_string(fields.size()) + " numbers; a map row has 100";
+    if (fields.size() != width) {
+        error = where + ": " + std::to_string(fields.size()) + " numbers; a map row has " + std::to_string(width) +
+                ", as line 1 has";
         return false;
     }
-    for (int x = 0; x < MAP_SIZE; ++x) {
+    for (size_t x = 0; x < width; ++x) {
         const std::string field = trimmed(fields[x]);
-        if (!parse_tile(field, cells[cell_index(x, y)])) {
+        uint32_t gid = 0;
+        if (!parse_cell(field, gid)) {
             error = where + ", number " + std::to_string(x + 1) + ": \"" + shown(field) +
                     "\" is not a tile number from 0 to 65535";
             return false;
         }
+        gids.push_back(gid);
     }
+    return true;
+}
+
+static bool csv_size(const std::vector<std::string> &lines, size_t &width, std::string &error)
+{
+    width = lines.empty() ? 0 : split(lines[0], ',').size();
+    if (lines.empty() || !size_readable((long long)width, (long long)lines.size())) {
+        error = std::to_string(lines.size()) + " rows of " + std::to_string(width) + " numbers; " + size_rule();
+        return false;
+    }
+    return true;
+}
+
+bool csv_to_map(const std::string &text, const std::string &layer, tiled_map &map, std::string &error)
+{
+    if (!layer.empty()) {
+        error = "a CSV file holds one layer; --layer is for .tmx and .tmj maps";
+        return false;
+    }
+    std::string body = text.compare(0, 3, UTF8_BOM) == 0 ? text.substr(3) : text;
+    std::vector<std::string> lines = split(body, '\n');
+    if (!lines.empty() && trimmed(lines.back()).empty())
+        lines.pop_back();  // the newline that ends the last row
+    size_t width = 0;
+    if (!csv_size(lines, width, error))
+        return false;
+    map = tiled_map{};
+    tiled_block &cells = map.layer.cells;
+    cells = tiled_block{0, 0, (long long)width, (long long)lines.size(), {}};
+    cells.gids.reserve(width * lines.size());
+    for (size_t y = 0; y < lines.size(); ++y)
+        if (!parse_row(lines[y], int(y), width, cells.gids, error))
+            return false;
+    map.layer.empty_as = "-1";
+    map.layer.cell_name = [](long long x, long long y) {
+        return "line " + std::to_string(y + 1) + ", number " + std::to_string(x + 1) + " (cell " + std::to_string(x) +
+               ", " + std::to_string(y) + ")";
+    };
     return true;
 }
 
 bool csv_to_cells(const std::string &text, map_cells_t &cells, std::string &error)
 {
-    std::string body = text.compare(0, 3, UTF8_BOM) == 0 ? text.substr(3) : text;
-    std::vector<std::string> lines = split(body, '\n');
-    if (!lines.empty() && trimmed(lines.back()).empty())
-        lines.pop_back();  // the newline that ends the last row
-    cells.assign(MAP_CELLS, 0);
-    for (size_t y = 0; y < lines.size(); ++y) {
-        if (y >= size_t(MAP_SIZE)) {
-            error = "line " + std::to_string(y + 1) + ": a map has only 100 rows";
-            return false;
-        }
-        if (!parse_row(lines[y], int(y), cells, error))
-            return false;
-    }
-    if (lines.size() != size_t(MAP_SIZE)) {
-        error = std::to_string(lines.size()) + " rows; a map has 100";
-        return false;
-    }
-    return true;
+    tiled_map map;
+    import_tally tally;
+    return csv_to_map(text, "", map, error) && place_layer(map, import_options{}, cells, tally, error);
 }

@@ -1,6 +1,7 @@
 #include "tools/tessarn_map/datafile_write.h"
 
 #include <cstdio>
+#include <cstring>
 
 constexpr char PACKFILE_UNPACKED[] = "slh.";  // F_NOPACK_MAGIC: the rest is stored as it is
 constexpr char DATAFILE_MAGIC[] = "ALL.";     // DAT_MAGIC
@@ -12,65 +13,67 @@ constexpr size_t COUNT_OFFSET = 2 * MAGIC_BYTES;  // after the two magics
 constexpr int TILE_PIXELS = TILE_IMAGE_PX * TILE_IMAGE_PX;
 constexpr int BITMAP_HEADER_BYTES = 6;            // depth, width, height: 16 bits each
 constexpr int BITMAP_BYTES = BITMAP_HEADER_BYTES + 2 * TILE_PIXELS;
+constexpr char TILE_NAME_FORMAT[] = "TILE_%05d";  // the same length for every tile, so every object is the same size
+constexpr int TILE_NAME_BYTES = 10;               // "TILE_00042"
+constexpr int OBJECT_HEADER_BYTES = 3 * MAGIC_BYTES + TILE_NAME_BYTES + 3 * MAGIC_BYTES + BITMAP_HEADER_BYTES;
 
-static void put_be32(std::string &bytes, uint32_t value)
+static uint8_t *put_be32(uint8_t *at, uint32_t value)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
-        bytes += char(value >> shift);
+        *at++ = uint8_t(value >> shift);
+    return at;
 }
 
-static void put_be16(std::string &bytes, uint16_t value)
+static uint8_t *put_be16(uint8_t *at, uint16_t value)
 {
-    bytes += char(value >> 8);
-    bytes += char(value);
+    *at++ = uint8_t(value >> 8);
+    *at++ = uint8_t(value);
+    return at;
 }
 
-static void put_magic(std::string &bytes, const char *magic) { bytes.append(magic, MAGIC_BYTES); }
-
-// "TILE_00042": the same length for every tile, so every object is the same size.
-static std::string tile_name(int n)
+static uint8_t *put_magic(uint8_t *at, const char *magic)
 {
-    char name[16];
-    std::snprintf(name, sizeof name, "TILE_%05d", n);
-    return name;
+    std::memcpy(at, magic, MAGIC_BYTES);
+    return at + MAGIC_BYTES;
 }
 
-static size_t object_bytes()
+void start_tile_datafile(safe_stream &out)
 {
-    return 3 * MAGIC_BYTES + tile_name(0).size() + 3 * MAGIC_BYTES + BITMAP_BYTES;
+    uint8_t head[3 * MAGIC_BYTES];
+    put_be32(put_magic(put_magic(head, PACKFILE_UNPACKED), DATAFILE_MAGIC), 0);
+    safe_stream_write(out, head, sizeof head);
 }
 
-void start_tile_datafile(std::string &bytes)
+// The name property and the bitmap's header before tile n's pixels.
+static uint8_t *put_object_header(uint8_t *at, int n)
 {
-    bytes.clear();
-    put_magic(bytes, PACKFILE_UNPACKED);
-    put_magic(bytes, DATAFILE_MAGIC);
-    put_be32(bytes, 0);
+    char name[TILE_NAME_BYTES + 1];
+    std::snprintf(name, sizeof name, TILE_NAME_FORMAT, n);
+    at = put_be32(put_magic(put_magic(at, PROPERTY_MAGIC), NAME_PROPERTY), TILE_NAME_BYTES);
+    std::memcpy(at, name, TILE_NAME_BYTES);
+    at = put_magic(at + TILE_NAME_BYTES, BITMAP_TYPE);
+    at = put_be32(at, BITMAP_BYTES);  // stored size
+    at = put_be32(at, BITMAP_BYTES);  // the same, positive: not compressed
+    at = put_be16(at, COLOUR_DEPTH);
+    at = put_be16(at, TILE_IMAGE_PX);
+    return put_be16(at, TILE_IMAGE_PX);
 }
 
-void add_tile_object(std::string &bytes, int n, const uint16_t *pixels)
+// The whole object is made in one buffer and handed over in one piece.
+void add_tile_object(safe_stream &out, int n, const uint16_t *pixels)
 {
-    const std::string name = tile_name(n);
-    put_magic(bytes, PROPERTY_MAGIC);
-    put_magic(bytes, NAME_PROPERTY);
-    put_be32(bytes, uint32_t(name.size()));
-    bytes += name;
-    put_magic(bytes, BITMAP_TYPE);
-    put_be32(bytes, BITMAP_BYTES);  // stored size
-    put_be32(bytes, BITMAP_BYTES);  // the same, positive: not compressed
-    put_be16(bytes, COLOUR_DEPTH);
-    put_be16(bytes, TILE_IMAGE_PX);
-    put_be16(bytes, TILE_IMAGE_PX);
+    uint8_t object[OBJECT_HEADER_BYTES + 2 * TILE_PIXELS];
+    uint8_t *at = put_object_header(object, n);
     for (int p = 0; p < TILE_PIXELS; ++p) {
-        bytes += char(pixels[p] & 0xff);
-        bytes += char(pixels[p] >> 8);
+        at[2 * p] = uint8_t(pixels[p]);
+        at[2 * p + 1] = uint8_t(pixels[p] >> 8);
     }
+    safe_stream_write(out, object, sizeof object);
 }
 
-void finish_tile_datafile(std::string &bytes, int count)
+void finish_tile_datafile(safe_stream &out, int count)
 {
-    bytes.resize(COUNT_OFFSET + MAGIC_BYTES + object_bytes() * count);
-    std::string counted;
+    uint8_t counted[MAGIC_BYTES];
     put_be32(counted, uint32_t(count));
-    bytes.replace(COUNT_OFFSET, MAGIC_BYTES, counted);
+    safe_stream_rewrite(out, COUNT_OFFSET, counted, sizeof counted);
 }

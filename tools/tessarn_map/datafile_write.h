@@ -4,13 +4,15 @@
 // Numbers are big-endian, the pixels little-endian 5-6-5 words.
 #pragma once
 #include <cstdint>
-#include <string>
 
+#include "map/safe_write.h"
 #include "view/art_layout.h"
 
-// The datafile is built in bytes, one tile after another.
-void start_tile_datafile(std::string &bytes);
-// Appends tile n: TILE_IMAGE_PX x TILE_IMAGE_PX pixels of 5-6-5, row by row.
-void add_tile_object(std::string &bytes, int n, const uint16_t *pixels);
-// Keeps only the first count tiles and sets the object count.
-void finish_tile_datafile(std::string &bytes, int count);
+// The datafile goes out through out one tile after another, so that no
+// more than a tile of it is ever in memory.
+void start_tile_datafile(safe_stream &out);
+// Adds tile n: TILE_IMAGE_PX x TILE_IMAGE_PX pixels of 5-6-5, row by row.
+// Tiles come in order, from 0.
+void add_tile_object(safe_stream &out, int n, const uint16_t *pixels);
+// Sets the object count, once every tile is in.
+void finish_tile_datafile(safe_stream &out, int count);

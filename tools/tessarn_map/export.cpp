@@ -1,17 +1,11 @@
 #include "tools/tessarn_map/export.h"
 
-#include <algorithm>
-#include <cstdio>
-
-#include "map/safe_write.h"
-#include "tools/tessarn_map/atlas.h"
-#include "tools/tessarn_map/csv.h"
-#include "tools/tessarn_map/info.h"
-#include "tools/tessarn_map/tile_source.h"
-#include "tools/tessarn_map/tmj.h"
+#include "tools/tessarn_map/layer_data.h"
+#include "tools/tessarn_map/map_formats.h"
+#include "tools/tessarn_map/map_load.h"
 
 const char EXPORT_HELP[] =
-    "usage: tessarn-map export FILE OUT.csv|OUT.tmj [--tiles TILES.dat]\n"
+    "usage: tessarn-map export FILE OUT.csv|OUT.tmj|OUT.tmx [--tiles TILES.dat] [--encoding E]\n"
     "Writes the map for other tools; the name's ending picks the form.\n"
     "  OUT.csv   100 lines of 100 tile numbers, one line per map row from the top,\n"
     "            cells from left to right\n"
@@ -20,56 +14,34 @@ const char EXPORT_HELP[] =
     "            tileset whose image, OUT.tiles.png, is written beside it from the tile\n"
     "            datafile. The tileset reaches at least the highest tile number the map\n"
     "            uses; tiles the datafile has no image for show the editor's placeholder.\n"
+    "  OUT.tmx   a Tiled XML map, as OUT.tmj but in Tiled's own format, with the same\n"
+    "            tileset image beside it\n"
     "  --tiles F the tile datafile for the tileset image; default ./tile.dat\n"
+    "  --encoding E  how a .tmx holds the layer's cells: csv (the default), base64,\n"
+    "            or base64 packed with zlib, gzip or zstd\n"
     "Each file written is replaced whole or not at all.\n";
-
-static bool is_tmj(const std::string &ext) { return ext == ".tmj" || ext == ".json"; }
-
-static std::string atlas_path_for(const std::string &map_path)
-{
-    const size_t dot = map_path.find_last_of('.');
-    return map_path.substr(0, dot) + ".tiles.png";
-}
-
-static std::string base_name(const std::string &path) { return path.substr(path.find_last_of('/') + 1); }
-
-static int export_tmj(const command_line &line, const map_cells_t &cells)
-{
-    std::string tiles, error;
-    const int datafile_tiles = choose_tiles_file(line, tiles, error) ? load_tiles(tiles, error) : -1;
-    if (datafile_tiles < 0)
-        return fail("export: " + error);
-    const std::string &out = line.files[1];
-    const std::string atlas_path = atlas_path_for(out);
-    const int highest = *std::max_element(cells.begin(), cells.end());
-    const atlas_info atlas = plan_atlas(std::max(datafile_tiles, highest + 1), AUTO_COLUMNS, base_name(atlas_path));
-    if (!write_atlas(atlas, atlas_path, error))
-        return fail("export: " + error);
-    const std::string tmj = cells_to_tmj(cells, atlas);
-    if (!safe_write(out, tmj.data(), tmj.size(), error))
-        return fail("export: " + error);
-    return EXIT_DONE;
-}
 
 int run_export(const std::vector<std::string> &args)
 {
-    const command_form form{"export", EXPORT_HELP, {"--tiles"}, 2, "give a map file and the file to write"};
+    const command_form form{"export", EXPORT_HELP, {"--tiles", "--encoding"}, 2,
+                            "give a map file and the file to write"};
     command_line line;
     int code;
     if (!take_command_line(form, args, line, code))
         return code;
-    std::string error;
-    const std::string ext = extension_of(line.files[1]);
-    if (ext != ".csv" && !is_tmj(ext))
-        return usage_error("export", "the output's name ends in .csv, .tmj or .json", EXPORT_HELP);
+    const map_format *format = format_of(line.files[1]);
+    if (!format)
+        return usage_error("export", std::string("the output's name ends in ") + FORMAT_ENDINGS, EXPORT_HELP);
+    layer_encoding encoding;
+    const auto asked = line.options.find("--encoding");
+    if (asked != line.options.end() && !format->layer_encodings)
+        return usage_error("export", "--encoding is for a .tmx map", EXPORT_HELP);
+    if (asked != line.options.end() && !encoding_named(asked->second, encoding))
+        return usage_error("export", "--encoding is csv, base64, zlib, gzip or zstd", EXPORT_HELP);
 
+    std::string error;
     map_cells_t cells;
-    if (!load_map_file(line.files[0], cells, error))
-        return fail("export: " + error);
-    if (is_tmj(ext))
-        return export_tmj(line, cells);
-    const std::string csv = cells_to_csv(cells);
-    if (!safe_write(line.files[1], csv.data(), csv.size(), error))
+    if (!load_map_file(line.files[0], cells, error) || !format->write(line, cells, error))
         return fail("export: " + error);
     return EXIT_DONE;
 }

@@ -1,9 +1,7 @@
-// tessarn-map export and import: the map to and from CSV and Tiled JSON.
+// tessarn-map export: the map as CSV or a Tiled map for other tools.
 #pragma once
 #include <string>
 #include <vector>
 
 extern const char EXPORT_HELP[];
-extern const char IMPORT_HELP[];
 int run_export(const std::vector<std::string> &args);
-int run_import(const std::vector<std::string> &args);

@@ -10,13 +10,14 @@ constexpr int OPAQUE = 255;
 
 static std::string size_text(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
 
-// Cells along one side of length, as Tiled counts them; false unless the
-// pixels left over at the far end are none or exactly the margin.
-static bool fit_cells(int length, int cell, const tile_grid &grid, int &cells)
+// Cells along one side of length, as Tiled counts them, and the pixels
+// over at the far end beyond the last cell and a margin as wide as the
+// first; a far margin cut short leaves none over.
+static void fit_cells(int length, int cell, const tile_grid &grid, int &cells, int &over)
 {
     cells = length > grid.margin ? (length - grid.margin + grid.spacing) / (cell + grid.spacing) : 0;
-    const int over = length - grid.margin - cells * cell - (cells > 0 ? (cells - 1) * grid.spacing : 0);
-    return cells > 0 && (over == 0 || over == grid.margin);
+    const int after = length - grid.margin - cells * cell - (cells > 0 ? (cells - 1) * grid.spacing : 0);
+    over = cells > 0 && after > grid.margin ? after - grid.margin : 0;
 }
 
 static std::string grid_text(const tile_grid &grid)
@@ -38,16 +39,10 @@ bool plan_tile_grid(int w, int h, tile_grid &grid, std::string &error)
                 ": each must be 0 to " + std::to_string(MAX_GAP_PX) + " pixels";
         return false;
     }
-    const bool across = fit_cells(w, grid.tile_w, grid, grid.columns);
-    const bool down = fit_cells(h, grid.tile_h, grid, grid.rows);
+    fit_cells(w, grid.tile_w, grid, grid.columns, grid.over_right);
+    fit_cells(h, grid.tile_h, grid, grid.rows, grid.over_bottom);
     if (grid.columns == 0 || grid.rows == 0) {
         error = "the image of " + size_text(w, h) + " pixels holds no tile: " + grid_text(grid);
-        return false;
-    }
-    if (!across || !down) {
-        error = "the image of " + size_text(w, h) + " pixels does not divide into " + grid_text(grid) +
-                ": it holds " + size_text(grid.columns, grid.rows) + " cells with pixels left over at the " +
-                (across ? "bottom" : "right");
         return false;
     }
     if (long(grid.columns) * grid.rows > TILE_COUNT_MAX) {
@@ -55,39 +50,68 @@ bool plan_tile_grid(int w, int h, tile_grid &grid, std::string &error)
                 "holds at most " + std::to_string(TILE_COUNT_MAX) + ", one for each tile number";
         return false;
     }
+    if (!grid.filter_chosen || (grid.tile_w == TILE_IMAGE_PX && grid.tile_h == TILE_IMAGE_PX))
+        grid.filter = filter_for(grid.tile_w, grid.tile_h);
     return true;
 }
 
-// One pixel composed over black; a keyed colour counts as fully transparent.
-static void over_black(const uint8_t *rgba, const tile_grid &grid, uint8_t *rgb)
+// The colour conversion by tables, made once, since a big tileset takes
+// a hundred million pixels through it.
+struct colour_tables {
+    uint8_t over_black[OPAQUE + 1][OPAQUE + 1];  // [alpha][channel]: the channel composed over black
+    uint16_t red[OPAQUE + 1], green[OPAQUE + 1], blue[OPAQUE + 1]; // a channel narrowed and put in its place of 5-6-5
+};
+
+static int rounded_scale(int value, int max) { return (value * max + OPAQUE / 2) / OPAQUE; }
+
+static colour_tables make_colour_tables()
 {
-    const bool keyed_out = grid.keyed && rgba[0] == grid.key_rgb[0] && rgba[1] == grid.key_rgb[1] &&
-                           rgba[2] == grid.key_rgb[2];
-    const int alpha = keyed_out ? 0 : rgba[3];
-    for (int c = 0; c < RGB_BYTES; ++c)
-        rgb[c] = uint8_t((rgba[c] * alpha + OPAQUE / 2) / OPAQUE);
+    colour_tables t;
+    for (int v = 0; v <= OPAQUE; ++v) {
+        for (int alpha = 0; alpha <= OPAQUE; ++alpha)
+            t.over_black[alpha][v] = uint8_t(rounded_scale(v, alpha));
+        t.red[v] = uint16_t(rounded_scale(v, 31) << 11);
+        t.green[v] = uint16_t(rounded_scale(v, 63) << 5);
+        t.blue[v] = uint16_t(rounded_scale(v, 31));
+    }
+    return t;
 }
 
-static uint16_t to_565(const uint8_t *rgb)
+static const colour_tables &colour() { static const colour_tables tables = make_colour_tables(); return tables; }
+
+// One row of RGBA composed over black into RGB; a keyed colour counts as
+// fully transparent.
+static void row_over_black(const uint8_t *rgba, int width, const tile_grid &grid, uint8_t *rgb)
 {
-    auto narrow = [](int value, int max) { return (value * max + OPAQUE / 2) / OPAQUE; };
-    return uint16_t(narrow(rgb[0], 31) << 11 | narrow(rgb[1], 63) << 5 | narrow(rgb[2], 31));
+    const colour_tables &t = colour();
+    for (int x = 0; x < width; ++x, rgba += RGBA_BYTES, rgb += RGB_BYTES) {
+        const bool keyed_out = grid.keyed && rgba[0] == grid.key_rgb[0] && rgba[1] == grid.key_rgb[1] &&
+                               rgba[2] == grid.key_rgb[2];
+        const uint8_t *times_alpha = t.over_black[keyed_out ? 0 : rgba[3]];
+        rgb[0] = times_alpha[rgba[0]];
+        rgb[1] = times_alpha[rgba[1]];
+        rgb[2] = times_alpha[rgba[2]];
+    }
+}
+
+static void to_565(const uint8_t *rgb, size_t count, uint16_t *pixels)
+{
+    const colour_tables &t = colour();
+    for (size_t p = 0; p < count; ++p, rgb += RGB_BYTES)
+        pixels[p] = uint16_t(t.red[rgb[0]] | t.green[rgb[1]] | t.blue[rgb[2]]);
 }
 
 // The band of one row of cells, tile_h rows of the whole image's width, RGB.
-static bool read_band(png_rows &image, const tile_grid &grid, int first_row, std::vector<uint8_t> &band,
-                      std::string &error)
+static bool read_band(png_rows &image, const tile_grid &grid, int first_row, std::vector<uint8_t> &rgba,
+                      std::vector<uint8_t> &band, std::string &error)
 {
-    std::vector<uint8_t> rgba(size_t(image.width) * RGBA_BYTES);
     while (image.next_row < first_row)
         if (!read_png_row(image, rgba.data(), error))
             return false;
     for (int y = 0; y < grid.tile_h; ++y) {
         if (!read_png_row(image, rgba.data(), error))
             return false;
-        uint8_t *row = band.data() + size_t(y) * image.width * RGB_BYTES;
-        for (int x = 0; x < image.width; ++x)
-            over_black(&rgba[size_t(x) * RGBA_BYTES], grid, row + size_t(x) * RGB_BYTES);
+        row_over_black(rgba.data(), image.width, grid, band.data() + size_t(y) * image.width * RGB_BYTES);
     }
     return true;
 }
@@ -95,17 +119,17 @@ static bool read_band(png_rows &image, const tile_grid &grid, int first_row, std
 bool cut_tiles(png_rows &image, const tile_grid &grid, const tile_fn &take, std::string &error)
 {
     const int stride = image.width * RGB_BYTES;
+    std::vector<uint8_t> rgba(size_t(image.width) * RGBA_BYTES);
     std::vector<uint8_t> band(size_t(stride) * grid.tile_h);
     std::vector<uint8_t> scaled(TILE_IMAGE_PX * TILE_IMAGE_PX * RGB_BYTES);
     std::vector<uint16_t> pixels(TILE_IMAGE_PX * TILE_IMAGE_PX);
     for (int r = 0; r < grid.rows; ++r) {
-        if (!read_band(image, grid, grid.margin + r * (grid.tile_h + grid.spacing), band, error))
+        if (!read_band(image, grid, grid.margin + r * (grid.tile_h + grid.spacing), rgba, band, error))
             return false;
         for (int c = 0; c < grid.columns; ++c) {
             const int x = grid.margin + c * (grid.tile_w + grid.spacing);
-            scale_tile(band.data() + x * RGB_BYTES, grid.tile_w, grid.tile_h, stride, scaled.data());
-            for (size_t p = 0; p < pixels.size(); ++p)
-                pixels[p] = to_565(&scaled[p * RGB_BYTES]);
+            scale_tile(band.data() + x * RGB_BYTES, grid.tile_w, grid.tile_h, stride, grid.filter, scaled.data());
+            to_565(scaled.data(), pixels.size(), pixels.data());
             take(r * grid.columns + c, pixels.data());
         }
     }

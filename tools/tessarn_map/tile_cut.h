@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/tessarn_map/png_read.h"
+#include "tools/tessarn_map/tile_scale.h"
 #include "tools/tessarn_map/tool_args.h"
 
 constexpr int SOURCE_TILE_MAX_SIDE = 512;  // larger cells are no tiles
@@ -18,13 +19,17 @@ struct tile_grid {
     int tile_w = 0, tile_h = 0;   // pixels of one cell in the image
     int margin = 0, spacing = 0;  // pixels before the first cell and between cells
     int columns = 0, rows = 0;    // cells across and down, set by plan_tile_grid
+    int over_right = 0, over_bottom = 0; // pixels past the last cell and the margin, left out as Tiled leaves them
+    tile_filter filter = tile_filter::none; // how a cell becomes 40 x 40, set by plan_tile_grid unless chosen
+    bool filter_chosen = false;   // filter was given (--filter), not worked out from the cell's size
     bool keyed = false;           // pixels of key_rgb are transparent
     uint8_t key_rgb[3] = {0, 0, 0};
 };
 
-// Fits the grid to a w x h image. False with the reason when a cell is out
-// of bounds, the image holds no cell, leaves pixels over at its right or
-// bottom that are not the margin, or holds more than TILE_COUNT_MAX cells.
+// Fits the grid to a w x h image, counting the pixels left over at its
+// right and bottom, and picks the filter unless one was chosen. False with
+// the reason when a cell is out of bounds, the image holds no cell, or it
+// holds more than TILE_COUNT_MAX cells.
 bool plan_tile_grid(int w, int h, tile_grid &grid, std::string &error);
 
 // 40 x 40 pixels of 5-6-5, row by row.

@@ -1,6 +1,7 @@
 #include "tools/tessarn_map/tile_scale.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 constexpr int RGB_BYTES = 3;
@@ -27,14 +28,23 @@ const char *filter_name(tile_filter filter)
     return "none";
 }
 
-static void nearest(const uint8_t *rgb, int w, int h, int stride, uint8_t *out)
+static void copy_rows(const uint8_t *rgb, int stride, uint8_t *out)
 {
     for (int y = 0; y < TILE_IMAGE_PX; ++y)
-        for (int x = 0; x < TILE_IMAGE_PX; ++x) {
-            const uint8_t *from = rgb + size_t(y * h / TILE_IMAGE_PX) * stride + (x * w / TILE_IMAGE_PX) * RGB_BYTES;
-            for (int c = 0; c < RGB_BYTES; ++c)
-                *out++ = from[c];
-        }
+        std::memcpy(out + y * TILE_IMAGE_PX * RGB_BYTES, rgb + size_t(y) * stride, TILE_IMAGE_PX * RGB_BYTES);
+}
+
+// Each new pixel takes the source pixel its top-left corner falls on.
+static void nearest(const uint8_t *rgb, int w, int h, int stride, uint8_t *out)
+{
+    int from_x[TILE_IMAGE_PX];
+    for (int x = 0; x < TILE_IMAGE_PX; ++x)
+        from_x[x] = x * w / TILE_IMAGE_PX * RGB_BYTES;
+    for (int y = 0; y < TILE_IMAGE_PX; ++y) {
+        const uint8_t *row = rgb + size_t(y * h / TILE_IMAGE_PX) * stride;
+        for (int x = 0; x < TILE_IMAGE_PX; ++x, out += RGB_BYTES)
+            std::memcpy(out, row + from_x[x], RGB_BYTES);
+    }
 }
 
 // Weights of the source pixels under each of the TILE_IMAGE_PX new pixels
@@ -80,10 +90,12 @@ static void area_average(const uint8_t *rgb, int w, int h, int stride, uint8_t *
             }
 }
 
-void scale_tile(const uint8_t *rgb, int w, int h, int stride, uint8_t *out)
+void scale_tile(const uint8_t *rgb, int w, int h, int stride, tile_filter filter, uint8_t *out)
 {
-    if (filter_for(w, h) == tile_filter::area_average)
+    if (filter == tile_filter::area_average)
         area_average(rgb, w, h, stride, out);
-    else
+    else if (filter == tile_filter::nearest)
         nearest(rgb, w, h, stride, out);
+    else
+        copy_rows(rgb, stride, out);
 }

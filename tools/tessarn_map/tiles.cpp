@@ -9,7 +9,7 @@ const char TILES_HELP[] =
     "Makes the editor's tile datafile (tile.dat: object n the 40 x 40 image of tile n)\n"
     "from a tileset image, and takes it back out.\n"
     "  tiles import IN.png|IN.tsx OUT.dat [--tile W[xH]] [--margin M] [--spacing S]\n"
-    "  tiles export IN.dat OUT.png [--columns N]\n"
+    "  tiles export IN.dat OUT.png|OUT.tsx [--columns N]\n"
     "  tiles info IN.dat\n"
     "tessarn-map tiles COMMAND --help tells more.\n";
 

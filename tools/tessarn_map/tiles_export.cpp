@@ -1,17 +1,21 @@
 // tessarn-map tiles export: the tile datafile as one tileset image.
 #include <cstdio>
 
+#include "map/safe_write.h"
 #include "tools/tessarn_map/atlas.h"
 #include "tools/tessarn_map/tile_cut.h"
 #include "tools/tessarn_map/tile_source.h"
 #include "tools/tessarn_map/tiles.h"
 #include "tools/tessarn_map/tool_args.h"
+#include "tools/tessarn_map/tsx_write.h"
 
 const char TILES_EXPORT_HELP[] =
-    "usage: tessarn-map tiles export IN.dat OUT.png [--columns N]\n"
+    "usage: tessarn-map tiles export IN.dat OUT.png|OUT.tsx [--columns N]\n"
     "Draws the tile datafile as one PNG tileset image: tile n in the n-th cell of\n"
     "40 x 40, left to right, then top to bottom, the image export writes beside a\n"
     "Tiled map. tiles import OUT.png gives back the same tiles.\n"
+    "OUT.tsx writes a Tiled tileset of 40 x 40 tiles, its image OUT.png beside it,\n"
+    "so Tiled paints with the editor's tiles; tiles import OUT.tsx reads it back.\n"
     "  --columns N   cells across, 1 to 65536; by default about the square root of\n"
     "                the number of tiles, and at least 8\n"
     "Objects the editor cannot draw, and the cells after the last object, show the\n"
@@ -38,14 +42,19 @@ int run_tiles_export(const std::vector<std::string> &args)
     int columns;
     if (!parse_columns(line, columns))
         return usage_error(form.name, "--columns is a number from 1 to " + std::to_string(TILE_COUNT_MAX), form.help);
-    if (extension_of(out) != ".png")
-        return usage_error(form.name, "the picture's name ends in .png", form.help);
+    const bool tsx = extension_of(out) == ".tsx";
+    if (extension_of(out) != ".png" && !tsx)
+        return usage_error(form.name, "the picture's name ends in .png, or .tsx for a Tiled tileset", form.help);
     std::string error;
     const int tiles = load_tiles(in, error);
     if (tiles < 0)
         return fail("tiles export: " + error);
-    const atlas_info atlas = plan_atlas(tiles, columns, out);
-    if (!write_atlas(atlas, out, error))
+    const std::string picture = tsx ? out.substr(0, out.size() - 4) + ".png" : out;
+    const atlas_info atlas = plan_atlas(tiles, columns, picture.substr(picture.find_last_of('/') + 1));
+    if (!write_atlas(atlas, picture, error))
+        return fail("tiles export: " + error);
+    const std::string tileset = tsx ? atlas_to_tsx(atlas) : "";
+    if (tsx && !safe_write(out, tileset.data(), tileset.size(), error))
         return fail("tiles export: " + error);
     std::printf("%s: %d tiles in %d x %d cells of %d x %d\n", out.c_str(), tiles, atlas.columns,
                 atlas.tile_count / atlas.columns, TILE_IMAGE_PX, TILE_IMAGE_PX);

@@ -1,6 +1,8 @@
 // tessarn-map tiles import: a tileset image, or a Tiled tileset naming one,
 // cut into the editor's tile datafile.
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "map/safe_write.h"
 #include "tools/tessarn_map/datafile_write.h"
@@ -13,16 +15,21 @@
 
 const char TILES_IMPORT_HELP[] =
     "usage: tessarn-map tiles import IN.png|IN.tsx OUT.dat [--tile W[xH]] [--margin M] [--spacing S]\n"
+    "                                [--filter nearest|area]\n"
     "Cuts a tileset image into tiles and writes the datafile the editor loads as\n"
     "tile.dat: tile n is the n-th cell, left to right, then top to bottom, as Tiled\n"
     "numbers them.\n"
     "  --tile W[xH]  the size of a cell in the image; default 40 x 40\n"
     "  --margin M    pixels before the first cell, at the left and the top; default 0\n"
     "  --spacing S   pixels between the cells; default 0\n"
+    "  --filter F    how cells of another size become 40 x 40: nearest (each pixel the\n"
+    "                cell's pixel under it, so pixel art enlarged by 2.5 stays sharp) or\n"
+    "                area (the average of the cell's pixels under it)\n"
     "  IN.tsx        a Tiled tileset: the image, the cell size, margin, spacing and the\n"
-    "                transparent colour come from it, and the options are left out\n"
-    "Cells of another size are scaled to 40 x 40: enlargements by a whole number by\n"
-    "nearest neighbour, every other size by area average. Transparent pixels are\n"
+    "                transparent colour come from it; only --filter may be given\n"
+    "Without --filter, enlargements by a whole number take the nearest pixel and\n"
+    "every other size the area average. Pixels left over at the right or bottom,\n"
+    "past the last whole cell, are left out, as Tiled leaves them. Transparent pixels are\n"
     "composed over black, and colours become the editor's 5-6-5. Cells at the end\n"
     "that show exactly the editor's placeholder are left out: it is drawn for them\n"
     "anyway. At most 65536 tiles. Bad input writes nothing; OUT.dat is replaced whole\n"
@@ -39,26 +46,49 @@ static bool parse_tile_size(const std::string &text, tile_grid &grid)
            parse_number(text.substr(x + 1), 1, SOURCE_TILE_MAX_SIDE, grid.tile_h);
 }
 
+static const std::string *option(const command_line &line, const char *name)
+{
+    auto given = line.options.find(name);
+    return given == line.options.end() ? nullptr : &given->second;
+}
+
+struct filter_word {
+    const char *word;
+    tile_filter filter;
+};
+constexpr filter_word FILTER_WORDS[] = {{"nearest", tile_filter::nearest}, {"area", tile_filter::area_average}};
+
+static bool filter_from_options(const command_line &line, tile_grid &grid, std::string &error)
+{
+    const std::string *given = option(line, "--filter");
+    if (!given)
+        return true;
+    for (const filter_word &f : FILTER_WORDS)
+        if (*given == f.word) {
+            grid.filter = f.filter;
+            grid.filter_chosen = true;
+            return true;
+        }
+    error = "--filter is nearest or area";
+    return false;
+}
+
 static bool grid_from_options(const command_line &line, tile_grid &grid, std::string &error)
 {
     grid.tile_w = grid.tile_h = TILE_IMAGE_PX;
-    auto option = [&](const char *name) -> const std::string * {
-        auto given = line.options.find(name);
-        return given == line.options.end() ? nullptr : &given->second;
-    };
-    if (const std::string *tile = option("--tile"); tile && !parse_tile_size(*tile, grid)) {
+    if (const std::string *tile = option(line, "--tile"); tile && !parse_tile_size(*tile, grid)) {
         error = "--tile is W or WxH, each from 1 to " + std::to_string(SOURCE_TILE_MAX_SIDE) + " pixels";
         return false;
     }
-    if (const std::string *m = option("--margin"); m && !parse_number(*m, 0, MAX_GAP_PX, grid.margin)) {
+    if (const std::string *m = option(line, "--margin"); m && !parse_number(*m, 0, MAX_GAP_PX, grid.margin)) {
         error = "--margin is a number of pixels from 0 to " + std::to_string(MAX_GAP_PX);
         return false;
     }
-    if (const std::string *s = option("--spacing"); s && !parse_number(*s, 0, MAX_GAP_PX, grid.spacing)) {
+    if (const std::string *s = option(line, "--spacing"); s && !parse_number(*s, 0, MAX_GAP_PX, grid.spacing)) {
         error = "--spacing is a number of pixels from 0 to " + std::to_string(MAX_GAP_PX);
         return false;
     }
-    return true;
+    return filter_from_options(line, grid, error);
 }
 
 // A path a .tsx names, which Tiled takes from the .tsx file's own folder.
@@ -70,45 +100,69 @@ static std::string beside(const std::string &file, const std::string &name)
     return file.substr(0, slash + 1) + name;
 }
 
+// The placeholder's pixels, to compare each cut tile with.
+static const std::vector<uint16_t> &placeholder_pixels()
+{
+    static std::vector<uint16_t> pixels;  // TILE_IMAGE_PX x TILE_IMAGE_PX of 5-6-5 once made, row by row
+    if (pixels.empty()) {
+        BITMAP *placeholder = placeholder_image();
+        for (int y = 0; y < TILE_IMAGE_PX; ++y)
+            for (int x = 0; x < TILE_IMAGE_PX; ++x)
+                pixels.push_back(uint16_t(pixel_565(placeholder, x, y)));
+    }
+    return pixels;
+}
+
 static bool is_placeholder(const uint16_t *pixels)
 {
-    BITMAP *placeholder = placeholder_image();
-    for (int y = 0; y < TILE_IMAGE_PX; ++y)
-        for (int x = 0; x < TILE_IMAGE_PX; ++x)
-            if (pixels[y * TILE_IMAGE_PX + x] != pixel_565(placeholder, x, y))
-                return false;
-    return true;
+    const std::vector<uint16_t> &placeholder = placeholder_pixels();
+    return std::memcmp(pixels, placeholder.data(), placeholder.size() * sizeof placeholder[0]) == 0;
 }
 
-static void say_how_scaled(const std::string &in, const tile_grid &grid)
+static void say_how_cut(const std::string &in, const std::string &image_path, const tile_grid &grid)
 {
-    const tile_filter filter = filter_for(grid.tile_w, grid.tile_h);
-    if (filter != tile_filter::none)
+    if (grid.filter != tile_filter::none)
         std::printf("%s: cells of %d x %d scaled to %d x %d by %s\n", in.c_str(), grid.tile_w, grid.tile_h,
-                    TILE_IMAGE_PX, TILE_IMAGE_PX, filter_name(filter));
+                    TILE_IMAGE_PX, TILE_IMAGE_PX, filter_name(grid.filter));
+    const std::string right = std::to_string(grid.over_right) + " pixels at the right";
+    const std::string bottom = std::to_string(grid.over_bottom) + " pixels at the bottom";
+    if (grid.over_right > 0 || grid.over_bottom > 0)
+        std::printf("%s: left out %s, past the last whole cell\n", image_path.c_str(),
+                    grid.over_bottom == 0 ? right.c_str()
+                    : grid.over_right == 0 ? bottom.c_str()
+                                           : (right + " and " + bottom).c_str());
 }
 
-// Every cell as an object; the cells after the last one that is not the
-// placeholder are dropped at the end.
-static bool cut_into_datafile(png_rows &image, const tile_grid &grid, std::string &bytes, int &kept,
-                              std::string &error)
+// Tiles go out as they are cut, but placeholder cells wait until a tile
+// that is not one follows: those at the end are left out, since the
+// editor draws the placeholder for them anyway.
+struct tile_output {
+    safe_stream file;
+    int written = 0;  // tiles in the file so far, the next tile number it takes
+};
+
+static void take_tile(tile_output &out, int n, const uint16_t *pixels)
 {
-    start_tile_datafile(bytes);
-    kept = 0;
-    const bool cut = cut_tiles(
-        image, grid,
-        [&](int n, const uint16_t *pixels) {
-            add_tile_object(bytes, n, pixels);
-            if (!is_placeholder(pixels))
-                kept = n + 1;
-        },
-        error);
-    finish_tile_datafile(bytes, kept);
+    if (is_placeholder(pixels))
+        return;
+    for (; out.written < n; ++out.written)
+        add_tile_object(out.file, out.written, placeholder_pixels().data());
+    add_tile_object(out.file, n, pixels);
+    out.written = n + 1;
+}
+
+static bool cut_into_datafile(png_rows &image, const tile_grid &grid, tile_output &out, std::string &error)
+{
+    start_tile_datafile(out.file);
+    const bool cut =
+        cut_tiles(image, grid, [&](int n, const uint16_t *pixels) { take_tile(out, n, pixels); }, error);
+    finish_tile_datafile(out.file, out.written);
     return cut;
 }
 
-static bool cut_image(const std::string &in, const std::string &image_path, tile_grid &grid, std::string &bytes,
-                      int &kept, std::string &error)
+// The tiles of the image at image_path into out, written whole or not at all.
+static bool cut_image(const std::string &in, const std::string &image_path, tile_grid &grid,
+                      const std::string &out_path, int &kept, std::string &error)
 {
     png_rows image;
     bool ok = open_png(image_path, image, error);
@@ -116,9 +170,20 @@ static bool cut_image(const std::string &in, const std::string &image_path, tile
         error = image_path + ": " + error;
         ok = false;
     }
+    tile_output out;
+    ok = ok && safe_stream_open(out.file, out_path, error);
     if (ok) {
-        say_how_scaled(in, grid);
-        ok = cut_into_datafile(image, grid, bytes, kept, error);
+        say_how_cut(in, image_path, grid);
+        ok = cut_into_datafile(image, grid, out, error);
+        kept = out.written;
+        if (ok && kept == 0) {
+            error = image_path + ": every cell shows the editor's placeholder, so there is no tile";
+            ok = false;
+        }
+        if (ok)
+            ok = safe_stream_finish(out.file, error);
+        else
+            safe_stream_abandon(out.file);
     }
     close_png(image);
     return ok;
@@ -127,13 +192,9 @@ static bool cut_image(const std::string &in, const std::string &image_path, tile
 static int import_image(const std::string &in, const std::string &image_path, tile_grid grid,
                         const std::string &out)
 {
-    std::string error, bytes;
+    std::string error;
     int kept = 0;
-    if (!cut_image(in, image_path, grid, bytes, kept, error))
-        return fail("tiles import: " + error);
-    if (kept == 0)
-        return fail("tiles import: " + image_path + ": every cell shows the editor's placeholder, so there is no tile");
-    if (!safe_write(out, bytes.data(), bytes.size(), error))
+    if (!cut_image(in, image_path, grid, out, kept, error))
         return fail("tiles import: " + error);
     const int cells = grid.columns * grid.rows;
     std::printf("%s: %d tiles from %s (%d x %d cells)\n", out.c_str(), kept, in.c_str(), grid.columns, grid.rows);
@@ -144,7 +205,7 @@ static int import_image(const std::string &in, const std::string &image_path, ti
 
 int run_tiles_import(const std::vector<std::string> &args)
 {
-    const command_form form{"tiles import", TILES_IMPORT_HELP, {"--tile", "--margin", "--spacing"}, 2,
+    const command_form form{"tiles import", TILES_IMPORT_HELP, {"--tile", "--margin", "--spacing", "--filter"}, 2,
                             "give the tileset image (or .tsx) and the datafile to write"};
     command_line line;
     int code;
@@ -163,10 +224,15 @@ int run_tiles_import(const std::vector<std::string> &args)
             return usage_error(form.name, error, form.help);
         return import_image(in, in, grid, out);
     }
-    if (!line.options.empty())
+    if (line.options.size() > (option(line, "--filter") ? 1u : 0u))
         return usage_error(form.name, "a .tsx gives the tile size, margin and spacing itself", form.help);
+    tile_grid chosen;
+    if (!filter_from_options(line, chosen, error))
+        return usage_error(form.name, error, form.help);
     tsx_tileset tileset;
     if (!read_tsx(in, tileset, error))
         return fail("tiles import: " + error);
+    tileset.grid.filter = chosen.filter;
+    tileset.grid.filter_chosen = chosen.filter_chosen;
     return import_image(in, beside(in, tileset.image), tileset.grid, out);
 }

@@ -6,14 +6,12 @@
 
 #include "tools/tessarn_map/input_text.h"
 #include "tools/tessarn_map/json_read.h"
+#include "tools/tessarn_map/layer_data.h"
 #include "view/art_layout.h"
 
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-constexpr uint32_t GID_FLAG_BITS = 0xf0000000;  // Tiled's flip and rotation flags
-constexpr char TMJ_VERSION[] = "1.8";
-constexpr char TILED_VERSION[] = "1.8.2";
 
 static const char CELLS_MARK[] = "@cells@";  // stands in for the data until it is laid out
 
@@ -24,7 +22,7 @@ static std::string gid_rows(const map_cells_t &cells)
     for (int y = 0; y < MAP_SIZE; ++y) {
         rows += "    ";
         for (int x = 0; x < MAP_SIZE; ++x) {
-            rows += std::to_string(cells[cell_index(x, y)] + FIRST_GID);
+            rows += std::to_string(gid_of_tile(cells[cell_index(x, y)]));
             if (x + 1 < MAP_SIZE || y + 1 < MAP_SIZE)
                 rows += ",";
         }
@@ -42,8 +40,8 @@ std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas)
                             {"imagewidth", atlas.width_px}, {"imageheight", atlas.height_px},
                             {"tilewidth", TILE_IMAGE_PX}, {"tileheight", TILE_IMAGE_PX}, {"tilecount", atlas.tile_count},
                             {"columns", atlas.columns}, {"margin", 0}, {"spacing", 0}};
-    ordered_json map = {{"type", "map"}, {"version", TMJ_VERSION}, {"tiledversion", TILED_VERSION},
-                        {"orientation", "orthogonal"}, {"renderorder", "right-down"},
+    ordered_json map = {{"type", "map"}, {"version", TILED_FORMAT_VERSION}, {"tiledversion", TILED_VERSION},
+                        {"orientation", ORTHOGONAL}, {"renderorder", "right-down"},
                         {"width", MAP_SIZE}, {"height", MAP_SIZE},
                         {"tilewidth", TILE_IMAGE_PX}, {"tileheight", TILE_IMAGE_PX}, {"infinite", false},
                         {"compressionlevel", -1}, {"nextlayerid", 2}, {"nextobjectid", 1},
@@ -59,11 +57,6 @@ static bool fault(std::string &error, const std::string &text)
 {
     error = text;
     return false;
-}
-
-static bool has_size(const json &object, const char *key, int want)
-{
-    return !object.contains(key) || (object[key].is_number_integer() && object[key].get<long long>() == want);
 }
 
 static std::string field_name(const std::string &owner, const char *key)
@@ -90,203 +83,241 @@ static bool text_field(const json &object, const std::string &owner, const char 
     return true;
 }
 
-static bool check_map_shape(const json &map, std::string &error)
+// object[key] as a whole number from lo to hi.
+static bool whole_field(const json &object, const char *key, long long lo, long long hi,
+                        long long &value)
+{
+    if (!object.contains(key) || !object[key].is_number_integer())
+        return false;
+    value = object[key].get<long long>();
+    return value >= lo && value <= hi;
+}
+
+static bool map_size(const json &map, long long &width, long long &height, std::string &error)
+{
+    for (const char *key : {"width", "height"}) {
+        long long &side = *key == 'w' ? width : height;
+        if (!whole_field(map, key, 1, SOURCE_SIDE_MAX, side))
+            return fault(error, field_name("", key) + " is " + (map.contains(key) ? describe(map[key]) : "missing") +
+                                    "; " + size_rule());
+    }
+    if (!size_readable(width, height))
+        return fault(error, "the map is " + std::to_string(width) + " x " + std::to_string(height) + " cells; " +
+                                size_rule());
+    return true;
+}
+
+static bool map_header(const json &map, bool &infinite, long long &width, long long &height, std::string &error)
 {
     if (!map.is_object())
         return fault(error, "the file is JSON but not a Tiled map object");
     if (map.contains("infinite") && !map["infinite"].is_boolean())
         return wrong_type(error, "\"infinite\"", map["infinite"], "true or false");
-    if (map.value("infinite", false))
-        return fault(error, "\"infinite\" is true; export a fixed-size 100 x 100 map");
-    for (const char *key : {"width", "height"})
-        if (!map.contains(key) || !has_size(map, key, MAP_SIZE))
-            return fault(error, field_name("", key) + " is " + (map.contains(key) ? describe(map[key]) : "missing") +
-                                    "; a map is 100 x 100 cells");
-    return true;
+    infinite = map.value("infinite", false);
+    std::string orientation;
+    return text_field(map, "", "orientation", ORTHOGONAL, orientation, error) &&
+           check_orientation(orientation, error) && map_size(map, width, height, error);
 }
 
-static bool first_gid(const json &map, long long &gid, std::string &error)
+static bool read_tilesets(const json &map, std::vector<tiled_tileset> &tilesets, std::string &error)
 {
-    gid = FIRST_GID;
     if (!map.contains("tilesets"))
         return true;
     const json &sets = map["tilesets"];
     if (!sets.is_array())
         return wrong_type(error, "\"tilesets\"", sets, "an array");
-    if (sets.size() > 1)
-        return fault(error, "\"tilesets\" has " + std::to_string(sets.size()) +
-                                " tilesets; tile numbers come from one tileset");
-    if (sets.empty())
-        return true;
-    if (!sets[0].is_object())
-        return wrong_type(error, "tilesets[0]", sets[0], "a tileset object");
-    if (!sets[0].contains("firstgid"))
-        return fault(error, "tilesets[0].firstgid is missing");
-    const json &first = sets[0]["firstgid"];
-    if (!first.is_number_integer() || first.get<long long>() < 1)
-        return fault(error, "tilesets[0].firstgid is " + describe(first) + ", not a positive whole number");
-    gid = first.get<long long>();
+    for (size_t i = 0; i < sets.size(); ++i) {
+        const std::string owner = "tilesets[" + std::to_string(i) + "]";
+        if (!sets[i].is_object())
+            return wrong_type(error, owner, sets[i], "a tileset object");
+        if (!sets[i].contains("firstgid"))
+            return fault(error, owner + ".firstgid is missing");
+        long long first = 0;
+        if (!whole_field(sets[i], "firstgid", 1, GID_MAX, first))
+            return fault(error, owner + ".firstgid is " + describe(sets[i]["firstgid"]) +
+                                    ", not a positive whole number");
+        std::string name, source;
+        if (!text_field(sets[i], owner, "name", "", name, error) ||
+            !text_field(sets[i], owner, "source", "", source, error))
+            return false;
+        tilesets.push_back({first, !name.empty() ? name : !source.empty() ? source : owner});
+    }
     return true;
 }
 
-// Whether layer i is a tile layer, and its name.
-static bool tile_layer(const json &layer, size_t i, bool &is_tiles, std::string &name, std::string &error)
+// A tile layer met on the walk through the layers and their groups.
+struct found_layer {
+    const json *layer;
+    std::string owner;  // layers[2].layers[0]
+    std::string name;
+};
+
+static bool collect_tile_layers(const json &layers, const std::string &owner, std::vector<found_layer> &found,
+                                std::string &error)
 {
-    const std::string owner = "layers[" + std::to_string(i) + "]";
-    std::string type;
-    is_tiles = false;
-    if (!layer.is_object())
-        return true;
-    if (!text_field(layer, owner, "type", "", type, error))
-        return false;
-    is_tiles = type == "tilelayer";
-    return !is_tiles || text_field(layer, owner, "name", "", name, error);
+    if (!layers.is_array())
+        return wrong_type(error, owner, layers, "an array of layers");
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const std::string at = owner + "[" + std::to_string(i) + "]";
+        std::string type, name;
+        if (!layers[i].is_object())
+            continue;
+        if (!text_field(layers[i], at, "type", "", type, error))
+            return false;
+        if (type == "group" && layers[i].contains("layers") &&
+            !collect_tile_layers(layers[i]["layers"], at + ".layers", found, error))
+            return false;
+        if (type != "tilelayer")
+            continue;
+        if (!text_field(layers[i], at, "name", "", name, error))
+            return false;
+        found.push_back({&layers[i], at, name});
+    }
+    return true;
 }
 
-// The layer named "map", else the only tile layer.
-static bool find_tile_layer(const json &map, size_t &index, std::string &error)
+// The layer named by --layer, else "map", else the only tile layer.
+static bool find_tile_layer(const json &map, const std::string &wanted, found_layer &layer, std::string &error)
 {
     if (!map.contains("layers"))
         return fault(error, "\"layers\" is missing; the map needs a tile layer");
-    const json &layers = map["layers"];
-    if (!layers.is_array())
-        return wrong_type(error, "\"layers\"", layers, "an array of layers");
-    std::vector<size_t> tile_layers;
-    for (size_t i = 0; i < layers.size(); ++i) {
-        bool is_tiles = false;
-        std::string name;
-        if (!tile_layer(layers[i], i, is_tiles, name, error))
-            return false;
-        if (is_tiles && name == LAYER_NAME) {
-            index = i;
-            return true;
-        }
-        if (is_tiles)
-            tile_layers.push_back(i);
-    }
-    if (tile_layers.empty())
-        return fault(error, "\"layers\" has no tile layer (\"type\": \"tilelayer\")");
-    if (tile_layers.size() > 1)
-        return fault(error, "\"layers\" has " + std::to_string(tile_layers.size()) +
-                                " tile layers and none is named \"map\"");
-    index = tile_layers[0];
+    if (!map["layers"].is_array())
+        return wrong_type(error, "\"layers\"", map["layers"], "an array of layers");
+    std::vector<found_layer> found;
+    if (!collect_tile_layers(map["layers"], "layers", found, error))
+        return false;
+    std::vector<std::string> names;
+    for (const found_layer &f : found)
+        names.push_back(f.name);
+    size_t picked = 0;
+    if (!pick_tile_layer(names, wanted, picked, error))
+        return fault(error, "\"layers\" " + error);
+    layer = found[picked];
     return true;
 }
 
-static int base64_value(char c)
+// A block's GIDs from its "data": an array of GIDs, or base64 text.
+static bool block_gids(const json &holder, const std::string &owner, const std::string &encoding,
+                       const std::string &compression, tiled_block &block, std::string &error)
 {
-    static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const size_t at = digits.find(c);
-    return at == std::string::npos ? -1 : int(at);
-}
-
-// Uncompressed base64 layer data: little-endian 32-bit GIDs.
-static bool base64_gids(const std::string &text, json &gids)
-{
-    std::vector<uint8_t> bytes;
-    unsigned bits = 0, held = 0;
-    for (char c : text) {
-        if (c == '=' || c == ' ' || c == '\n' || c == '\r')
-            continue;
-        const int v = base64_value(c);
-        if (v < 0)
-            return false;
-        bits = bits << 6 | unsigned(v);
-        held += 6;
-        if (held >= 8) {
-            held -= 8;
-            bytes.push_back(uint8_t(bits >> held));
+    const size_t cells = size_t(block.width * block.height);
+    if (!holder.contains("data"))
+        return fault(error, owner + ".data is missing");
+    const json &data = holder["data"];
+    if (encoding == "csv" && compression.empty()) {
+        if (!data.is_array())
+            return fault(error, owner + ".data is not an array of GIDs");
+        if (data.size() != cells)
+            return fault(error, owner + ".data has " + std::to_string(data.size()) + " cells; its " +
+                                    std::to_string(block.width) + " x " + std::to_string(block.height) +
+                                    " need " + std::to_string(cells));
+        block.gids.resize(cells);
+        for (size_t i = 0; i < cells; ++i) {
+            if (!data[i].is_number_unsigned() || data[i].get<unsigned long long>() > (unsigned long long)GID_MAX)
+                return fault(error, owner + ".data[" + std::to_string(i) + "] (cell " +
+                                        std::to_string(block.x + long(i % block.width)) + ", " +
+                                        std::to_string(block.y + long(i / block.width)) + ") is " +
+                                        describe(data[i]) + ", not a tile GID");
+            block.gids[i] = data[i].get<uint32_t>();
         }
-    }
-    if (bytes.size() % 4 != 0)
-        return false;
-    gids = json::array();
-    for (size_t i = 0; i < bytes.size(); i += 4)
-        gids.push_back(uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 | uint32_t(bytes[i + 2]) << 16 |
-                       uint32_t(bytes[i + 3]) << 24);
-    return true;
-}
-
-static bool layer_gids(const json &layer, const std::string &name, json &gids, std::string &error)
-{
-    for (const char *key : {"width", "height"})
-        if (!has_size(layer, key, MAP_SIZE))
-            return fault(error, name + "." + key + " is " + describe(layer[key]) + "; the layer must be 100 x 100");
-    if (layer.contains("chunks") || !layer.contains("data"))
-        return fault(error, name + ".data is missing; export a fixed-size map with the layer's cells in \"data\"");
-    std::string encoding, compression;
-    if (!text_field(layer, name, "encoding", "csv", encoding, error) ||
-        !text_field(layer, name, "compression", "", compression, error))
-        return false;
-    if (encoding == "csv") {
-        gids = layer["data"];
-        if (!gids.is_array())
-            return fault(error, name + ".data is not an array of GIDs");
         return true;
     }
-    if (encoding != "base64")
-        return fault(error, name + ".encoding \"" + shown(encoding) + "\" is not csv or base64");
-    if (!compression.empty())
-        return fault(error, name + ".compression \"" + shown(compression) +
-                                "\" is not supported; in Tiled set the layer format to CSV or uncompressed Base64");
-    if (!layer["data"].is_string() || !base64_gids(layer["data"].get<std::string>(), gids))
-        return fault(error, name + ".data is not valid base64 of 32-bit GIDs");
+    if (encoding == "base64" && !data.is_string())
+        return fault(error, owner + ".data is not base64 text");
+    if (!gids_from_text(data.is_string() ? data.get<std::string>() : "", encoding, compression, cells, block.gids,
+                        error))
+        return fault(error, owner + "." + error);
     return true;
 }
 
-static bool gid_to_tile(const json &entry, long long firstgid, const std::string &where, uint16_t &tile,
-                        std::string &error)
+static bool chunk_of(const json &chunk, const std::string &owner, const std::string &encoding,
+                     const std::string &compression, tiled_block &block, std::string &error)
 {
-    if (!entry.is_number_unsigned() || entry.get<unsigned long long>() > 0xffffffffull)
-        return fault(error, where + " is " + describe(entry) + ", not a tile GID");
-    const uint32_t gid = entry.get<uint32_t>();
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "0x%08x", gid);
-    if (gid & GID_FLAG_BITS)
-        return fault(error, where + " is a flipped or rotated tile (GID " + hex + "); tessarn tiles are never turned");
-    if (gid == 0)
-        return fault(error, where + " is empty (GID 0); every cell of a tessarn map holds a tile");
-    const long long number = (long long)gid - firstgid;
-    if (number < 0 || number > TILE_MAX)
-        return fault(error, where + " is GID " + std::to_string(gid) + ", tile " + std::to_string(number) +
-                                ", outside 0 to 65535 (firstgid " + std::to_string(firstgid) + ")");
-    tile = uint16_t(number);
-    return true;
+    if (!chunk.is_object())
+        return wrong_type(error, owner, chunk, "a chunk object");
+    if (!whole_field(chunk, "x", -CHUNK_CORNER_MAX, CHUNK_CORNER_MAX, block.x) ||
+        !whole_field(chunk, "y", -CHUNK_CORNER_MAX, CHUNK_CORNER_MAX, block.y) ||
+        !whole_field(chunk, "width", 1, SOURCE_SIDE_MAX, block.width) ||
+        !whole_field(chunk, "height", 1, SOURCE_SIDE_MAX, block.height))
+        return fault(error, owner + " needs x, y, width and height as whole numbers of cells");
+    return block_gids(chunk, owner, encoding, compression, block, error);
 }
 
-static bool read_tmj(const std::string &text, map_cells_t &cells, std::string &error)
+static bool layer_chunks(const json &layer, const std::string &owner, const std::string &encoding,
+                         const std::string &compression, tiled_block &whole, std::string &error)
+{
+    if (!layer.contains("chunks"))
+        return fault(error, "\"infinite\" is true but " + owner + " has no \"chunks\"");
+    const json &chunks = layer["chunks"];
+    if (!chunks.is_array())
+        return wrong_type(error, owner + ".chunks", chunks, "an array of chunks");
+    std::vector<tiled_block> blocks(chunks.size());
+    for (size_t i = 0; i < chunks.size(); ++i)
+        if (!chunk_of(chunks[i], owner + ".chunks[" + std::to_string(i) + "]", encoding, compression, blocks[i],
+                      error))
+            return false;
+    return join_chunks(blocks, whole, error);
+}
+
+static bool layer_cells(const json &layer, const std::string &owner, bool infinite, long long width,
+                        long long height, tiled_block &cells, std::string &error)
+{
+    std::string encoding, compression;
+    if (!text_field(layer, owner, "encoding", "csv", encoding, error) ||
+        !text_field(layer, owner, "compression", "", compression, error))
+        return false;
+    if (infinite)
+        return layer_chunks(layer, owner, encoding, compression, cells, error);
+    for (const char *key : {"width", "height"}) {
+        long long side = 0;
+        const long long want = *key == 'w' ? width : height;
+        if (layer.contains(key) && !(whole_field(layer, key, want, want, side)))
+            return fault(error, owner + "." + key + " is " + describe(layer[key]) + ", not the map's " +
+                                    std::to_string(want));
+    }
+    if (layer.contains("chunks") || !layer.contains("data"))
+        return fault(error, owner + ".data is missing; a map that is not infinite has the layer's cells in \"data\"");
+    cells = tiled_block{0, 0, width, height, {}};
+    return block_gids(layer, owner, encoding, compression, cells, error);
+}
+
+static bool read_tmj(const std::string &text, const std::string &wanted, tiled_map &out, std::string &error)
 {
     json map;
-    if (!parse_json(text, map, error))
+    bool infinite = false;
+    long long width = 0, height = 0;
+    found_layer layer;
+    out = tiled_map{};
+    out.tilesets_name = "\"tilesets\"";
+    if (!parse_json(text, map, error) || !map_header(map, infinite, width, height, error) ||
+        !read_tilesets(map, out.tilesets, error) || !find_tile_layer(map, wanted, layer, error))
         return false;
-    long long firstgid = 0;
-    size_t index = 0;
-    json gids;
-    if (!check_map_shape(map, error) || !first_gid(map, firstgid, error) || !find_tile_layer(map, index, error))
+    if (!layer_cells(*layer.layer, layer.owner, infinite, width, height, out.layer.cells, error))
         return false;
-    const std::string name = "layers[" + std::to_string(index) + "]";
-    if (!layer_gids(map["layers"][index], name, gids, error))
-        return false;
-    if (gids.size() != size_t(MAP_CELLS))
-        return fault(error, name + ".data has " + std::to_string(gids.size()) + " cells; a 100 x 100 map has 10000");
-    cells.assign(MAP_CELLS, 0);
-    for (int i = 0; i < MAP_CELLS; ++i) {
-        const int x = i % MAP_SIZE, y = i / MAP_SIZE;
-        const std::string where = name + ".data[" + std::to_string(i) + "] (cell " + std::to_string(x) + ", " +
-                                  std::to_string(y) + ")";
-        if (!gid_to_tile(gids[i], firstgid, where, cells[cell_index(x, y)], error))
-            return false;
-    }
+    out.layer.infinite = infinite;
+    const std::string owner = layer.owner;
+    const long long row = out.layer.cells.width;
+    out.layer.cell_name = [owner, infinite, row](long long x, long long y) {
+        const std::string cell = "(cell " + std::to_string(x) + ", " + std::to_string(y) + ")";
+        return infinite ? owner + " " + cell : owner + ".data[" + std::to_string(y * row + x) + "] " + cell;
+    };
     return true;
 }
 
-bool tmj_to_cells(const std::string &text, map_cells_t &cells, std::string &error)
+bool tmj_to_map(const std::string &text, const std::string &layer, tiled_map &map, std::string &error)
 {
     try {
-        return read_tmj(text, cells, error);
+        return read_tmj(text, layer, map, error);
     } catch (const json::exception &e) {
         // Every field is checked before it is used; this only keeps a slip from ending the tool.
         const std::string what = e.what();
         return fault(error, "a field has the wrong type: " + shown(what.substr(what.find(']') + 2)));
     }
+}
+
+bool tmj_to_cells(const std::string &text, map_cells_t &cells, std::string &error)
+{
+    tiled_map map;
+    import_tally tally;
+    return tmj_to_map(text, "", map, error) && place_layer(map, import_options{}, cells, tally, error);
 }

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "tools/tessarn_map/atlas.h"
-#include "tools/tessarn_map/tool_args.h"
-
-constexpr int FIRST_GID = 1;           // GID of tile 0 in the exported tileset
-constexpr char LAYER_NAME[] = "map";   // the tile layer import looks for first
+#include "tools/tessarn_map/tiled_rules.h"
 
 std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas);
-// Fills cells from a Tiled JSON map; false with the field at fault in error.
+// The tile layer of a Tiled JSON map (the one named layer, if given) with
+// its tilesets; false with the field at fault in error.
+bool tmj_to_map(const std::string &text, const std::string &layer, tiled_map &map, std::string &error);
+// Fills cells from a Tiled JSON map as import does without options.
 bool tmj_to_cells(const std::string &text, map_cells_t &cells, std::string &error);

@@ -8,12 +8,14 @@
 #include "tools/tessarn_map/input_text.h"
 
 bool parse_command_line(const std::vector<std::string> &args, const std::vector<std::string> &known_options,
-                        command_line &line, std::string &error)
+                        command_line &line, std::string &error, const std::vector<std::string> &known_flags)
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg == "--help" || arg == "-h") {
             line.help = true;
+        } else if (std::find(known_flags.begin(), known_flags.end(), arg) != known_flags.end()) {
+            line.options[arg] = "";
         } else if (arg.size() > 1 && arg[0] == '-') {
             if (std::find(known_options.begin(), known_options.end(), arg) == known_options.end()) {
                 error = "unknown option " + arg;
@@ -35,7 +37,7 @@ bool take_command_line(const command_form &form, const std::vector<std::string> 
                        int &exit_code)
 {
     std::string error;
-    if (!parse_command_line(args, form.options, line, error)) {
+    if (!parse_command_line(args, form.options, line, error, form.flags)) {
         exit_code = usage_error(form.name, error, form.help);
         return false;
     }

@@ -19,14 +19,14 @@ using map_cells_t = std::vector<uint16_t>;
 
 struct command_line {
     std::vector<std::string> files;              // positional arguments in order
-    std::map<std::string, std::string> options;  // "--tiles" -> value
+    std::map<std::string, std::string> options;  // "--tiles" -> value; a flag given -> ""
     bool help = false;
 };
 
-// Splits args into files and the given options (each takes a value).
-// On a bad line returns false with the reason in error.
+// Splits args into files, the given options (each takes a value) and the
+// given flags (none does). On a bad line returns false with the reason in error.
 bool parse_command_line(const std::vector<std::string> &args, const std::vector<std::string> &known_options,
-                        command_line &line, std::string &error);
+                        command_line &line, std::string &error, const std::vector<std::string> &known_flags = {});
 
 // What a command takes on its command line.
 struct command_form {
@@ -35,6 +35,7 @@ struct command_form {
     std::vector<std::string> options;  // options that take a value
     size_t files;                      // how many file names it needs
     const char *files_wanted;          // the mistake's text when the count is off
+    std::vector<std::string> flags = {};  // options that take no value
 };
 
 // Reads a command's line into line. Returns false when the command should

@@ -1,0 +1,44 @@
+#include "input/stroke.h"
+
+#include <vector>
+
+#include "input/panel_drag.h"
+#include "input/pointer_edit.h"
+#include "map/map_edit.h"
+#include "view/view_state.h"
+
+static bool painted_last_pass = false;  // the last pass that handled the mouse painted
+static bool painted_this_pass = false;  // this pass has painted
+static cell_pos last_painted{0, 0};     // map cell under the pointer at the last paint
+
+void begin_mouse_pass()
+{
+    painted_last_pass = painted_this_pass;
+    painted_this_pass = false;
+}
+
+// A press there would have gone to the panel or the radar's title bar, so
+// the line passes under the window without painting.
+static bool under_a_window(cell_pos c)
+{
+    const int side = cell_px();
+    const int x = (c.x - view_x) * side + side / 2;
+    const int y = (c.y - view_y) * side + side / 2;
+    return panel_window_at(x, y) || radar_title_at(x, y);
+}
+
+void paint_stroke()
+{
+    const cell_pos to = mouse_cell();
+    // The line's ends are the cells the two passes paint themselves, so a
+    // slow stroke paints just what it always has.
+    if (painted_last_pass) {
+        const std::vector<cell_pos> line = cells_on_line(last_painted, to);
+        for (std::size_t i = 1; i + 1 < line.size(); ++i)
+            if (!under_a_window(line[i]))
+                paint_at(line[i], current_tile);
+    }
+    paint_cell();
+    last_painted = to;
+    painted_this_pass = true;
+}

@@ -1,0 +1,180 @@
+// The tile palette and Page Down / Page Up on the real editor, beside a
+// tile.dat of 96 flat tiles of distinct colours that tessarn-map tiles
+// import made. What a tile became is read back by painting a cell and
+// reading the radar, whose pixels are the map's tile numbers.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_harness.h"
+#include "tests/named_rows.h"
+#include "tests/png_files.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int TILE = 40;
+constexpr int COLUMNS = 8, ROWS = 12, TILES = COLUMNS * ROWS;
+constexpr int RADAR_X = 0, RADAR_Y = 120;  // radar image at start-up
+constexpr int MAP_SIDE = 100;
+constexpr int PAINT_X = 400, PAINT_Y = 300;  // far zoom: map cell (20, 15)
+constexpr int PAINT_CELL_X = 20, PAINT_CELL_Y = 15;
+
+struct colour {
+    int r, g, b;
+};
+// Flat, and apart from the palette's black, grey and yellow.
+colour tile_colour(int n) { return {8 * (n % 24) + 40, 16 * (n / 24) + 40, 200}; }
+
+uint16_t to_565(colour c)
+{
+    auto narrow = [](int value, int max) { return int(std::lround(value * max / 255.0)); };
+    return uint16_t(narrow(c.r, 31) << 11 | narrow(c.g, 63) << 5 | narrow(c.b, 31));
+}
+
+std::vector<uint8_t> file_bytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<uint8_t> imported_tiles()
+{
+    char folder[] = "/tmp/tessarn-e2e-palette-XXXXXX";
+    if (!mkdtemp(folder))
+        return {};
+    const std::string dir = folder, png = dir + "/set.png", dat = dir + "/tile.dat";
+    std::vector<uint8_t> px;
+    for (int y = 0; y < ROWS * TILE; ++y)
+        for (int x = 0; x < COLUMNS * TILE; ++x) {
+            const colour c = tile_colour(y / TILE * COLUMNS + x / TILE);
+            px.insert(px.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), 255});
+        }
+    std::vector<uint8_t> bytes;
+    if (write_png_rgba(png, COLUMNS * TILE, ROWS * TILE, px) &&
+        std::system(("'" TESSARN_MAP_BINARY "' tiles import '" + png + "' '" + dat + "' > /dev/null").c_str()) == 0)
+        bytes = file_bytes(dat);
+    std::system(("rm -rf '" + dir + "'").c_str());
+    return bytes;
+}
+
+uint16_t painted_cell(const e2e::screen_image &s)
+{
+    return s.radar_cells(RADAR_X, RADAR_Y)[PAINT_CELL_X * MAP_SIDE + PAINT_CELL_Y];
+}
+
+// The top-left pixel of the first 20-pixel square of the tile's colour, or (-1, -1).
+std::pair<int, int> square_of(const e2e::screen_image &s, int tile)
+{
+    const uint16_t want = to_565(tile_colour(tile));
+    for (int y = 0; y + 20 <= 480; ++y)
+        for (int x = 0; x + 20 <= 640; ++x)
+            if (s.at(x, y) == want && s.count(x, y, x + 19, y + 19, want) == 400)
+                return {x, y};
+    return {-1, -1};
+}
+
+void taps(e2e::editor_run &run, KeySym sym, int count)
+{
+    for (int i = 0; i < count; ++i)
+        run.tap(sym, 30ms);
+}
+
+// Opens the palette, finds the tile by its colour and clicks it.
+void pick_from_palette(e2e::editor_run &run, int tile)
+{
+    run.tap(XK_t);
+    e2e::screen_image shot;
+    const bool found = run.wait_screen([&](const e2e::screen_image &s) { return square_of(s, tile).first >= 0; }, 10s, &shot);
+    shot.save_png(::testing::TempDir() + "e2e_palette_open.png");
+    ASSERT_TRUE(found) << "no square of tile " << tile << "'s colour; see e2e_palette_open.png";
+    const auto [x, y] = square_of(shot, tile);
+    // The caption line names the tile under the pointer.
+    run.move(x + 10, y + 10);
+    const std::string caption = "page 1/1 of T0-T95   current T0   pointer T" + std::to_string(tile);
+    EXPECT_TRUE(run.wait_screen([&](const e2e::screen_image &s) { return s.text_at(8, 450, caption); }, 5s))
+        << "no caption \"" << caption << "\"";
+    run.click(x + 10, y + 10);
+}
+
+struct palette_case {
+    const char *name;
+    std::function<void(e2e::editor_run &)> act;
+    int painted;  // the tile the paint after act leaves
+};
+
+NAMED_ROW_PRINTER(palette_case)
+
+class PaletteSession : public ::testing::TestWithParam<palette_case> {};
+
+TEST_P(PaletteSession, PaintsTheTileReached)
+{
+    static const std::vector<uint8_t> tiles = imported_tiles();
+    ASSERT_FALSE(tiles.empty()) << "tessarn-map tiles import made no tile.dat";
+    e2e::run_options options;
+    options.copy_tiles = false;
+    options.files = {{"tile.dat", tiles}};
+    e2e::editor_run run(options);
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+
+    GetParam().act(run);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    run.settle();
+    ASSERT_TRUE(run.running()) << run.console();
+    run.click(PAINT_X, PAINT_Y);
+    e2e::screen_image shot;
+    const bool painted = run.wait_screen(
+        [&](const e2e::screen_image &s) { return painted_cell(s) == GetParam().painted; }, 10s, &shot);
+    shot.save_png(::testing::TempDir() + "e2e_palette_" + test_name_of(GetParam().name) + ".png");
+    EXPECT_TRUE(painted) << "the cell holds " << painted_cell(shot);
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(e2e_palette, PaletteSession, ::testing::Values(
+    palette_case{"a click on tile 70 in the palette", [](e2e::editor_run &run) { pick_from_palette(run, 70); }, 70},
+    palette_case{"a click on the last tile", [](e2e::editor_run &run) { pick_from_palette(run, TILES - 1); }, TILES - 1},
+    // Escape and T close the palette with no change, and Escape does not end the editor.
+    palette_case{"T then Escape", [](e2e::editor_run &run) {
+        taps(run, XK_Page_Down, 3);
+        run.tap(XK_t);
+        run.settle();
+        run.tap(XK_Escape, 300ms);
+    }, 3},
+    palette_case{"T twice", [](e2e::editor_run &run) {
+        run.tap(XK_t);
+        run.settle();
+        run.tap(XK_t);
+    }, 0},
+    palette_case{"Page Down 60 times from 0", [](e2e::editor_run &run) { taps(run, XK_Page_Down, 60); }, 60},
+    palette_case{"Page Down stops at the last tile", [](e2e::editor_run &run) { taps(run, XK_Page_Down, TILES + 5); },
+                 TILES - 1},
+    palette_case{"Page Up from 70 steps back", [](e2e::editor_run &run) {
+        pick_from_palette(run, 70);
+        run.settle();
+        taps(run, XK_Page_Up, 5);
+    }, 65}),
+    row_name());
+
+// The palette holds the frame loop's passes, and the close button still ends the run.
+TEST(e2e_palette, WindowCloseButtonEndsTheRunWithThePaletteOpen)
+{
+    e2e::editor_run run;
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    run.tap(XK_t);
+    ASSERT_TRUE(run.wait_screen([](const e2e::screen_image &s) { return s.text_at(8, 450, "page 1/1 of T0-T51   current T0"); },
+                                10s))
+        << "the palette did not open";
+    run.close_window();
+    EXPECT_EQ(run.wait_exit(10s), 0) << run.console();
+}
+
+}  // namespace

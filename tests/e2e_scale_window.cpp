@@ -1,0 +1,58 @@
+// --scale 2 in a window under a real window manager on a 1600 x 1200 screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "tests/e2e_harness.h"
+#include "tests/e2e_scale.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace e2e_scale;
+
+const bool screen_chosen = (e2e::use_server({1600, 1200, true}), true);
+
+constexpr int N = 2;
+constexpr int LAST_FAR_VIEW_X = 69;  // the far zoom's last origin column
+
+TEST(e2e_scale_window, EveryPixelIsABlockAndTheDoubledPointerActsOnItsPixel)
+{
+    ASSERT_TRUE(screen_chosen);
+    e2e::editor_run run(scaled_run({"--scale", "2"}, N, true));
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    int ox, oy;
+    run.picture_origin(&ox, &oy);
+    const e2e::area_image picture = run.screenshot_area(ox, oy, N * FRAME_W, N * FRAME_H);
+    EXPECT_TRUE(every_pixel_a_block(picture, N));
+    e2e::screen_image shot = run.screenshot();
+    shot.save_png("e2e_scale_window_start.png");
+    std::vector<uint16_t> cells = start_cells();
+    EXPECT_TRUE(radar_shows(shot, cells, 0, 0));
+
+    // The block's last screen pixel is still frame pixel (110, 130), in cell (5, 6).
+    run.move_on_screen(ox + 110 * N + 1, oy + 130 * N + 1);
+    EXPECT_TRUE(run.wait_screen(
+        [](const e2e::screen_image &s) { return s.text_at(165, 460, "mouse_x: 110  mouse_y: 130  "); }, 5s));
+    run.button_down(1);
+    run.settle(100ms);
+    run.button_up(1);
+    cells[5 * 100 + 6] = 0;  // the current tile at start
+    EXPECT_TRUE(run.wait_screen([&](const e2e::screen_image &s) { return radar_shows(s, cells, 0, 0); }, 5s, &shot));
+
+    // Edge scrolling starts at the picture's last column of screen pixels
+    // and goes on a cell a frame, so any origin to the right will do.
+    run.move_on_screen(ox + N * FRAME_W - 1, oy + 300 * N);
+    const auto scrolled_right = [&](const e2e::screen_image &s) {
+        for (int vx = 1; vx <= LAST_FAR_VIEW_X; ++vx)
+            if (radar_shows(s, cells, vx, 0))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(run.wait_screen(scrolled_right, 10s, &shot));
+    run.point_at(320, 240);
+    shot.save_png("e2e_scale_window_scrolled.png");
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}
+
+}  // namespace

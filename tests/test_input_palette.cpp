@@ -1,0 +1,204 @@
+// The tile palette's keys and clicks, and Page Down / Page Up outside it:
+// T pressed into handle_keys, then the passes the palette's mode holds,
+// with the hands scripted frame by frame.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "input/input_mode.h"
+#include "input/keys.h"
+#include "input/pointer.h"
+#include "view/frame_state.h"
+#include "view/palette_pages.h"
+#include "view/tile_image.h"
+#include "view/tile_palette.h"
+#include "view/view_state.h"
+#include "tests/named_rows.h"
+#include "tests/scripted_frames.h"
+#include "tests/test_support.h"
+
+using namespace scripted;
+
+namespace {
+
+constexpr int MANY_TILES = 1000;  // three pages
+constexpr int START_TILE = 7;
+
+void release_all_input()
+{
+    mouse_b = 0;
+    for (int k = 0; k < KEY_MAX; ++k)
+        key[k] = 0;
+}
+
+// The middle of slot index's tile on the screen.
+std::pair<int, int> slot_middle(int index)
+{
+    const slot_corner s = palette_slot(index);
+    return {s.x + PALETTE_PITCH_PX / 2, s.y + PALETTE_PITCH_PX / 2};
+}
+
+class PaletteInput : public ::testing::Test {
+protected:
+    static DATAFILE *many_tiles;  // kept for the whole run, as the editor keeps its tile.dat
+    DATAFILE *usual_tiles = nullptr;
+
+    void SetUp() override
+    {
+        start_allegro_without_display();
+        if (!many_tiles)
+            many_tiles = make_test_tiles(MANY_TILES);
+        usual_tiles = tiles_data;
+        reset_editor();
+        current_tile = START_TILE;
+        release_all_input();
+        mouse_x = mouse_y = 0;
+        start({});
+        handle_keys();  // a pass with nothing held, so no key counts as held from before
+        run_held_passes();
+    }
+    void TearDown() override
+    {
+        release_all_input();
+        use_tiles(usual_tiles);
+    }
+    static void use_tiles(DATAFILE *tiles)
+    {
+        tiles_data = tiles;
+        prepare_tile_images(tiles);
+    }
+};
+DATAFILE *PaletteInput::many_tiles = nullptr;
+
+struct palette_case {
+    const char *name;
+    int tiles;                  // TEST_TILE_COUNT or MANY_TILES
+    std::vector<step> script;   // after T went down before the first pass
+    int want_tile;
+};
+
+NAMED_ROW_PRINTER(palette_case)
+
+class PaletteScript : public PaletteInput, public ::testing::WithParamInterface<palette_case> {};
+
+std::vector<step> click_slot(int frame, int index)
+{
+    const auto [x, y] = slot_middle(index);
+    return {move_after(frame, x, y), buttons_after(frame + 1, LEFT_BUTTON_ONLY), buttons_after(frame + 3, 0)};
+}
+
+std::vector<step> operator+(std::vector<step> a, const std::vector<step> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<step> T_UP = {key_after(1, KEY_T, false)};
+std::vector<step> tap(int frame, int k) { return {key_after(frame, k, true), key_after(frame + 2, k, false)}; }
+
+// Whatever happens in the palette, the map stays as it was and the mode
+// ends only once Escape and the buttons are up, so neither the closing
+// press nor any other reaches the map or ends the editor.
+TEST_P(PaletteScript, TakesOnlyAClickedTile)
+{
+    const palette_case &c = GetParam();
+    if (c.tiles == MANY_TILES)
+        use_tiles(many_tiles);
+    mouse_x = mouse_y = 0;
+    key[KEY_T] = 1;
+    start(c.script);
+    handle_keys();
+    run_held_passes();
+    EXPECT_FALSE(cut_off());
+    EXPECT_EQ(current_tile, c.want_tile);
+    EXPECT_FALSE(palette_shown);
+    EXPECT_EQ(key[KEY_ESC], 0) << "the palette ended while Escape was down";
+    EXPECT_EQ(mouse_b, 0) << "the palette ended while a button was down";
+    EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Palette, PaletteScript, ::testing::Values(
+    palette_case{"Escape closes with no change", TEST_TILE_COUNT, T_UP + tap(3, KEY_ESC), START_TILE},
+    palette_case{"a second T closes with no change", TEST_TILE_COUNT, T_UP + tap(3, KEY_T), START_TILE},
+    palette_case{"a T held from the opening press does not close", TEST_TILE_COUNT,
+                 std::vector<step>{key_after(6, KEY_T, false)} + click_slot(8, 20), 20},
+    palette_case{"a click takes the tile", TEST_TILE_COUNT, T_UP + click_slot(2, 51), 51},
+    palette_case{"a click beside the tiles is nothing", TEST_TILE_COUNT,
+                 T_UP + click_slot(2, TEST_TILE_COUNT) + tap(8, KEY_ESC), START_TILE},
+    palette_case{"map keys and a right click are nothing", TEST_TILE_COUNT,
+                 T_UP + tap(2, KEY_F) + tap(2, KEY_V) + tap(2, KEY_B) +
+                     std::vector<step>{buttons_after(5, RIGHT_BUTTON_ONLY), buttons_after(7, 0)} + tap(9, KEY_ESC),
+                 START_TILE},
+    palette_case{"Escape held over a click", TEST_TILE_COUNT,
+                 T_UP + std::vector<step>{key_after(2, KEY_ESC, true), key_after(9, KEY_ESC, false)} + click_slot(4, 3),
+                 START_TILE},
+    palette_case{"Page Down turns a page", MANY_TILES, T_UP + tap(2, KEY_PGDN) + click_slot(5, 3),
+                 PALETTE_PAGE_TILES + 3},
+    palette_case{"Page Down stops at the last page", MANY_TILES,
+                 T_UP + tap(2, KEY_PGDN) + tap(5, KEY_PGDN) + tap(8, KEY_PGDN) + click_slot(11, 0),
+                 2 * PALETTE_PAGE_TILES},
+    palette_case{"Page Down held turns one page", MANY_TILES,
+                 T_UP + std::vector<step>{key_after(2, KEY_PGDN, true), key_after(9, KEY_PGDN, false)} +
+                     click_slot(10, 1),
+                 PALETTE_PAGE_TILES + 1},
+    palette_case{"Page Up stops at the first page", MANY_TILES, T_UP + tap(2, KEY_PGUP) + click_slot(5, 4), 4},
+    palette_case{"the wheel towards the user turns a page on", MANY_TILES,
+                 T_UP + std::vector<step>{wheel_after(2, -1)} + click_slot(4, 3), PALETTE_PAGE_TILES + 3},
+    palette_case{"the wheel away turns back", MANY_TILES,
+                 T_UP + std::vector<step>{wheel_after(2, -2), wheel_after(4, 1)} + click_slot(6, 3),
+                 PALETTE_PAGE_TILES + 3}),
+    row_name());
+
+TEST_F(PaletteInput, OpensOnThePageOfTheCurrentTile)
+{
+    use_tiles(many_tiles);
+    current_tile = 2 * PALETTE_PAGE_TILES + 5;
+    key[KEY_T] = 1;
+    start({key_after(1, KEY_T, false), key_after(3, KEY_ESC, true), key_after(4, KEY_ESC, false)});
+    handle_keys();
+    ASSERT_TRUE(palette_shown);
+    EXPECT_EQ(palette_page, 2);
+    run_held_passes();
+    EXPECT_EQ(current_tile, 2 * PALETTE_PAGE_TILES + 5);
+}
+
+struct step_case {
+    const char *name;
+    int tiles;  // TEST_TILE_COUNT or MANY_TILES
+    int start_tile;
+    int key;
+    int passes;  // with the key held throughout
+    int want_tile;
+};
+
+NAMED_ROW_PRINTER(step_case)
+
+class PageKeys : public PaletteInput, public ::testing::WithParamInterface<step_case> {};
+
+TEST_P(PageKeys, StepOncePerPressWithinTheSet)
+{
+    const step_case &c = GetParam();
+    if (c.tiles == MANY_TILES)
+        use_tiles(many_tiles);
+    current_tile = c.start_tile;
+    key[c.key] = 1;
+    for (int i = 0; i < c.passes; ++i)
+        handle_keys();
+    EXPECT_FALSE(mode_holds());
+    EXPECT_EQ(current_tile, c.want_tile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palette, PageKeys, ::testing::Values(
+    step_case{"Page Down steps past 51", MANY_TILES, 51, KEY_PGDN, 1, 52},
+    step_case{"Page Down held steps once", MANY_TILES, 10, KEY_PGDN, 5, 11},
+    step_case{"Page Down at the last tile", TEST_TILE_COUNT, TEST_TILE_COUNT - 1, KEY_PGDN, 1, TEST_TILE_COUNT - 1},
+    step_case{"Page Up held steps once", MANY_TILES, 600, KEY_PGUP, 5, 599},
+    step_case{"Page Up at 0", TEST_TILE_COUNT, 0, KEY_PGUP, 1, 0},
+    step_case{"Page Up from past the set goes to the last tile", TEST_TILE_COUNT, 300, KEY_PGUP, 1,
+              TEST_TILE_COUNT - 1},
+    step_case{"Page Down from past the set stays", TEST_TILE_COUNT, 300, KEY_PGDN, 1, 300}),
+    row_name());
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "tools/tessarn_map/tmx_write.h"
+
+#include <tinyxml2.h>
+
+#include "tools/tessarn_map/tiled_rules.h"
+#include "tools/tessarn_map/tsx_write.h"
+#include "view/art_layout.h"
+
+static std::vector<uint32_t> gids_by_rows(const map_cells_t &cells)
+{
+    std::vector<uint32_t> gids;
+    gids.reserve(MAP_CELLS);
+    for (int y = 0; y < MAP_SIZE; ++y)
+        for (int x = 0; x < MAP_SIZE; ++x)
+            gids.push_back(gid_of_tile(cells[cell_index(x, y)]));
+    return gids;
+}
+
+static void open_map(tinyxml2::XMLPrinter &out)
+{
+    out.OpenElement("map");
+    out.PushAttribute("version", TILED_FORMAT_VERSION);
+    out.PushAttribute("tiledversion", TILED_VERSION);
+    out.PushAttribute("orientation", ORTHOGONAL);
+    out.PushAttribute("renderorder", "right-down");
+    out.PushAttribute("width", MAP_SIZE);
+    out.PushAttribute("height", MAP_SIZE);
+    out.PushAttribute("tilewidth", TILE_IMAGE_PX);
+    out.PushAttribute("tileheight", TILE_IMAGE_PX);
+    out.PushAttribute("infinite", 0);
+    out.PushAttribute("nextlayerid", 2);
+    out.PushAttribute("nextobjectid", 1);
+}
+
+bool cells_to_tmx(const map_cells_t &cells, const atlas_info &atlas, layer_encoding encoding, std::string &text,
+                  std::string &error)
+{
+    std::string data;
+    if (!gids_to_text(gids_by_rows(cells), MAP_SIZE, encoding, data, error))
+        return false;
+    tinyxml2::XMLPrinter out;
+    out.PushHeader(false, true);
+    open_map(out);
+    print_tileset(out, atlas, FIRST_GID);
+    out.OpenElement("layer");
+    out.PushAttribute("id", 1);
+    out.PushAttribute("name", LAYER_NAME);
+    out.PushAttribute("width", MAP_SIZE);
+    out.PushAttribute("height", MAP_SIZE);
+    out.OpenElement("data");
+    out.PushAttribute("encoding", encoding == layer_encoding::csv ? "csv" : "base64");
+    if (compression_of(encoding) != layer_compression::none)
+        out.PushAttribute("compression", compression_name(compression_of(encoding)));
+    out.PushText(data.c_str());
+    out.CloseElement();
+    out.CloseElement();
+    out.CloseElement();
+    text = out.CStr();
+    return true;
+}
