@@ -24,6 +24,14 @@ static const char EDITOR_FILE[] = "tesar.dat";
 constexpr int STARTUP_LINE_STEP = 10;  // pixel rows between start-up lines
 constexpr int FADE_SPEED = 2;
 
+// The fade works on the palette, so only an 8-bit mode shows it; in any
+// other it changes no pixel and only holds the user up.
+static void fade_out_if_shown()
+{
+    if (screen && bitmap_color_depth(screen) == 8)
+        fade_out(FADE_SPEED);
+}
+
 static void on_close_button() { request_quit(); }
 END_OF_FUNCTION(on_close_button)
 
@@ -35,7 +43,7 @@ static void startup_line(int line, const char *text)
 // Closes the library, then leaves the message on the console and ends the run.
 [[noreturn]] static void fail_after_exit(int code, const std::string &message)
 {
-    fade_out(FADE_SPEED);
+    fade_out_if_shown();
     allegro_exit();
     std::fputs(message.c_str(), stdout);
     std::fflush(stdout);
@@ -73,7 +81,7 @@ static void install_devices()
 {
     if (install_timer() != 0) {
         textprintf(screen, font, 0, STARTUP_LINE_STEP, LIGHT_TEXT, "Error initialising timer : %s", allegro_error);
-        fade_out(FADE_SPEED);
+        fade_out_if_shown();
         allegro_exit();
         std::exit(EXIT_NO_TIMER);
     }
@@ -119,7 +127,7 @@ void init_editor()
     startup_line(5, "I am not responsible for any damage, which may be caused by this software!!");
     startup_line(6, "press any key...");
     readkey();
-    fade_out(FADE_SPEED);
+    fade_out_if_shown();
     clear(screen);
     clear(buffer);
     text_mode(-1);
@@ -140,7 +148,7 @@ void shutdown_editor()
 {
     // Kept first, while a second signal still only asks the loop to end.
     const recovery_result kept = keep_unsaved_map();
-    fade_out(FADE_SPEED);
+    fade_out_if_shown();
     allegro_exit();
     report_kept_map(kept);
 }
