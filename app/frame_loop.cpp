@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "app/frame_change.h"
 #include "app/frame_present.h"
 #include "input/edit_steps.h"
 #include "input/input_mode.h"
@@ -37,6 +38,7 @@ static void show_pass()
         present_frame();
         break;
     case mode_frame::hidden:
+        forget_presented_frame();  // what shows meanwhile (a notice) is no frame of ours
         rest(HIDDEN_PASS_MS);
         break;
     }

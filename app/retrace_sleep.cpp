@@ -1,0 +1,36 @@
+#include "app/retrace_sleep.h"
+
+#include <allegro.h>
+
+#include <condition_variable>
+#include <mutex>
+
+static std::mutex retrace_mutex;               // guards the wait on retrace_count against the wake-up
+static std::condition_variable retrace_passed; // notified from the library's timer at each retrace
+static bool wake_installed = false;            // true once the timer calls retrace_wake
+
+// The library's timer thread calls this after each increase of retrace_count.
+static void retrace_wake()
+{
+    std::lock_guard<std::mutex> hold(retrace_mutex);
+    retrace_passed.notify_all();
+}
+END_OF_FUNCTION(retrace_wake)
+
+void install_retrace_wake()
+{
+    LOCK_FUNCTION(retrace_wake);
+    retrace_proc = retrace_wake;
+    wake_installed = true;
+}
+
+void sleep_until_retrace()
+{
+    if (!wake_installed) {
+        vsync();
+        return;
+    }
+    std::unique_lock<std::mutex> hold(retrace_mutex);
+    const int start = retrace_count;
+    retrace_passed.wait(hold, [start] { return retrace_count != start; });
+}
