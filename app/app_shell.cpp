@@ -16,6 +16,7 @@
 #include "map/recovery_copy.h"
 #include "view/datafile_check.h"
 #include "view/datafile_load.h"
+#include "view/tile_datafile_load.h"
 #include "view/frame_state.h"
 #include "view/tile_image.h"
 #include "view/view_state.h"
@@ -108,7 +109,7 @@ static void load_datafiles()
 {
     startup_line(4, "loading datafiles");
     std::string tiles_problem, editor_problem;
-    tiles_data = load_checked_datafile(TILES_FILE, tiles_problem);
+    tiles_data = load_tile_datafile(TILES_FILE, tiles_problem);
     editor_data = load_checked_datafile(EDITOR_FILE, editor_problem);
     if (!tiles_usable(tiles_data))
         fail_datafile(TILES_FILE, tiles_problem);
