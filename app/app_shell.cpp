@@ -10,6 +10,7 @@
 #include "app/quit_signals.h"
 #include "app/retrace_sleep.h"
 #include "app/start_map.h"
+#include "app/tile_reload.h"
 #include "input/quit_request.h"
 #include "map/edit_history.h"
 #include "map/map_path.h"
@@ -109,6 +110,7 @@ static void load_datafiles()
 {
     startup_line(4, "loading datafiles");
     std::string tiles_problem, editor_problem;
+    watch_tile_file(TILES_FILE);
     tiles_data = load_tile_datafile(TILES_FILE, tiles_problem);
     editor_data = load_checked_datafile(EDITOR_FILE, editor_problem);
     if (!tiles_usable(tiles_data))
@@ -151,6 +153,7 @@ void shutdown_editor()
 {
     // Kept first, while a second signal still only asks the loop to end.
     const recovery_result kept = keep_unsaved_map();
+    stop_tile_reload();
     fade_out_if_shown();
     allegro_exit();
     report_kept_map(kept);

@@ -17,6 +17,7 @@ static BITMAP *placeholder = nullptr;      // 40 x 40 x 16, drawn once, shared b
 static std::vector<BITMAP *> images;       // image of tile n at [n]; placeholder where unusable
 constexpr int FAR_TILE_PIXELS = HALF_TILE_PX * HALF_TILE_PX;  // pixels in one far copy
 static std::unique_ptr<uint16_t[]> far_pixels;  // images[n] at 20 x 20 from n * FAR_TILE_PIXELS, row by row, the placeholder's last; made on first use
+static unsigned images_version = 0;        // prepare_tile_images calls so far, wrapping
 static std::vector<bool> far_made;         // far copy n is made, for images and the placeholder after them
 
 // Magenta and black checks crossed out in white: unmistakably "no such tile".
@@ -79,7 +80,12 @@ void prepare_tile_images(const DATAFILE *tiles)
         if (tile_fault_of(tiles[n]) == tile_fault::none)
             images[n] = static_cast<BITMAP *>(tiles[n].dat);
     forget_far_copies();
+    ++images_version;
 }
+
+int tile_image_count() { return static_cast<int>(images.size()); }
+
+unsigned tile_images_version() { return images_version; }
 
 BITMAP *tile_image(int tile)
 {
