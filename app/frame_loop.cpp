@@ -4,6 +4,7 @@
 
 #include "app/frame_change.h"
 #include "app/frame_present.h"
+#include "app/retrace_sleep.h"
 #include "app/tile_reload.h"
 #include "input/edit_steps.h"
 #include "input/input_mode.h"
@@ -50,6 +51,7 @@ static bool run_ends() { return !mode_holds() && (key[KEY_ESC] || quit_requested
 
 void main_loop()
 {
+    end_waits_when(run_ends);  // so Escape ends the run without waiting out the retrace
     while (!run_ends()) {
         reload_changed_tiles();
         if (mode_holds())

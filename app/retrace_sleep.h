@@ -6,5 +6,8 @@
 
 // Hooks the wake-up into the library's retrace; after install_timer.
 void install_retrace_wake();
+// A wait also ends, at once, when run_ends() holds; each key pressed or
+// released makes it look. After install_keyboard.
+void end_waits_when(bool (*run_ends)());
 // Until retrace_count changes, as vsync() waits; without the hook, vsync() itself.
 void sleep_until_retrace();
