@@ -8,7 +8,6 @@
 #include "app/fps_timer.h"
 #include "app/frame_present.h"
 #include "app/quit_signals.h"
-#include "app/retrace_sleep.h"
 #include "app/start_map.h"
 #include "app/tile_reload.h"
 #include "input/quit_request.h"
@@ -89,7 +88,6 @@ static void install_devices()
         std::exit(EXIT_NO_TIMER);
     }
     install_fps_timer();
-    install_retrace_wake();
     startup_line(1, "initialising timer");
     if (install_mouse() == -1)
         fail_after_exit(EXIT_NO_MOUSE, std::string("Error initialising the mouse :") + allegro_error);

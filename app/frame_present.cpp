@@ -24,6 +24,7 @@ void present_frame()
     }
     show_mouse(buffer);
     vsync();
+    note_retrace();
     blit(buffer, screen, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
     show_mouse(nullptr);
 }

@@ -2,27 +2,29 @@
 
 #include <allegro.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
-static std::mutex retrace_mutex;               // guards the wait on retrace_count against the wake-up
-static std::condition_variable retrace_passed; // notified from the library's timer at each retrace
-static bool wake_installed = false;            // true once the timer calls retrace_wake
-static bool (*wait_ends)() = nullptr;          // ends a wait before the retrace; null: none does
+using retrace_clock = std::chrono::steady_clock;
 
-// The library's timer thread calls this after each increase of retrace_count.
-static void retrace_wake()
-{
-    std::lock_guard<std::mutex> hold(retrace_mutex);
-    retrace_passed.notify_all();
-}
-END_OF_FUNCTION(retrace_wake)
+// The library simulates the retrace 70 times a second. Its timer thread
+// counts the retraces only when it wakes for a timer, so a sleeper that
+// waited for the count itself would see it move late and in steps of two;
+// the passes sleep by the clock instead.
+constexpr int RETRACES_PER_SECOND = 70;
+constexpr auto RETRACE_PERIOD = std::chrono::nanoseconds(1000000000 / RETRACES_PER_SECOND);
+
+static std::mutex wait_mutex;                 // guards the wait against the key wake-up
+static std::condition_variable key_changed;   // notified from the library's keyboard thread
+static bool (*wait_ends)() = nullptr;         // ends a wait before the retrace; null: none does
+static retrace_clock::time_point last_retrace;  // when the last retrace waited for was due or seen
 
 // The library's keyboard thread calls this for every key pressed or released.
 static void key_wake(int)
 {
-    std::lock_guard<std::mutex> hold(retrace_mutex);
-    retrace_passed.notify_all();
+    std::lock_guard<std::mutex> hold(wait_mutex);
+    key_changed.notify_all();
 }
 END_OF_FUNCTION(key_wake)
 
@@ -33,20 +35,21 @@ void end_waits_when(bool (*run_ends)())
     keyboard_lowlevel_callback = key_wake;
 }
 
-void install_retrace_wake()
+void note_retrace() { last_retrace = retrace_clock::now(); }
+
+// The first retrace after now in the rhythm of the last one, as vsync() waits for the next.
+static retrace_clock::time_point next_retrace(retrace_clock::time_point now)
 {
-    LOCK_FUNCTION(retrace_wake);
-    retrace_proc = retrace_wake;
-    wake_installed = true;
+    retrace_clock::time_point next = last_retrace + RETRACE_PERIOD;
+    if (next <= now)
+        next += (now - next) / RETRACE_PERIOD * RETRACE_PERIOD + RETRACE_PERIOD;
+    return next;
 }
 
 void sleep_until_retrace()
 {
-    if (!wake_installed) {
-        vsync();
-        return;
-    }
-    std::unique_lock<std::mutex> hold(retrace_mutex);
-    const int start = retrace_count;
-    retrace_passed.wait(hold, [start] { return retrace_count != start || (wait_ends && wait_ends()); });
+    const retrace_clock::time_point due = next_retrace(retrace_clock::now());
+    std::unique_lock<std::mutex> hold(wait_mutex);
+    key_changed.wait_until(hold, due, [] { return wait_ends && wait_ends(); });
+    last_retrace = due;
 }

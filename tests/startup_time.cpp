@@ -5,7 +5,8 @@
 // and from Escape to the end of the process. TESSARN_STARTUP_ROUNDS sets
 // the runs (default 5), TESSARN_STARTUP_TILES names a tile.dat to start
 // with instead of the default one, TESSARN_STARTUP_BASELINE another editor
-// binary, run in turn with this one. Medians are printed.
+// binary, run in turn with this one, and TESSARN_STARTUP_EDITOR another
+// binary in place of this build's. Medians are printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,7 +138,8 @@ int main()
     const char *tiles_path = std::getenv("TESSARN_STARTUP_TILES");
     const char *baseline = std::getenv("TESSARN_STARTUP_BASELINE");
     const std::vector<uint8_t> tiles = tiles_path ? file_bytes(tiles_path) : std::vector<uint8_t>{};
-    std::vector<std::pair<std::string, std::string>> editors = {{"editor", ""}};
+    const char *editor = std::getenv("TESSARN_STARTUP_EDITOR");
+    std::vector<std::pair<std::string, std::string>> editors = {{"editor", editor ? editor : ""}};
     if (baseline)
         editors.push_back({"baseline", baseline});
     std::vector<std::vector<timing>> runs(editors.size());
