@@ -17,6 +17,7 @@ static BITMAP *placeholder = nullptr;      // 40 x 40 x 16, drawn once, shared b
 static std::vector<BITMAP *> images;       // image of tile n at [n]; placeholder where unusable
 constexpr int FAR_TILE_PIXELS = HALF_TILE_PX * HALF_TILE_PX;  // pixels in one far copy
 static std::unique_ptr<uint16_t[]> far_pixels;  // images[n] at 20 x 20 from n * FAR_TILE_PIXELS, row by row, the placeholder's last; made on first use
+static const DATAFILE *prepared = nullptr;  // the datafile the images are taken from, kept by its loader
 static unsigned images_version = 0;        // prepare_tile_images calls so far, wrapping
 static std::vector<bool> far_made;         // far copy n is made, for images and the placeholder after them
 
@@ -74,6 +75,7 @@ BITMAP *tile_placeholder()
 
 void prepare_tile_images(const DATAFILE *tiles)
 {
+    prepared = tiles;
     const int count = datafile_objects(tiles);
     images.assign(count, tile_placeholder());
     for (int n = 0; n < count; ++n)
@@ -86,6 +88,8 @@ void prepare_tile_images(const DATAFILE *tiles)
 int tile_image_count() { return static_cast<int>(images.size()); }
 
 unsigned tile_images_version() { return images_version; }
+
+const DATAFILE *tile_images_datafile() { return prepared; }
 
 BITMAP *tile_image(int tile)
 {

@@ -22,6 +22,8 @@ int tile_image_count();
 // Goes up by one each time prepare_tile_images takes a datafile, so whatever
 // keeps something made from the images (a page of scaled tiles) can tell it is stale.
 unsigned tile_images_version();
+// The datafile prepare_tile_images last took; its loader keeps it as long as the images are drawn.
+const DATAFILE *tile_images_datafile();
 // 20 x 20 pixels, row by row, as stretch_blit scales tile_image(tile).
 const uint16_t *far_tile_pixels(int tile);
 // What is drawn for a tile number without a usable image; made on first use.
