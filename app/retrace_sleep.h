@@ -9,5 +9,6 @@
 void end_waits_when(bool (*run_ends)());
 // The retrace that vsync() just waited for, so that the sleeping passes keep its rhythm.
 void note_retrace();
-// Until the retrace after the last one is due.
+// Until the retrace after the last one is due, having taken in the display's
+// events as vsync() does.
 void sleep_until_retrace();
