@@ -18,16 +18,13 @@ void present_frame()
                y, colour);
     textprintf(buffer, font, STATUS_TEXT_X, FPS_TEXT_Y, LIGHT_TEXT, "FRAMES PER SECOND: %i", int(fps));
     ++frame_count;
-    // The library keeps reading the pointer while it shows it, so a frame
-    // that need not be presented still shows it for the wait.
-    const bool is_new = frame_is_new(buffer, x, y);
-    show_mouse(buffer);
-    if (is_new) {
-        vsync();
-        note_retrace();
-        blit(buffer, screen, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
-    } else {
+    if (!frame_is_new(buffer, x, y)) {
         sleep_until_retrace();
+        return;
     }
+    show_mouse(buffer);
+    vsync();
+    note_retrace();
+    blit(buffer, screen, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
     show_mouse(nullptr);
 }
