@@ -126,7 +126,8 @@ void reload_changed_tiles()
         return;
     next_look = now + LOOK_EVERY;
     const file_signature seen = signature_of(watched);
-    if (same(seen, drawn_from) || same(seen, refused))
+    // A file that is gone leaves the tiles as they are; one that comes back is read.
+    if (!seen.exists || same(seen, drawn_from) || same(seen, refused))
         return;
     loading = std::async(std::launch::async, load_tiles, watched);
 }
