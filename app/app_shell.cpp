@@ -109,7 +109,7 @@ static void load_datafiles()
     startup_line(4, "loading datafiles");
     std::string tiles_problem, editor_problem;
     watch_tile_file(TILES_FILE);
-    tiles_data = load_tile_datafile(TILES_FILE, tiles_problem);
+    tiles_data = load_checked_tiles(TILES_FILE, tiles_problem);
     editor_data = load_checked_datafile(EDITOR_FILE, editor_problem);
     if (!tiles_usable(tiles_data))
         fail_datafile(TILES_FILE, tiles_problem);

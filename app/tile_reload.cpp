@@ -60,7 +60,7 @@ static load_result load_tiles(const std::string &path)
     load_result result;
     result.read = signature_of(path);
     try {
-        result.data = load_tile_datafile(path, result.problem);
+        result.data = load_checked_tiles(path, result.problem);
     } catch (const std::bad_alloc &) {
         result.problem = path + ": does not fit in memory";
     }

@@ -100,7 +100,7 @@ TEST_P(tile_loader, GivesTheLibrarysBitmaps)
     write_bytes("tile.dat", content);
     std::string library_problem, fast_problem;
     DATAFILE *library = load_checked_bytes(content, library_problem);
-    DATAFILE *fast = load_tile_datafile("tile.dat", fast_problem);
+    DATAFILE *fast = load_checked_tiles("tile.dat", fast_problem);
     ASSERT_EQ(fast != nullptr, library != nullptr) << library_problem << " / " << fast_problem;
     if (library) {
         expect_same_datafile(fast, library);
@@ -120,8 +120,8 @@ TEST_F(temp_folder, TileLoaderRefusesAsTheCheckDoes)
     cut.resize(cut.size() - 1);
     write_bytes("tile.dat", cut);
     std::string problem;
-    EXPECT_EQ(load_tile_datafile("tile.dat", problem), nullptr);
+    EXPECT_EQ(load_checked_tiles("tile.dat", problem), nullptr);
     EXPECT_NE(problem.find("tile.dat: "), std::string::npos) << problem;
-    EXPECT_EQ(load_tile_datafile("missing.dat", problem), nullptr);
+    EXPECT_EQ(load_checked_tiles("missing.dat", problem), nullptr);
     EXPECT_NE(problem.find("missing.dat cannot be opened"), std::string::npos) << problem;
 }

@@ -96,7 +96,7 @@ static DATAFILE *build_bitmaps(const datafile_scan &scan, file_image &image, std
     return data;
 }
 
-DATAFILE *load_tile_datafile(const std::string &path, std::string &problem)
+DATAFILE *load_checked_tiles(const std::string &path, std::string &problem)
 {
     file_image image;
     std::string why;

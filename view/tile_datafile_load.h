@@ -10,4 +10,4 @@
 #include <string>
 
 // The datafile at path, or null with a one-line reason naming path.
-DATAFILE *load_tile_datafile(const std::string &path, std::string &problem);
+DATAFILE *load_checked_tiles(const std::string &path, std::string &problem);
