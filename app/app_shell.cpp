@@ -12,6 +12,7 @@
 #include "app/quit_signals.h"
 #include "app/scaled_screen.h"
 #include "app/start_map.h"
+#include "app/tile_reload.h"
 #include "input/quit_request.h"
 #include "map/edit_history.h"
 #include "map/journal.h"
@@ -20,6 +21,7 @@
 #include "view/datafile_check.h"
 #include "view/datafile_load.h"
 #include "view/frame_state.h"
+#include "view/tile_datafile_load.h"
 #include "view/tile_image.h"
 #include "view/view_state.h"
 
@@ -29,6 +31,14 @@ constexpr int STARTUP_LINE_STEP = 10;  // pixel rows between start-up lines
 constexpr int FADE_SPEED = 2;
 constexpr int STARTUP_KEY_POLL_MS = 10;  // between looks for a key or the close button at the prompt
 constexpr int OFFER_LINE = 7;            // the start-up line of the kept work's offer, below the prompt
+
+// The fade works on the palette, so only an 8-bit mode shows it; in any
+// other it changes no pixel and only holds the user up.
+static void fade_out_if_shown()
+{
+    if (screen && bitmap_color_depth(screen) == 8)
+        fade_out(FADE_SPEED);
+}
 
 static void on_close_button() { request_quit(); }
 END_OF_FUNCTION(on_close_button)
@@ -41,7 +51,7 @@ static void startup_line(int line, const char *text)
 // Closes the library, then leaves the message on the console and ends the run.
 [[noreturn]] static void fail_after_exit(int code, const std::string &message)
 {
-    fade_out(FADE_SPEED);
+    fade_out_if_shown();
     allegro_exit();
     std::fputs(message.c_str(), stdout);
     std::fflush(stdout);
@@ -81,7 +91,7 @@ static void install_devices()
 {
     if (install_timer() != 0) {
         textprintf(screen, font, 0, STARTUP_LINE_STEP, LIGHT_TEXT, "Error initialising timer : %s", allegro_error);
-        fade_out(FADE_SPEED);
+        fade_out_if_shown();
         allegro_exit();
         std::exit(EXIT_NO_TIMER);
     }
@@ -106,7 +116,8 @@ static void load_datafiles()
 {
     startup_line(4, "loading datafiles");
     std::string tiles_problem, editor_problem;
-    tiles_data = load_checked_datafile(TILES_FILE, tiles_problem);
+    watch_tile_file(TILES_FILE);
+    tiles_data = load_checked_tiles(TILES_FILE, tiles_problem);
     editor_data = load_checked_datafile(EDITOR_FILE, editor_problem);
     if (!tiles_usable(tiles_data))
         fail_datafile(TILES_FILE, tiles_problem);
@@ -140,7 +151,7 @@ void init_editor(int requested_scale)
     startup_line(6, "press any key...");
     startup_line(OFFER_LINE, offer_screen_line());
     answer_on_screen(wait_startup_key());
-    fade_out(FADE_SPEED);
+    fade_out_if_shown();
     clear(screen);
     clear(buffer);
     text_mode(-1);
@@ -167,7 +178,8 @@ void shutdown_editor()
         stop_journal();
     else
         remove_journal();
-    fade_out(FADE_SPEED);
+    stop_tile_reload();
+    fade_out_if_shown();
     allegro_exit();
     report_kept_map(kept);
 }

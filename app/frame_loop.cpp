@@ -2,7 +2,10 @@
 
 #include <allegro.h>
 
+#include "app/frame_change.h"
 #include "app/frame_present.h"
+#include "app/retrace_sleep.h"
+#include "app/tile_reload.h"
 #include "input/edit_steps.h"
 #include "input/input_mode.h"
 #include "input/keys.h"
@@ -41,6 +44,7 @@ static void show_pass()
         present_frame();
         break;
     case mode_frame::hidden:
+        forget_presented_frame();  // what shows meanwhile (a notice) is no frame of ours
         rest(HIDDEN_PASS_MS);
         break;
     }
@@ -52,8 +56,10 @@ static bool run_ends() { return !mode_holds() && (key[KEY_ESC] || quit_requested
 void main_loop()
 {
     read_wheel();  // notches turned before the first pass are not the first pass's
+    end_waits_when(run_ends);  // so Escape ends the run without waiting out the retrace
     while (!run_ends()) {
         read_wheel();
+        reload_changed_tiles();
         if (mode_holds())
             run_mode_pass();
         else

@@ -1,6 +1,8 @@
 #include "app/frame_present.h"
 
 #include "app/fps_timer.h"
+#include "app/frame_change.h"
+#include "app/retrace_sleep.h"
 #include "app/scaled_screen.h"
 #include "input/pointer.h"
 #include "map/editor_state.h"
@@ -18,12 +20,17 @@ void present_frame()
                y, colour);
     textprintf(buffer, font, STATUS_TEXT_X, FPS_TEXT_Y, LIGHT_TEXT, "FRAMES PER SECOND: %i", int(fps));
     ++frame_count;
+    if (!frame_is_new(buffer, x, y)) {
+        sleep_until_retrace();
+        return;
+    }
     if (frame_scale > 1) {
         present_scaled_frame(x, y);
         return;
     }
     show_mouse(buffer);
     vsync();
+    note_retrace();
     blit(buffer, screen, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
     show_mouse(nullptr);
 }

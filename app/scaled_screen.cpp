@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/frame_scale.h"
+#include "app/retrace_sleep.h"
 #include "view/frame_state.h"
 #include "view/screen_scale.h"
 
@@ -56,6 +57,7 @@ void draw_scaled_pointer(int x, int y)
 void show_scaled()
 {
     vsync();
+    note_retrace();
     blit(scaled_frame, screen, 0, 0, 0, 0, scaled_frame->w, scaled_frame->h);
 }
 

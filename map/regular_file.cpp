@@ -1,9 +1,11 @@
 #include "map/regular_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -96,4 +98,68 @@ bool read_regular_file(const std::string &path, size_t limit, std::vector<uint8_
         return false;
     close(fd);
     return true;
+}
+
+// Anonymous memory is given by the page, zeroed only as it is first written.
+static bool map_more(file_image &image, size_t want)
+{
+    void *at = image.mapped ? mremap(image.bytes, image.mapped, want, MREMAP_MAYMOVE)
+                            : mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED)
+        return false;
+    image.bytes = static_cast<uint8_t *>(at);
+    image.mapped = want;
+    return true;
+}
+
+// The stated size plus a step, so that a file which grew since is still read to its end.
+static bool read_image_capped(int fd, size_t stated, size_t limit, file_image &image, std::string &problem)
+{
+    constexpr size_t STEP = size_t(1) << 16;  // room beyond the stated size, and the growth step after it
+    for (;;) {
+        if (image.size == image.mapped && !map_more(image, std::max(stated + STEP, image.mapped * 2)))
+            return refuse(problem, system_says("cannot be read into memory"));
+        const ssize_t got = read(fd, image.bytes + image.size, image.mapped - image.size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return refuse(problem, system_says("cannot be read"));
+        if (got == 0)
+            return true;
+        image.size += size_t(got);
+        if (image.size > limit)
+            return too_large(problem, limit);
+    }
+}
+
+bool read_file_image(const std::string &path, size_t limit, file_image &image, std::string &problem)
+{
+    release_file_image(image);
+    struct stat info;
+    const int fd = open_regular(path, info, problem);
+    if (fd < 0)
+        return false;
+    const bool read = uint64_t(info.st_size) <= limit ? read_image_capped(fd, size_t(info.st_size), limit, image, problem)
+                                                      : too_large(problem, limit);
+    close(fd);
+    if (!read)
+        release_file_image(image);
+    return read;
+}
+
+void give_back_before(file_image &image, const uint8_t *at)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t whole = size_t(at - image.bytes) / page * page;
+    if (whole <= image.given_back || whole > image.mapped)
+        return;
+    madvise(image.bytes + image.given_back, whole - image.given_back, MADV_DONTNEED);
+    image.given_back = whole;
+}
+
+void release_file_image(file_image &image)
+{
+    if (image.mapped)
+        munmap(image.bytes, image.mapped);
+    image = file_image{};
 }

@@ -16,3 +16,18 @@ bool read_regular_file(const std::string &path, size_t limit, std::vector<uint8_
 // The caller closes it.
 int read_regular_file_open(const std::string &path, size_t limit, std::vector<uint8_t> &bytes,
                            std::string &problem);
+
+// A file's bytes read whole into memory of their own, not zero-filled
+// first, whose pages can be given back once they have been used.
+struct file_image {
+    uint8_t *bytes = nullptr;  // size bytes read, in mapped bytes of private memory
+    size_t size = 0;           // bytes read
+    size_t mapped = 0;         // bytes of memory held, 0 for none
+    size_t given_back = 0;     // bytes from the start whose pages were given back, whole pages
+};
+
+// All bytes of path, at most limit, as read_regular_file reads them.
+bool read_file_image(const std::string &path, size_t limit, file_image &image, std::string &problem);
+// The whole pages before at are given back; reading them again gives zeros.
+void give_back_before(file_image &image, const uint8_t *at);
+void release_file_image(file_image &image);

@@ -22,11 +22,11 @@ constexpr int COLUMNS = 4, ROWS = 2, TILES = COLUMNS * ROWS;
 constexpr int LOAD_X = 120, LOAD_Y = 50;  // middle of the panel's load button, panel at (0, 0)
 constexpr int MAP_SIDE = 100;
 
-// Red tells the tile, green and blue the place in it.
+// Red tells the tile, green and blue the place in it; the second set runs blue the other way.
 struct colour {
     int r, g, b;
 };
-colour tile_pixel(int n, int x, int y) { return {30 * n + 15, x * 6, y * 6}; }
+colour tile_pixel(int n, int x, int y, int set = 0) { return {30 * n + 15, x * 6, set ? 255 - y * 6 : y * 6}; }
 
 uint16_t to_565(colour c)
 {
@@ -43,7 +43,7 @@ std::vector<uint8_t> file_bytes(const std::string &path)
 }
 
 // The tileset image, four tiles across and two down, imported by the tool.
-std::vector<uint8_t> imported_tiles()
+std::vector<uint8_t> imported_tiles(int set = 0)
 {
     char folder[] = "/tmp/tessarn-e2e-tiles-XXXXXX";
     if (!mkdtemp(folder))
@@ -52,7 +52,7 @@ std::vector<uint8_t> imported_tiles()
     std::vector<uint8_t> px;
     for (int y = 0; y < ROWS * TILE; ++y)
         for (int x = 0; x < COLUMNS * TILE; ++x) {
-            const colour c = tile_pixel(y / TILE * COLUMNS + x / TILE, x % TILE, y % TILE);
+            const colour c = tile_pixel(y / TILE * COLUMNS + x / TILE, x % TILE, y % TILE, set);
             px.insert(px.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), 255});
         }
     std::vector<uint8_t> bytes;
@@ -82,12 +82,24 @@ struct probe {
 const std::vector<probe> PROBES = {{6, 0, 1, 1},   {9, 3, 39, 39}, {12, 7, 20, 13},
                                    {15, 10, 38, 2}, {10, 9, 7, 33}, {14, 1, 25, 25}};
 
-bool shows_imported_tiles(const e2e::screen_image &s)
+bool shows_tile_set(const e2e::screen_image &s, int set)
 {
     for (const probe &p : PROBES)
-        if (s.at(p.col * TILE + p.dx, p.row * TILE + p.dy) != to_565(tile_pixel(tile_of_cell(p.col, p.row), p.dx, p.dy)))
+        if (s.at(p.col * TILE + p.dx, p.row * TILE + p.dy) !=
+            to_565(tile_pixel(tile_of_cell(p.col, p.row), p.dx, p.dy, set)))
             return false;
     return true;
+}
+
+bool shows_imported_tiles(const e2e::screen_image &s) { return shows_tile_set(s, 0); }
+
+// Written beside tile.dat and renamed over it, as the safe write of tessarn-map does.
+bool replace_file(const std::string &folder, const std::string &name, const std::vector<uint8_t> &content)
+{
+    const std::string path = folder + "/" + name, fresh = path + ".new";
+    std::ofstream(fresh, std::ios::binary).write(reinterpret_cast<const char *>(content.data()),
+                                                  std::streamsize(content.size()));
+    return std::rename(fresh.c_str(), path.c_str()) == 0;
 }
 
 }  // namespace
@@ -114,5 +126,42 @@ TEST(e2e_tiles, the_view_draws_the_pixels_of_an_imported_tileset)
         EXPECT_EQ(shot.at(p.col * TILE + p.dx, p.row * TILE + p.dy),
                   to_565(tile_pixel(tile_of_cell(p.col, p.row), p.dx, p.dy)))
             << "screen cell " << p.col << "," << p.row << " pixel +" << p.dx << ",+" << p.dy;
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}
+
+// The user's loop: paint in an image tool, import, see it in the editor,
+// which reads the new tile.dat within a second or two; a broken one leaves
+// the tiles it has and the editor running, with the reason on the readout line.
+TEST(e2e_tiles, a_replaced_tile_datafile_is_drawn_and_a_broken_one_refused)
+{
+    const std::vector<uint8_t> first = imported_tiles(0), second = imported_tiles(1);
+    ASSERT_FALSE(first.empty() || second.empty()) << "tessarn-map tiles import made no tile.dat";
+    e2e::run_options options;
+    options.copy_tiles = false;
+    options.files = {{"tile.dat", first}, {"vexa00.map", map_of_all_tiles()}};
+    e2e::editor_run run(options);
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    run.tap(XK_0);
+    run.settle();
+    run.click(LOAD_X, LOAD_Y);
+    run.move(320, 240);
+    ASSERT_TRUE(run.wait_screen(shows_imported_tiles, 10s)) << "the first tiles were never shown";
+
+    ASSERT_TRUE(replace_file(run.folder(), "tile.dat", second));
+    e2e::screen_image shot;
+    const bool redrawn = run.wait_screen([](const e2e::screen_image &s) { return shows_tile_set(s, 1); }, 3s, &shot);
+    shot.save_png(::testing::TempDir() + "e2e_reloaded_tiles.png");
+    EXPECT_TRUE(redrawn) << "the replaced tile.dat was not drawn within 3 s; see e2e_reloaded_tiles.png\n"
+                         << run.console();
+
+    std::vector<uint8_t> broken = second;
+    broken.resize(broken.size() / 2);
+    ASSERT_TRUE(replace_file(run.folder(), "tile.dat", broken));
+    EXPECT_TRUE(run.wait_console("tile.dat changed but is not used", 5s)) << run.console();
+    const auto reason_shown = [](const e2e::screen_image &s) { return s.count(165, 450, 639, 457, 0xf7be) > 0; };
+    EXPECT_TRUE(run.wait_screen(reason_shown, 2s, &shot)) << "no reason on the readout line";
+    shot.save_png(::testing::TempDir() + "e2e_refused_tiles.png");
+    EXPECT_TRUE(shows_tile_set(shot, 1)) << "the refused tile.dat took the tiles away";
+    EXPECT_TRUE(run.running());
     EXPECT_EQ(run.quit_with_escape(), 0);
 }

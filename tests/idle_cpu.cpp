@@ -1,6 +1,6 @@
-// Idle CPU of the running editor against the bare vsync-and-blit loop, both
-// on the same private Xvfb (640 x 480 x 16) and measured side by side over
-// the same span, so that whatever else the machine does weighs on both
+// Idle CPU of the running editor against the bare loops (vsync and blit,
+// vsync only, sleep only), all on the same private Xvfb (640 x 480 x 16)
+// and measured side by side over the same span, so that whatever else the machine does weighs on both
 // alike: utime + stime from /proc/PID/stat. TESSARN_IDLE_SECONDS sets the
 // span (default 10), TESSARN_IDLE_ROUNDS how often it is repeated with
 // fresh processes (default 1); TESSARN_IDLE_BASELINE may name another
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -87,8 +88,8 @@ bool start_editor(subject &s, const std::string &binary)
     return false;
 }
 
-// Started last, so its window lies on top and the editors' input stays untouched.
-bool start_bare_loop(subject &s)
+// Started last, so their windows lie on top and the editors' input stays untouched.
+bool start_bare_loop(subject &s, const char *loop)
 {
     e2e::run_options options;
     options.binary = VSYNC_BLIT_LOOP_BINARY;
@@ -97,18 +98,28 @@ bool start_bare_loop(subject &s)
         options.windowed = true;
     }
     s.run = std::make_unique<e2e::editor_run>(options);
-    return s.run->start_process() && s.run->wait_console(VSYNC_LOOP_READY, LOOP_START_TIMEOUT);
+    setenv(BARE_LOOP_VARIABLE, loop, 1);  // the loop started next inherits it
+    const bool started = s.run->start_process();
+    unsetenv(BARE_LOOP_VARIABLE);
+    return started && s.run->wait_console(VSYNC_LOOP_READY, LOOP_START_TIMEOUT);
 }
 
-// Starts the editor and then the loop, and measures both over one span;
-// percent of one core for the editor and the loop, or nothing.
-std::vector<double> measure_pair(const std::string &editor_binary, std::chrono::seconds span)
+const char *const BARE_LOOPS[] = {LOOP_VSYNC_BLIT, LOOP_VSYNC_ONLY, LOOP_SLEEP_ONLY};
+constexpr size_t SUBJECTS = 1 + std::size(BARE_LOOPS);
+
+// Starts the editor and then the loops, and measures all over one span;
+// percent of one core for the editor and each loop, or nothing.
+std::vector<double> measure_round(const std::string &editor_binary, std::chrono::seconds span)
 {
-    std::vector<subject> subjects(2);
+    std::vector<subject> subjects(SUBJECTS);
     subjects[0].name = editor_binary.empty() ? "editor" : editor_binary;
-    subjects[1].name = "vsync+blit loop";
-    if (!start_editor(subjects[0], editor_binary) || !start_bare_loop(subjects[1]))
+    if (!start_editor(subjects[0], editor_binary))
         return {};
+    for (size_t l = 0; l < std::size(BARE_LOOPS); ++l) {
+        subjects[l + 1].name = BARE_LOOPS[l];
+        if (!start_bare_loop(subjects[l + 1], BARE_LOOPS[l]))
+            return {};
+    }
     std::this_thread::sleep_for(SETTLE);
     for (subject &s : subjects)
         s.cpu_start = cpu_seconds(s.run->pid());
@@ -127,10 +138,11 @@ std::vector<double> measure_pair(const std::string &editor_binary, std::chrono::
     return percent;
 }
 
+// The loops' columns, the editor's, and the editor against the vsync-and-blit loop.
 void print_row(const std::string &round, const std::string &editor, const std::vector<double> &percent)
 {
-    std::printf("  %-6s %-10s %15.2f%% %9.2f%% %7.2fx\n", round.c_str(), editor.c_str(), percent[1], percent[0],
-                percent[0] / percent[1]);
+    std::printf("  %-6s %-10s %11.2f%% %11.2f%% %11.2f%% %9.2f%% %7.2fx\n", round.c_str(), editor.c_str(), percent[1],
+                percent[2], percent[3], percent[0], percent[0] / percent[1]);
     std::fflush(stdout);
 }
 
@@ -152,20 +164,21 @@ int main()
     if (scale > 1)
         std::printf("Idle CPU at --scale %d in a window under openbox, the loop presenting %d x %d in a window;\n",
                     scale, scale * FRAME_W, scale * FRAME_H);
-    std::printf("Idle CPU on Xvfb %dx%dx16, %% of one core, each editor beside the loop over the same %lld s:\n",
+    std::printf("Idle CPU on Xvfb %dx%dx16, %% of one core, each editor beside the loops over the same %lld s:\n",
                 scale > 1 ? scale * FRAME_W + ROOM_W : FRAME_W, scale > 1 ? scale * FRAME_H + ROOM_H : FRAME_H,
                 static_cast<long long>(span.count()));
-    std::printf("  %-6s %-10s %16s %10s %8s\n", "round", "", "vsync+blit loop", "editor", "ratio");
-    std::vector<std::vector<double>> mean(editors.size(), std::vector<double>(2, 0.0));
+    std::printf("  %-6s %-10s %12s %12s %12s %10s %8s\n", "round", "", "vsync+blit", "vsync only", "sleep only",
+                "editor", "ratio");
+    std::vector<std::vector<double>> mean(editors.size(), std::vector<double>(SUBJECTS, 0.0));
     for (int r = 1; r <= rounds; ++r)
         for (size_t e = 0; e < editors.size(); ++e) {
-            const std::vector<double> percent = measure_pair(editors[e].second, span);
+            const std::vector<double> percent = measure_round(editors[e].second, span);
             if (percent.empty()) {
                 std::fprintf(stderr, "round %d, %s: a measurement failed\n", r, editors[e].first.c_str());
                 return 1;
             }
             print_row(std::to_string(r), editors[e].first, percent);
-            for (int i = 0; i < 2; ++i)
+            for (size_t i = 0; i < SUBJECTS; ++i)
                 mean[e][i] += percent[i] / rounds;
         }
     if (rounds > 1)

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "view/frame_state.h"
+#include "app/frame_change.h"
 #include "app/frame_present.h"
 #include "input/input_mode.h"
 #include "input/pointer.h"
@@ -22,6 +23,7 @@ int frame_total = 0;
 int last_step_frame = 0;
 bool was_cut_off = false;
 std::vector<snapshot> recorded;
+bool shown_last = false;
 
 void apply(const step &s)
 {
@@ -52,6 +54,7 @@ void release_everything()
 void on_present()
 {
     ++frame_total;
+    shown_last = frame_is_new(buffer, mouse_x, mouse_y);
     recorded.push_back({panel_x, panel_y, radar_x, radar_y, view_x, view_y, current_tile, grid_flag,
                         sel_x1, sel_y1, sel_x2, sel_y2, getpixel(buffer, PROBE_X, PROBE_Y)});
     while (next_step < script_steps.size() && script_steps[next_step].after_frame <= frame_total)
@@ -99,6 +102,7 @@ void run_held_passes()
             present_frame();
             break;
         case mode_frame::hidden:
+            forget_presented_frame();
             rest(1);
             break;
         }
@@ -108,6 +112,7 @@ void run_held_passes()
 }
 
 int frames_presented() { return frame_total; }
+bool last_frame_shown() { return shown_last; }
 const std::vector<snapshot> &snapshots() { return recorded; }
 bool cut_off() { return was_cut_off; }
 

@@ -1,5 +1,5 @@
 // Scripted stand-in for present_frame in the input tests. Each presented
-// frame is counted and recorded; then the script's input changes that are
+// frame is counted and recorded, and asked whether it shows anything new; then the script's input changes that are
 // due after that frame are written into mouse_x, mouse_y, mouse_b and key[].
 // An inner loop that is still waiting long after the script ran out gets
 // every button and key released and the test marked failed.
@@ -38,6 +38,10 @@ constexpr int GRACE_FRAMES = 200;  // frames past the last step before a waiting
 // The passes a mode holds after a handler started it, shown as the frame
 // loop shows them, until the mode and what it interrupted have ended.
 void run_held_passes();
+
+// Whether the last frame presented would have reached the screen: the
+// present's own test, against the frame last shown (app/frame_change.h).
+bool last_frame_shown();
 
 // Starts a new script; frame count and snapshots begin at zero.
 void start(std::vector<step> script);

@@ -10,11 +10,11 @@
 #include "map/regular_file.h"
 #include "view/datafile_scan.h"
 
-static bool write_all(int fd, const std::vector<uint8_t> &bytes)
+static bool write_all(int fd, const uint8_t *bytes, size_t size)
 {
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t put = write(fd, bytes + done, size - done);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
@@ -33,12 +33,12 @@ static bool within_file_size_limit(size_t size)
 }
 
 // The checked bytes in a private memory file, or -1.
-static int memory_file(const std::vector<uint8_t> &bytes)
+static int memory_file(const uint8_t *bytes, size_t size)
 {
-    if (!within_file_size_limit(bytes.size()))
+    if (!within_file_size_limit(size))
         return -1;
     const int fd = memfd_create("checked-datafile", MFD_CLOEXEC);
-    if (fd >= 0 && !write_all(fd, bytes)) {
+    if (fd >= 0 && !write_all(fd, bytes, size)) {
         close(fd);
         return -1;
     }
@@ -55,9 +55,9 @@ static DATAFILE *load_by_descriptor(int fd)
 // on disk after the check reaches it. Where no memory file can be made, it
 // opens the file that was read, by its descriptor, so at least no other
 // file can take the name's place.
-static DATAFILE *hand_to_loader(const std::vector<uint8_t> &bytes, int file_fd, std::string &problem)
+DATAFILE *load_scanned_bytes(const uint8_t *bytes, size_t size, int file_fd, std::string &problem)
 {
-    const int memory_fd = memory_file(bytes);
+    const int memory_fd = memory_file(bytes, size);
     const int fd = memory_fd >= 0 ? memory_fd : file_fd;
     if (fd < 0) {
         problem = std::string("cannot be passed to the loader: ") + std::strerror(errno);
@@ -78,7 +78,7 @@ static DATAFILE *load_checked(const std::vector<uint8_t> &bytes, int file_fd, st
         problem = scan.problem;
         return nullptr;
     }
-    return hand_to_loader(bytes, file_fd, problem);
+    return load_scanned_bytes(bytes.data(), bytes.size(), file_fd, problem);
 }
 
 DATAFILE *load_checked_bytes(const std::vector<uint8_t> &bytes, std::string &problem)

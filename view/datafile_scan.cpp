@@ -111,6 +111,8 @@ static bool check_bitmap(reader body, const std::string &name, datafile_object &
                         " takes " + number(needed) + " bytes, its chunk holds " + number(body.size));
     seen.width = w;
     seen.height = h;
+    seen.depth = depth;
+    seen.pixels = body.p + BITMAP_HEAD;
     return true;
 }
 
@@ -153,6 +155,7 @@ static bool scan_chunk(reader &r, uint32_t type, int depth, const std::string &n
                         " bytes left)");
     const reader body{r.p + r.at, size_t(stored)};
     r.at += size_t(stored);
+    seen.data_bytes = size_t(packed ? -data : data);
     if (!packed)
         return check_contents(body, type, depth, name, totals, seen, problem);
     const size_t want = size_t(-data);
@@ -165,7 +168,9 @@ static bool scan_chunk(reader &r, uint32_t type, int depth, const std::string &n
     if (!lzss_unpack_exact(body.p, body.size, want, unpacked, why))
         return fail(problem, name, why);
     totals.unpacked += want;
-    return check_contents(reader{unpacked.data(), unpacked.size()}, type, depth, name, totals, seen, problem);
+    const bool ok = check_contents(reader{unpacked.data(), unpacked.size()}, type, depth, name, totals, seen, problem);
+    seen.pixels = nullptr;  // they lay in the unpacked copy, gone now
+    return ok;
 }
 
 static bool scan_property(reader &r, const std::string &name, int &properties, std::string &problem)
@@ -275,5 +280,8 @@ datafile_scan scan_datafile(const uint8_t *bytes, size_t size)
         scan.problem = "packed file: " + scan.problem;
         return scan;
     }
-    return scan_contents(unpacked.data(), unpacked.size(), unpacked.size());
+    datafile_scan unpacked_scan = scan_contents(unpacked.data(), unpacked.size(), unpacked.size());
+    for (datafile_object &object : unpacked_scan.objects)
+        object.pixels = nullptr;  // they lay in the unpacked copy, gone now
+    return unpacked_scan;
 }

@@ -26,6 +26,9 @@ constexpr uint32_t datafile_id(char a, char b, char c, char d)
 struct datafile_object {
     uint32_t type;          // four-character type id, e.g. datafile_id('B','M','P',' ')
     int width, height;      // pixels, for bitmaps; 0 for other objects
+    int depth = 0;          // bits per pixel as stored (8, 15, 16, 24, 32, -32), for bitmaps
+    size_t data_bytes = 0;  // the chunk's size once unpacked
+    const uint8_t *pixels = nullptr;  // a bitmap's pixels, rows top down, inside the scanned bytes; null when packed
 };
 
 struct datafile_scan {

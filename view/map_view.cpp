@@ -8,6 +8,7 @@
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
 #include "view/radar_panel.h"
+#include "view/readout.h"
 #include "view/tile_image.h"
 #include "view/tile_palette.h"
 
@@ -48,6 +49,7 @@ void draw_frame()
         draw_grid();
     draw_radar(view_x, view_y);
     draw_panel();
+    draw_readout_message();
 }
 
 // View columns or rows first..last that show map cells for this origin.

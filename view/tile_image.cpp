@@ -1,6 +1,8 @@
 #include "view/tile_image.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "map/editor_state.h"
@@ -14,7 +16,10 @@ constexpr int CHECKER_PX = 8;              // side of one checker square
 static BITMAP *placeholder = nullptr;      // 40 x 40 x 16, drawn once, shared by all bad numbers
 static std::vector<BITMAP *> images;       // image of tile n at [n]; placeholder where unusable
 constexpr int FAR_TILE_PIXELS = HALF_TILE_PX * HALF_TILE_PX;  // pixels in one far copy
-static std::vector<uint16_t> far_pixels;   // images[n] at 20 x 20 from n * FAR_TILE_PIXELS, row by row; the placeholder's last
+static std::unique_ptr<uint16_t[]> far_pixels;  // images[n] at 20 x 20 from n * FAR_TILE_PIXELS, row by row, the placeholder's last; made on first use
+static const DATAFILE *prepared = nullptr;  // the datafile the images are taken from, kept by its loader
+static unsigned images_version = 0;        // prepare_tile_images calls so far, wrapping
+static std::vector<bool> far_made;         // far copy n is made, for images and the placeholder after them
 
 // Magenta and black checks crossed out in white: unmistakably "no such tile".
 static void draw_placeholder(BITMAP *bmp)
@@ -42,24 +47,21 @@ tile_fault tile_fault_of(const DATAFILE &object)
 
 // Scaled by the very stretch_blit the far zoom would call for every cell,
 // so that copying these rows gives the same pixels.
-static void append_far_copy(BITMAP *image, BITMAP *scratch)
+static void make_far_copy(BITMAP *image, uint16_t *copy)
 {
+    static BITMAP *scratch = create_bitmap_ex(COLOUR_DEPTH, HALF_TILE_PX, HALF_TILE_PX);  // 20 x 20, reused
     stretch_blit(image, scratch, 0, 0, TILE_IMAGE_PX, TILE_IMAGE_PX, 0, 0, HALF_TILE_PX, HALF_TILE_PX);
     for (int y = 0; y < HALF_TILE_PX; ++y) {
         const uint16_t *row = reinterpret_cast<const uint16_t *>(scratch->line[y]);
-        far_pixels.insert(far_pixels.end(), row, row + HALF_TILE_PX);
+        std::copy(row, row + HALF_TILE_PX, copy + y * HALF_TILE_PX);
     }
 }
 
-static void make_far_copies()
+// Room for every far copy, left unwritten (so it takes no memory) until a copy is made.
+static void forget_far_copies()
 {
-    far_pixels.clear();
-    far_pixels.reserve((images.size() + 1) * FAR_TILE_PIXELS);
-    BITMAP *scratch = create_bitmap_ex(COLOUR_DEPTH, HALF_TILE_PX, HALF_TILE_PX);
-    for (BITMAP *image : images)
-        append_far_copy(image, scratch);
-    append_far_copy(placeholder, scratch);
-    destroy_bitmap(scratch);
+    far_pixels.reset(new uint16_t[(images.size() + 1) * FAR_TILE_PIXELS]);
+    far_made.assign(images.size() + 1, false);
 }
 
 BITMAP *tile_placeholder()
@@ -73,13 +75,21 @@ BITMAP *tile_placeholder()
 
 void prepare_tile_images(const DATAFILE *tiles)
 {
+    prepared = tiles;
     const int count = datafile_objects(tiles);
     images.assign(count, tile_placeholder());
     for (int n = 0; n < count; ++n)
         if (tile_fault_of(tiles[n]) == tile_fault::none)
             images[n] = static_cast<BITMAP *>(tiles[n].dat);
-    make_far_copies();
+    forget_far_copies();
+    ++images_version;
 }
+
+int tile_image_count() { return static_cast<int>(images.size()); }
+
+unsigned tile_images_version() { return images_version; }
+
+const DATAFILE *tile_images_datafile() { return prepared; }
 
 BITMAP *tile_image(int tile)
 {
@@ -88,11 +98,14 @@ BITMAP *tile_image(int tile)
     return images[tile];
 }
 
-int tile_image_count() { return static_cast<int>(images.size()); }
-
 const uint16_t *far_tile_pixels(int tile)
 {
     const int count = static_cast<int>(images.size());
     const int n = tile < 0 || tile >= count ? count : tile;
-    return &far_pixels[static_cast<size_t>(n) * FAR_TILE_PIXELS];
+    uint16_t *copy = &far_pixels[static_cast<size_t>(n) * FAR_TILE_PIXELS];
+    if (!far_made[n]) {
+        make_far_copy(n < count ? images[n] : placeholder, copy);
+        far_made[n] = true;
+    }
+    return copy;
 }

@@ -17,7 +17,13 @@ tile_fault tile_fault_of(const DATAFILE &object);
 // and makes their far copies; may be called again for another datafile.
 void prepare_tile_images(const DATAFILE *tiles);
 BITMAP *tile_image(int tile);      // 40 x 40
-int tile_image_count();            // objects of the prepared datafile: tiles 0..count - 1 have their own entry
+// Tiles of the datafile last prepared: tile numbers 0 to tile_image_count() - 1 have images.
+int tile_image_count();
+// Goes up by one each time prepare_tile_images takes a datafile, so whatever
+// keeps something made from the images (a page of scaled tiles) can tell it is stale.
+unsigned tile_images_version();
+// The datafile prepare_tile_images last took; its loader keeps it as long as the images are drawn.
+const DATAFILE *tile_images_datafile();
 // 20 x 20 pixels, row by row, as stretch_blit scales tile_image(tile).
 const uint16_t *far_tile_pixels(int tile);
 // What is drawn for a tile number without a usable image; made on first use.

@@ -1,0 +1,127 @@
+// The fast loader of the tile datafile against the library's own loader:
+// every object of the same type and size, every bitmap the same in every
+// pixel, on the datafiles the fuzzers accept, the good files of the hostile
+// table and generated tilesets of 1, 52 and 65536 tiles.
+#include <dirent.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "tests/hostile_datafiles.h"
+#include "tests/named_rows.h"
+#include "tests/temp_folder.h"
+#include "tests/test_support.h"
+#include "view/datafile_load.h"
+#include "view/tile_datafile_load.h"
+
+namespace {
+
+struct tile_file_case {
+    std::string name;
+    std::function<bytes()> make;
+};
+NAMED_ROW_PRINTER(tile_file_case)
+
+// Tile n's pixel i: every tile and place its own, all 16 bits used.
+bytes tile_object(int n)
+{
+    bytes body = hostile::join({{0, 16, 0, 40, 0, 40}});
+    for (int i = 0; i < 40 * 40; ++i) {
+        const uint16_t c = uint16_t(n * 7919 + i * 31);
+        body.push_back(uint8_t(c));
+        body.push_back(uint8_t(c >> 8));
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "TILE_%05d", n);
+    return hostile::join({hostile::property("NAME", name), hostile::chunk("BMP ", body)});
+}
+
+bytes tileset(int count)
+{
+    std::vector<bytes> list;
+    for (int n = 0; n < count; ++n)
+        list.push_back(tile_object(n));
+    return hostile::unpacked_file(hostile::objects(count, list));
+}
+
+std::vector<tile_file_case> cases()
+{
+    std::vector<tile_file_case> all;
+    for (int count : {1, 52, 65536})
+        all.push_back({"tileset of " + std::to_string(count), [count] { return tileset(count); }});
+    for (const hostile::datafile_case &row : hostile::datafile_cases())
+        if (row.problem.empty())
+            all.push_back({"hostile " + row.name, [content = row.content] { return content; }});
+    if (DIR *dir = opendir(TESSARN_DATAFILE_SEEDS)) {
+        while (const dirent *entry = readdir(dir))
+            if (entry->d_name[0] != '.') {
+                const std::string path = std::string(TESSARN_DATAFILE_SEEDS) + "/" + entry->d_name;
+                all.push_back({std::string("seed ") + entry->d_name, [path] { return read_bytes(path); }});
+            }
+        closedir(dir);
+    }
+    return all;
+}
+
+void expect_same_bitmap(const BITMAP *fast, const BITMAP *library, size_t n)
+{
+    ASSERT_EQ(fast->w, library->w) << "object " << n;
+    ASSERT_EQ(fast->h, library->h) << "object " << n;
+    ASSERT_EQ(bitmap_color_depth(const_cast<BITMAP *>(fast)), bitmap_color_depth(const_cast<BITMAP *>(library)));
+    const int depth = bitmap_color_depth(const_cast<BITMAP *>(fast));
+    const size_t row_bytes = size_t(fast->w) * size_t((depth + 7) / 8);
+    for (int y = 0; y < fast->h; ++y)
+        ASSERT_EQ(std::memcmp(fast->line[y], library->line[y], row_bytes), 0) << "object " << n << " row " << y;
+}
+
+void expect_same_datafile(const DATAFILE *fast, const DATAFILE *library)
+{
+    size_t n = 0;
+    for (; library[n].type != DAT_END; ++n) {
+        ASSERT_EQ(fast[n].type, library[n].type) << "object " << n;
+        EXPECT_EQ(fast[n].size, library[n].size) << "object " << n;
+        if (library[n].type == DAT_BITMAP)
+            expect_same_bitmap(static_cast<const BITMAP *>(fast[n].dat), static_cast<const BITMAP *>(library[n].dat), n);
+    }
+    EXPECT_EQ(fast[n].type, DAT_END);
+}
+
+}  // namespace
+
+class tile_loader : public temp_folder, public ::testing::WithParamInterface<tile_file_case> {};
+
+TEST_P(tile_loader, GivesTheLibrarysBitmaps)
+{
+    start_allegro_without_display();
+    const bytes content = GetParam().make();
+    write_bytes("tile.dat", content);
+    std::string library_problem, fast_problem;
+    DATAFILE *library = load_checked_bytes(content, library_problem);
+    DATAFILE *fast = load_checked_tiles("tile.dat", fast_problem);
+    ASSERT_EQ(fast != nullptr, library != nullptr) << library_problem << " / " << fast_problem;
+    if (library) {
+        expect_same_datafile(fast, library);
+        unload_datafile(library);
+        unload_datafile(fast);
+    } else {
+        EXPECT_EQ(fast_problem, "tile.dat: " + library_problem);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(rows, tile_loader, ::testing::ValuesIn(cases()), row_name{});
+
+TEST_F(temp_folder, TileLoaderRefusesAsTheCheckDoes)
+{
+    start_allegro_without_display();
+    bytes cut = tileset(2);
+    cut.resize(cut.size() - 1);
+    write_bytes("tile.dat", cut);
+    std::string problem;
+    EXPECT_EQ(load_checked_tiles("tile.dat", problem), nullptr);
+    EXPECT_NE(problem.find("tile.dat: "), std::string::npos) << problem;
+    EXPECT_EQ(load_checked_tiles("missing.dat", problem), nullptr);
+    EXPECT_NE(problem.find("missing.dat cannot be opened"), std::string::npos) << problem;
+}
