@@ -83,10 +83,14 @@ std::pair<int, int> square_of(const e2e::screen_image &s, int tile)
     return {-1, -1};
 }
 
+// Each press held and let go for a few frames, as a quick hand does, so
+// that the editor sees every release.
 void taps(e2e::editor_run &run, KeySym sym, int count)
 {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         run.tap(sym, 30ms);
+        run.settle(30ms);
+    }
 }
 
 // Opens the palette, finds the tile by its colour and clicks it.
