@@ -15,4 +15,4 @@ for f in tile.dat tesar.dat; do
   [[ -e "$workdir/$f" ]] || cp "$repo/build/data/$f" "$workdir/$f"
 done
 cd "$workdir"
-exec "$repo/build/tessarn"
+exec "$repo/build/tessarn" "$@"
