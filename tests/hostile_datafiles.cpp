@@ -163,6 +163,8 @@ static std::vector<datafile_case> header_cases()
          "property 'NAME': size -1 is outside"},
         {"property beyond the limit", unpacked_file(objects(1, {join({text("propNAME"), be32(1 << 20), tile})})),
          "size 1048576 is outside"},
+        {"property of the end marker's type", unpacked_file(objects(1, {join({text("prop"), be32(-1), be32(0), tile})})),
+         "object 0: a property's type is the end marker"},
         {"a font", unpacked_file(objects(1, {chunk("FONT", be16(0))})), "object 0: a font"},
     };
 }

@@ -181,6 +181,10 @@ static bool scan_property(reader &r, const std::string &name, int &properties, s
     const int64_t size = int32_t(size_raw);
     if (++properties > DATAFILE_MAX_PROPERTIES)
         return fail(problem, name, "more than " + number(DATAFILE_MAX_PROPERTIES) + " properties");
+    // The library's loader takes a property of the end marker's type for the
+    // end of the property list, and loses it.
+    if (id == END_MARKER)
+        return fail(problem, name, "a property's type is the end marker");
     if (size < 0 || size > DATAFILE_MAX_PROPERTY_BYTES)
         return fail(problem, name,
                     "property " + type_name(id) + ": size " + number(size) + " is outside 0 to " +
