@@ -13,15 +13,25 @@
 #include "input/pointer.h"
 #include "input/quit_request.h"
 #include "input/wheel_pan.h"
+#include "view/frame_sources.h"
 #include "view/map_view.h"
 
 constexpr int HIDDEN_PASS_MS = 5;  // rest of a pass that shows nothing, so a held mode does not spin
 
+// buffer holds, as last shown, the frame this pass would compose: the last
+// pass was an editing pass that presented its frame, or found it the same,
+// and nothing it or this pass shows has changed since.
+static bool frame_kept = false;
+
 // The frame is composed before the input acts, so a change shows in the next frame.
 static void editing_pass()
 {
-    clear_frame_background();
-    draw_frame();
+    const bool sources_same = frame_sources_unchanged();
+    frame_kept = frame_kept && sources_same && overlay_as_presented() && pointer_buttons() == 0;
+    if (!frame_kept) {
+        clear_frame_background();
+        draw_frame();
+    }
     settle_edit_step();
     handle_keys();
     if (mode_holds())
@@ -41,7 +51,10 @@ static void show_pass()
         present_frame();
         break;
     case mode_frame::unchanged:
-        present_frame();
+        if (frame_kept)
+            present_same_frame();
+        else
+            present_frame();
         break;
     case mode_frame::hidden:
         forget_presented_frame();  // what shows meanwhile (a notice) is no frame of ours
@@ -53,6 +66,7 @@ static void show_pass()
 // Escape and a quit are seen only between modes, at the top of a pass.
 static bool run_ends() { return !mode_holds() && (key[KEY_ESC] || quit_requested()); }
 
+
 void main_loop()
 {
     read_wheel();  // notches turned before the first pass are not the first pass's
@@ -60,10 +74,14 @@ void main_loop()
     while (!run_ends()) {
         read_wheel();
         reload_changed_tiles();
-        if (mode_holds())
-            run_mode_pass();
-        else
+        const bool editing = !mode_holds();
+        if (editing)
             editing_pass();
+        else
+            run_mode_pass();
+        // Only a frame an editing pass showed, with no mode starting, can be kept.
+        const bool keepable = editing && pass_frame() == mode_frame::unchanged;
         show_pass();
+        frame_kept = keepable;
     }
 }

@@ -9,6 +9,14 @@
 #include "view/frame_state.h"
 #include "view/screen_scale.h"
 
+static int presented_x = -1, presented_y = -1;  // the pointer the last present drew, frame px; -1 before any
+static int presented_fps = -1;                  // the frame rate figure it printed
+
+bool overlay_as_presented()
+{
+    return pointer_x() == presented_x && pointer_y() == presented_y && fps == presented_fps;
+}
+
 void present_frame()
 {
     // One reading of the pointer keeps the printed position and the sampled colour together.
@@ -18,7 +26,11 @@ void present_frame()
     const int colour = getpixel(buffer, x, y);
     textprintf(buffer, font, STATUS_TEXT_X, POINTER_TEXT_Y, LIGHT_TEXT, "mouse_x: %i  mouse_y: %i  mouse_color: %i", x,
                y, colour);
-    textprintf(buffer, font, STATUS_TEXT_X, FPS_TEXT_Y, LIGHT_TEXT, "FRAMES PER SECOND: %i", int(fps));
+    const int shown_fps = fps;
+    textprintf(buffer, font, STATUS_TEXT_X, FPS_TEXT_Y, LIGHT_TEXT, "FRAMES PER SECOND: %i", shown_fps);
+    presented_x = x;
+    presented_y = y;
+    presented_fps = shown_fps;
     ++frame_count;
     if (!frame_is_new(buffer, x, y)) {
         sleep_until_retrace();
@@ -33,4 +45,10 @@ void present_frame()
     note_retrace();
     blit(buffer, screen, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
     show_mouse(nullptr);
+}
+
+void present_same_frame()
+{
+    ++frame_count;
+    sleep_until_retrace();
 }

@@ -18,6 +18,9 @@
 #include "view/map_view.h"
 #include "view/radar_panel.h"
 #include "view/datafile_check.h"
+#include "view/frame_sources.h"
+#include "view/readout.h"
+#include "view/tile_palette.h"
 #include "view/tile_image.h"
 
 namespace {
@@ -604,5 +607,48 @@ INSTANTIATE_TEST_SUITE_P(tiles, composition_test,
                          ::testing::Values(tile_set{"flat_test_tiles", flat_tiles},
                                            tile_set{"noise_tiles", noise_tiles}),
                          [](const ::testing::TestParamInfo<tile_set> &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- frame sources
+
+struct source_case {
+    const char *name;
+    void (*change)();  // one thing a frame is drawn from, changed
+};
+NAMED_ROW_PRINTER(source_case)
+
+class FrameSources : public ::testing::TestWithParam<source_case> {
+protected:
+    void SetUp() override { start_allegro_without_display(); }
+};
+
+// An idle pass keeps the last frame only while nothing it is drawn from
+// changed, so every source must count.
+TEST_P(FrameSources, EachChangeIsSeenAndNothingElseIs)
+{
+    frame_sources_unchanged();
+    EXPECT_TRUE(frame_sources_unchanged()) << "nothing changed";
+    GetParam().change();
+    EXPECT_FALSE(frame_sources_unchanged());
+    EXPECT_TRUE(frame_sources_unchanged()) << "the change is taken as the last";
+}
+
+INSTANTIATE_TEST_SUITE_P(rows, FrameSources, ::testing::Values(
+    source_case{"a map cell", [] { map_cells[cell_index(99, 99)] ^= 1; }},
+    source_case{"the view's column", [] { view_x ^= 1; }},
+    source_case{"the view's row", [] { view_y ^= 1; }},
+    source_case{"the zoom", [] { zoom_mode ^= 1; }},
+    source_case{"the grid", [] { grid_flag = grid_flag == GRID_SHOWN ? GRID_HIDDEN : GRID_SHOWN; }},
+    source_case{"the selection's first column", [] { sel_x1 = int16_t(sel_x1 + 1); }},
+    source_case{"the selection's last row", [] { sel_y2 = int16_t(sel_y2 + 1); }},
+    source_case{"the panel", [] { panel_x ^= 1; }},
+    source_case{"the radar", [] { radar_y ^= 1; }},
+    source_case{"the current tile", [] { ++current_tile; }},
+    source_case{"the palette opened", [] { palette_shown = !palette_shown; }},
+    source_case{"the palette's page", [] { ++palette_page; }},
+    source_case{"the tile under the pointer in the palette", [] { ++palette_hover; }},
+    source_case{"a readout drawn into the frame", [] { note_frame_drawn_over(); }},
+    source_case{"a readout message", [] { show_readout_message("tile.dat refused"); }},
+    source_case{"another tile set", [] { prepare_tile_images(tiles_data); }}),
+    row_name());
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "view/frame_sources.h"
 #include "view/frame_state.h"
 
 constexpr int FONT_PX = 8;  // the library's font: 8 pixels a character
@@ -13,6 +14,7 @@ static std::chrono::steady_clock::time_point message_until;  // when the message
 void print_readout(cell_pos c)
 {
     textprintf(buffer, font, STATUS_TEXT_X, READOUT_Y, LIGHT_TEXT, "karte_x: %i  karte_y: %i", c.x, c.y);
+    note_frame_drawn_over();
 }
 
 void show_readout_message(const std::string &text)
@@ -21,11 +23,14 @@ void show_readout_message(const std::string &text)
     message_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(READOUT_MESSAGE_MS);
 }
 
+bool readout_message_showing()
+{
+    return !message.empty() && std::chrono::steady_clock::now() < message_until;
+}
+
 void draw_readout_message()
 {
-    if (message.empty())
-        return;
-    if (std::chrono::steady_clock::now() >= message_until) {
+    if (!readout_message_showing()) {
         message.clear();
         return;
     }

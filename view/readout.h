@@ -15,3 +15,4 @@ void print_readout(cell_pos c);
 // the readout line, cut to the screen's width.
 void show_readout_message(const std::string &text);
 void draw_readout_message();  // part of the composed frame; nothing once the moment is over
+bool readout_message_showing();  // a message is on the readout line of frames composed now
