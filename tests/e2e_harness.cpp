@@ -14,6 +14,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -30,6 +31,7 @@
 #include <iterator>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -195,6 +197,24 @@ private_server &server(int which = 0)
 }
 
 Display *dpy() { return server().dpy; }
+
+// The library shares each frame with the X server in a memory segment that
+// only an orderly exit removes; a run ended by a signal, or by the loss of
+// its display, leaves it behind. Those of a process that is gone go now.
+void remove_frames_left_by(pid_t pid)
+{
+    std::ifstream table("/proc/sysvipc/shm");
+    std::string line;
+    std::getline(table, line);  // the column names
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        long key = 0, perms = 0, size = 0;
+        int id = -1;
+        pid_t creator = -1;
+        if (fields >> key >> id >> perms >> size >> creator && creator == pid)
+            shmctl(id, IPC_RMID, nullptr);
+    }
+}
 
 }  // namespace
 
@@ -433,6 +453,7 @@ struct editor_run::impl {
             return false;
         reaped = true;
         exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        remove_frames_left_by(pid);
         return true;
     }
 
