@@ -62,14 +62,13 @@ void ask_claimants()
     right_button_stage();
 }
 
-int cell_side = FAR_CELL_PX;  // cell side of the zoom the selection began in, pixels
-
+// No key is handled while the selection holds the passes, so the zoom stays that of the press.
 bool extend_selection()
 {
     if (!shift_held() || pointer_buttons() != LEFT_BUTTON_ONLY || quit_requested())
         return false;
-    sel_x2 = pointer_x() / cell_side;
-    sel_y2 = pointer_y() / cell_side;
+    sel_x2 = pointer_x() / cell_px();
+    sel_y2 = pointer_y() / cell_px();
     if (sel_x1 > sel_x2)
         sel_x1 = sel_x2;
     if (sel_y1 > sel_y2)
@@ -111,8 +110,7 @@ void handle_mouse()
 
 void select_block()
 {
-    cell_side = cell_px();
-    sel_x1 = pointer_x() / cell_side;
-    sel_y1 = pointer_y() / cell_side;
+    sel_x1 = pointer_x() / cell_px();
+    sel_y1 = pointer_y() / cell_px();
     begin_mode(SELECTING);
 }

@@ -14,6 +14,17 @@ cd "${1:-$(dirname "$0")/..}" || exit 2
 directive='[[:space:]]*#[[:space:]]*include[[:space:]]*'
 broken=0
 
+# report <what it says> <the lines that break it, one a line, or "">
+report() {
+  local says=$1 hits=$2
+  [ -z "$hits" ] && return
+  while IFS= read -r hit; do
+    echo "$hit"
+    echo "  breaks the rule: $says"
+  done <<<"$hits"
+  broken=1
+}
+
 # rule <what it says> <included name, a regex> <allowed, a regex or ""> <folders...>
 rule() {
   local says=$1 included=$2 allowed=$3
@@ -21,12 +32,7 @@ rule() {
   local hits
   hits=$(grep -rnE --include='*.h' --include='*.cpp' "^$directive$included" "$@" | sort)
   [ -n "$allowed" ] && hits=$(grep -vE "^[^:]+:[0-9]+:$directive$allowed" <<<"$hits")
-  [ -z "$hits" ] && return
-  while IFS= read -r hit; do
-    echo "$hit"
-    echo "  breaks the rule: $says"
-  done <<<"$hits"
-  broken=1
+  report "$says" "$hits"
 }
 
 rule "map/ does not include the graphics library" '[<"]allegro' "" map
@@ -42,12 +48,7 @@ calls() {
   shift 2
   local hits
   hits=$(grep -rnE --include='*.h' --include='*.cpp' "(^|[^a-z_])$called[[:space:]]*\(" "$@" | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' | sort)
-  [ -z "$hits" ] && return
-  while IFS= read -r hit; do
-    echo "$hit"
-    echo "  breaks the rule: $says"
-  done <<<"$hits"
-  broken=1
+  report "$says" "$hits"
 }
 
 calls "input/ draws nothing: the frame loop composes and presents every frame" \

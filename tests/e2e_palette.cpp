@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/e2e_harness.h"
+#include "tests/tileset_import.h"
 #include "tests/named_rows.h"
 #include "tests/png_files.h"
 
@@ -41,30 +42,15 @@ uint16_t to_565(colour c)
     return uint16_t(narrow(c.r, 31) << 11 | narrow(c.g, 63) << 5 | narrow(c.b, 31));
 }
 
-std::vector<uint8_t> file_bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<uint8_t> imported_tiles()
 {
-    char folder[] = "/tmp/tessarn-e2e-palette-XXXXXX";
-    if (!mkdtemp(folder))
-        return {};
-    const std::string dir = folder, png = dir + "/set.png", dat = dir + "/tile.dat";
     std::vector<uint8_t> px;
     for (int y = 0; y < ROWS * TILE; ++y)
         for (int x = 0; x < COLUMNS * TILE; ++x) {
             const colour c = tile_colour(y / TILE * COLUMNS + x / TILE);
             px.insert(px.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), 255});
         }
-    std::vector<uint8_t> bytes;
-    if (write_png_rgba(png, COLUMNS * TILE, ROWS * TILE, px) &&
-        std::system(("'" TESSARN_MAP_BINARY "' tiles import '" + png + "' '" + dat + "' > /dev/null").c_str()) == 0)
-        bytes = file_bytes(dat);
-    std::system(("rm -rf '" + dir + "'").c_str());
-    return bytes;
+    return tiles_imported_from(COLUMNS * TILE, ROWS * TILE, px);
 }
 
 uint16_t painted_cell(const e2e::screen_image &s)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e_harness.h"
+#include "tests/tileset_import.h"
 #include "tests/png_files.h"
 
 using namespace std::chrono_literals;
@@ -36,31 +37,16 @@ uint16_t to_565(colour c)
 
 int tile_of_cell(int x, int y) { return (x + 3 * y) % TILES; }
 
-std::vector<uint8_t> file_bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 // The tileset image, four tiles across and two down, imported by the tool.
 std::vector<uint8_t> imported_tiles(int set = 0)
 {
-    char folder[] = "/tmp/tessarn-e2e-tiles-XXXXXX";
-    if (!mkdtemp(folder))
-        return {};
-    const std::string dir = folder, png = dir + "/set.png", dat = dir + "/tile.dat";
     std::vector<uint8_t> px;
     for (int y = 0; y < ROWS * TILE; ++y)
         for (int x = 0; x < COLUMNS * TILE; ++x) {
             const colour c = tile_pixel(y / TILE * COLUMNS + x / TILE, x % TILE, y % TILE, set);
             px.insert(px.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), 255});
         }
-    std::vector<uint8_t> bytes;
-    if (write_png_rgba(png, COLUMNS * TILE, ROWS * TILE, px) &&
-        std::system(("'" TESSARN_MAP_BINARY "' tiles import '" + png + "' '" + dat + "' > /dev/null").c_str()) == 0)
-        bytes = file_bytes(dat);
-    std::system(("rm -rf '" + dir + "'").c_str());
-    return bytes;
+    return tiles_imported_from(COLUMNS * TILE, ROWS * TILE, px);
 }
 
 // A map file whose cell (x, y) holds tile_of_cell(x, y).

@@ -299,21 +299,11 @@ json tmj_of(const cells_t &cells, int firstgid = 1)
 
 std::string base64_of_gids(const json &data)
 {
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string bytes, text;
+    std::string bytes;
     for (const json &gid : data)
         for (int i = 0; i < 4; ++i)
             bytes += char(gid.get<uint32_t>() >> (8 * i));
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t n = uint8_t(bytes[i]) << 16;
-        n |= i + 1 < bytes.size() ? uint8_t(bytes[i + 1]) << 8 : 0;
-        n |= i + 2 < bytes.size() ? uint8_t(bytes[i + 2]) : 0;
-        text += digits[n >> 18 & 63];
-        text += digits[n >> 12 & 63];
-        text += i + 1 < bytes.size() ? digits[n >> 6 & 63] : '=';
-        text += i + 2 < bytes.size() ? digits[n & 63] : '=';
-    }
-    return text;
+    return base64(bytes);
 }
 
 struct import_case {

@@ -54,22 +54,6 @@ std::string map_bytes(const cells_t &cells)
 
 // --- the data as Tiled writes it ---
 
-std::string base64(const std::string &bytes)
-{
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t n = uint8_t(bytes[i]) << 16;
-        n |= i + 1 < bytes.size() ? uint8_t(bytes[i + 1]) << 8 : 0;
-        n |= i + 2 < bytes.size() ? uint8_t(bytes[i + 2]) : 0;
-        text += digits[n >> 18 & 63];
-        text += digits[n >> 12 & 63];
-        text += i + 1 < bytes.size() ? digits[n >> 6 & 63] : '=';
-        text += i + 2 < bytes.size() ? digits[n & 63] : '=';
-    }
-    return text;
-}
-
 std::string gid_bytes(const gids_t &gids)
 {
     std::string bytes;

@@ -19,6 +19,7 @@ constexpr int TOOL_TILE = 40;  // side of a tile image, as the tests know it
 rgb from_565(int v);
 
 std::string read_file(const fs::path &path);
+std::string base64(const std::string &bytes);  // standard alphabet, padded, as Tiled writes layer data
 void write_file(const fs::path &path, const std::string &bytes);
 
 // A w x h 24-bit BMP of one colour, as the library's dat utility reads it.
