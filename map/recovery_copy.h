@@ -2,6 +2,7 @@
 // ending run leaves beside the map file when the two differ. Plain C++.
 #pragma once
 #include <cstdint>
+#include <string>
 
 enum class recovery_result {
     nothing_to_keep,  // the map is as last saved or loaded; no file written
@@ -16,6 +17,7 @@ void mark_map_saved();
 void mark_cells_saved(const uint16_t *cells);
 bool map_unsaved();  // the map differs from what was last marked saved
 // Writes the map to recovery_path() (map_path.h), with the map file's safe write,
-// if it is unsaved; an older copy is left alone when it is not.
-recovery_result keep_unsaved_map();
+// if it is unsaved; an older copy is left alone when it is not. A copy
+// whose name leads to the map file is refused. On failure, reason says why.
+recovery_result keep_unsaved_map(std::string &reason);
 bool recovery_copy_exists();  // a regular file lies at recovery_path()

@@ -382,6 +382,26 @@ TEST_F(RecoveryCopy, KeptOnlyWhenTheMapDiffersFromTheLastSaveOrLoad)
          recovery_result::nothing_to_keep},
         {"a folder in the copy's place", [] { paint_at({3, 4}, 5), fs::create_directory(recovery_path()); },
          recovery_result::failed},
+        // The map file is what the user last saved; an ending run never writes it.
+        {"the copy a link to the map", [] {
+             fill_map(8);
+             write_map_file(MAP_FILE_NAME, map_cells);
+             mark_map_saved();
+             paint_at({3, 4}, 5);
+             fs::create_symlink(MAP_FILE_NAME, recovery_path());
+         },
+         recovery_result::failed},
+        {"the copy a link to a map not yet saved", [] {
+             paint_at({3, 4}, 5);
+             fs::create_symlink(MAP_FILE_NAME, recovery_path());
+         },
+         recovery_result::failed},
+        {"the copy a link to another file", [] {
+             paint_at({3, 4}, 5);
+             std::ofstream("elsewhere.map") << "old";
+             fs::create_symlink("elsewhere.map", recovery_path());
+         },
+         recovery_result::kept},
     };
     for (const recovery_case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,7 +410,12 @@ TEST_F(RecoveryCopy, KeptOnlyWhenTheMapDiffersFromTheLastSaveOrLoad)
         c.act();
         const bool old_copy = fs::is_regular_file(recovery_path());
         const std::vector<uint8_t> before = old_copy ? file_bytes(recovery_path()) : std::vector<uint8_t>();
-        EXPECT_EQ(keep_unsaved_map(), c.want);
+        const bool map_there = fs::exists(MAP_FILE_NAME);
+        const std::vector<uint8_t> map_before = file_bytes(MAP_FILE_NAME);
+        std::string reason;
+        EXPECT_EQ(keep_unsaved_map(reason), c.want) << reason;
+        EXPECT_EQ(fs::exists(MAP_FILE_NAME), map_there);
+        EXPECT_EQ(file_bytes(MAP_FILE_NAME), map_before) << "the map file is never written";
         if (c.want == recovery_result::kept) {
             uint16_t kept[MAP_CELLS];
             ASSERT_EQ(read_map_file(recovery_path(), kept), map_read_result::ok);
@@ -401,6 +426,7 @@ TEST_F(RecoveryCopy, KeptOnlyWhenTheMapDiffersFromTheLastSaveOrLoad)
             EXPECT_FALSE(fs::exists(recovery_path()));
         }
         EXPECT_EQ(recovery_copy_exists(), fs::is_regular_file(recovery_path()));
+        EXPECT_EQ(reason.empty(), c.want != recovery_result::failed) << reason;
     }
 }
 
