@@ -10,6 +10,7 @@
 #include "app/frame_present.h"
 #include "app/kept_offer.h"
 #include "app/quit_signals.h"
+#include "app/run_end.h"
 #include "app/scaled_screen.h"
 #include "app/start_map.h"
 #include "app/tile_reload.h"
@@ -54,6 +55,8 @@ static void startup_line(int line, const char *text)
     fade_out_if_shown();
     allegro_exit();
     std::fputs(message.c_str(), stdout);
+    if (message.empty() || message.back() != '\n')
+        std::fputc('\n', stdout);
     std::fflush(stdout);
     std::exit(code);
 }
@@ -73,10 +76,19 @@ void show_banner(bool map_named)
     answer_on_console(wait_console_key());
 }
 
+// Without a display the library finds no system driver it can start, by far the likeliest reason here.
+static std::string no_display_line()
+{
+    const char *display = std::getenv("DISPLAY");
+    return display && *display ? "No X display could be opened: the X server DISPLAY names cannot be reached"
+                               : "No X display could be opened: DISPLAY is not set";
+}
+
 static void start_library(int requested_scale)
 {
     if (allegro_init() != 0)
-        fail_after_exit(EXIT_NO_ALLEGRO, std::string("Error initialising Allegro ") + allegro_id);
+        fail_after_exit(EXIT_NO_ALLEGRO, std::string("Error initialising Allegro ") + allegro_id + "\n" +
+                                             no_display_line());
     keep_work_at_exit();
     set_color_depth(SCREEN_DEPTH);
     buffer = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
@@ -159,20 +171,20 @@ void init_editor(int requested_scale)
     settle_kept_work();
 }
 
-// One line on the console, once the library is closed and the text can be seen.
-static void report_kept_map(recovery_result kept)
+// On the console, once the library is closed and the text can be seen.
+static void report_kept_map(const run_ending &ending)
 {
-    if (kept == recovery_result::kept)
+    if (ending.kept == recovery_result::kept)
         std::printf("The map had unsaved changes; they are kept in %s\n", recovery_path());
-    else if (kept == recovery_result::failed)
-        std::printf("The map had unsaved changes, but %s could not be written safely\n", recovery_path());
+    else if (ending.kept == recovery_result::failed)
+        std::printf("The map had unsaved changes, but %s could not be written safely\n%s\n", recovery_path(),
+                    ending.reason.c_str());
     std::fflush(stdout);
 }
 
-void shutdown_editor()
+int shutdown_editor()
 {
-    // Kept first, while a second signal still only asks the loop to end.
-    const recovery_result kept = keep_unsaved_map();
+    const run_ending &ending = how_the_run_ends();
     work_kept();
     if (map_unsaved())
         stop_journal();
@@ -181,5 +193,6 @@ void shutdown_editor()
     stop_tile_reload();
     fade_out_if_shown();
     allegro_exit();
-    report_kept_map(kept);
+    report_kept_map(ending);
+    return ending.without_changes ? EXIT_CHANGES_NOT_KEPT : 0;
 }

@@ -11,10 +11,12 @@ constexpr int EXIT_NO_GFX_MODE = 55;
 constexpr int EXIT_BAD_DATAFILE = 56;
 constexpr int EXIT_DISPLAY_GONE = 1;   // the X connection broke while editing, as the X library ends a run
 constexpr int EXIT_USAGE = 2;          // the command line asked for what the editor does not do
+constexpr int EXIT_CHANGES_NOT_KEPT = 3;  // ended by a second ask although the unsaved changes could not be kept
 
 // Notes a recovery copy left by an earlier run, and the named map if any.
 void show_banner(bool map_named);
 // The start map is on screen when it returns; requested_scale is --scale's
 // 1 to 4 or SCALE_AUTO.
 void init_editor(int requested_scale);
-void shutdown_editor();  // keeps unsaved changes beside the map file, then closes the library
+// Closes the library and tells how the run kept its changes; the exit code.
+int shutdown_editor();

@@ -5,13 +5,13 @@
 #include "app/frame_change.h"
 #include "app/frame_present.h"
 #include "app/retrace_sleep.h"
+#include "app/run_end.h"
 #include "app/tile_reload.h"
 #include "input/edit_steps.h"
 #include "input/input_mode.h"
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/pointer.h"
-#include "input/quit_request.h"
 #include "input/wheel_pan.h"
 #include "view/frame_sources.h"
 #include "view/map_view.h"
@@ -63,15 +63,13 @@ static void show_pass()
     }
 }
 
-// Escape and a quit are seen only between modes, at the top of a pass.
-static bool run_ends() { return !mode_holds() && (key[KEY_ESC] || quit_requested()); }
-
 
 void main_loop()
 {
     read_wheel();  // notches turned before the first pass are not the first pass's
-    end_waits_when(run_ends);  // so Escape ends the run without waiting out the retrace
-    while (!run_ends()) {
+    end_waits_when(end_asked);  // so Escape ends the run without waiting out the retrace
+    // Escape and a quit are seen only between modes, at the top of a pass.
+    while (!(end_asked() && end_granted())) {
         read_wheel();
         reload_changed_tiles();
         const bool editing = !mode_holds();

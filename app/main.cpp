@@ -18,8 +18,8 @@ int main(int argc, char **argv)
     show_banner(!line.map_file.empty());
     init_editor(line.scale);
     main_loop();
-    shutdown_editor();
+    const int code = shutdown_editor();
     end_as_signalled();
-    return 0;
+    return code;
 }
 END_OF_MAIN()

@@ -27,6 +27,8 @@ void catch_quit_signals()
         sigaction(number, &action, nullptr);
 }
 
+bool quit_signalled() { return quit_signal != 0; }
+
 void end_as_signalled()
 {
     const int number = quit_signal;

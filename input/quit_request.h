@@ -4,4 +4,6 @@
 #pragma once
 
 void request_quit();    // safe to call from a signal handler or the library's threads
-bool quit_requested();
+bool quit_requested();  // a request came that was not yet turned down
+// The requests so far are turned down: the run goes on until the next one.
+void turn_down_quit_requests();

@@ -299,4 +299,90 @@ TEST_F(Recovery, TheCloseButtonAtTheStartUpPromptEndsTheRun)
     EXPECT_FALSE(std::filesystem::exists(folder + "/" + MAP_FILE));
 }
 
+// Where the copy of an ending run cannot go: the first ask to end is turned
+// down with the reason on the readout line, and a second one ends the run
+// with exit code 3. The map file keeps what was saved, whatever the copy's
+// name leads to.
+enum class ask { escape, close_button, sigterm };
+
+struct unkept_case {
+    const char *name;
+    bool link_to_map;       // the copy's name a link to the map file; else a folder stands there
+    ask first, second;      // the second is never made when the first ends the run
+    bool cleared_between;   // the folder is gone before the second ask, so the copy is kept
+    int exit_code;
+    const char *reason;     // the last part of the reason, on the readout line and the console
+};
+
+void PrintTo(const unkept_case &c, std::ostream *os) { *os << c.name; }
+
+class UnkeptCopy : public Recovery, public ::testing::WithParamInterface<unkept_case> {
+protected:
+    static void make(e2e::editor_run &run, ask how)
+    {
+        if (how == ask::escape)
+            run.tap(XK_Escape);
+        else if (how == ask::close_button)
+            run.close_window();
+        else
+            run.send_signal(SIGTERM);
+    }
+};
+
+const char UNKEPT_READOUT[] = "Copy not kept, Esc ends: ";
+constexpr int READOUT_X = 165, READOUT_Y = 450;
+
+TEST_P(UnkeptCopy, TheFirstAskIsTurnedDownAndTheMapFileKept)
+{
+    const unkept_case &c = GetParam();
+    auto run = start();
+    stroke(*run, 10, 5, 9);
+    save(*run);
+    const std::vector<uint8_t> saved = file(MAP_FILE);
+    const cells painted = stroke(*run, 12, 5, 9);
+    const std::string copy = folder + "/vexa00.map.unsaved";
+    if (c.link_to_map)
+        std::filesystem::create_symlink(MAP_FILE, copy);
+    else
+        std::filesystem::create_directory(copy);
+    make(*run, c.first);
+    if (c.first != ask::sigterm) {
+        const std::string readout = UNKEPT_READOUT + std::string(c.reason);
+        EXPECT_TRUE(run->wait_screen(
+            [&](const e2e::screen_image &s) { return s.text_at(READOUT_X, READOUT_Y, readout.substr(0, 59)); }, 3s))
+            << "the reason on the readout line";
+        EXPECT_TRUE(run->running()) << run->console();
+        if (c.cleared_between)
+            std::filesystem::remove(copy);
+        make(*run, c.second);
+    }
+    EXPECT_EQ(run->wait_exit(10s), c.exit_code) << run->console();
+    EXPECT_EQ(file(MAP_FILE), saved) << "the map file is never written at the end";
+    if (c.exit_code == 0) {
+        const cells kept = file_cells(file("vexa00.map.unsaved"));
+        for (int i = 0; i < MAP_CELL_COUNT; ++i)
+            EXPECT_TRUE(under_frame(i) || kept[i] == painted[i]) << "cell " << i << " of the copy";
+    } else {
+        const std::string said = "vexa00.map.unsaved could not be written safely\r\n";
+        const size_t at = run->console().find(said);
+        ASSERT_NE(at, std::string::npos) << run->console();
+        EXPECT_NE(run->console().find(c.reason, at), std::string::npos) << run->console();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, UnkeptCopy,
+    ::testing::Values(
+        unkept_case{"LinkedToTheMapEscapeTwice", true, ask::escape, ask::escape, false, 3, "it is the map file itself"},
+        unkept_case{"LinkedToTheMapCloseButtonTwice", true, ask::close_button, ask::close_button, false, 3,
+                    "it is the map file itself"},
+        unkept_case{"FolderThereEscapeThenCloseButton", false, ask::escape, ask::close_button, false, 3,
+                    "Is a directory"},
+        unkept_case{"FolderGoneBeforeTheSecondEscape", false, ask::escape, ask::escape, true, 0,
+                    "Is a directory"},
+        // A signal cannot wait for a second one: the reason, and the end by that signal.
+        unkept_case{"FolderThereSigterm", false, ask::sigterm, ask::sigterm, false, 128 + SIGTERM,
+                    "Is a directory"}),
+    [](const ::testing::TestParamInfo<unkept_case> &info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -98,20 +98,21 @@ TEST_P(e2e_failed_start, EndsWithCodeAndMessage)
     EXPECT_EQ(run.wait_exit(30s), GetParam().exit_code) << run.console();
     EXPECT_NE(run.console().find(GetParam().message), std::string::npos) << run.console();
     if (!GetParam().detail.empty()) {
-        const std::string console = run.console(), head = std::string(GetParam().message) + "\r\n";
-        const size_t at = console.find(head);
-        ASSERT_NE(at, std::string::npos) << console;
-        const size_t from = at + head.size();
+        const std::string console = run.console();
+        const size_t at = console.find(GetParam().message), end = console.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << console;
+        const size_t from = end + 2;
         const std::string next_line = console.substr(from, console.find('\r', from) - from);
         EXPECT_NE(next_line.find(GetParam().detail), std::string::npos) << console;
     }
     EXPECT_FALSE(run.file_exists("vexa00.map"));
 }
 
-static e2e::run_options without_display()
+static e2e::run_options without_display(const std::string &display_name = "")
 {
     e2e::run_options o;
     o.with_display = false;
+    o.display_name = display_name;
     return o;
 }
 
@@ -207,7 +208,10 @@ TEST(e2e_spine, TilesThatAreNoImagesDrawThePlaceholder)
 INSTANTIATE_TEST_SUITE_P(
     cases, e2e_failed_start,
     ::testing::Values(
-        failed_start{"NoDisplay", without_display(), 51, "Error initialising Allegro"},
+        failed_start{"NoDisplay", without_display(), 51, "Error initialising Allegro",
+                     "No X display could be opened: DISPLAY is not set"},
+        failed_start{"DisplayOfNoServer", without_display(":987"), 51, "Error initialising Allegro",
+                     "No X display could be opened: the X server DISPLAY names cannot be reached"},
         failed_start{"NoTiles", replacing("tile.dat", {}), 56, "Error loading datafile tile.dat"},
         failed_start{"TilesNotADatafile", replacing("tile.dat", bytes("no datafile here")), 56,
                      "Error loading datafile tile.dat"},

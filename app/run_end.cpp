@@ -1,0 +1,61 @@
+#include "app/run_end.h"
+
+#include <allegro.h>
+
+#include <chrono>
+
+#include "app/quit_signals.h"
+#include "input/input_mode.h"
+#include "input/quit_request.h"
+#include "view/readout.h"
+
+using end_clock = std::chrono::steady_clock;
+
+// A second ask counts while the first one's reason is still on the readout line.
+constexpr auto SECOND_ASK_WINDOW = std::chrono::milliseconds(READOUT_MESSAGE_MS);
+
+static run_ending ending;                       // the outcome of the last ask
+static bool escape_turned_down = false;         // the Escape press held now was turned down
+static end_clock::time_point turned_down_at{};  // when the last ask was turned down; epoch if none was
+
+bool end_asked()
+{
+    if (mode_holds())
+        return false;
+    if (!key[KEY_ESC])
+        escape_turned_down = false;
+    return (key[KEY_ESC] && !escape_turned_down) || quit_requested();
+}
+
+// The readout line holds only the last part of the reason, the system's own words.
+static std::string readout_reason(const std::string &reason)
+{
+    const size_t colon = reason.rfind(": ");
+    return colon == std::string::npos ? reason : reason.substr(colon + 2);
+}
+
+static void turn_down()
+{
+    escape_turned_down = key[KEY_ESC];
+    turn_down_quit_requests();
+    turned_down_at = end_clock::now();
+    show_readout_message("Copy not kept, Esc ends: " + readout_reason(ending.reason));
+}
+
+bool end_granted()
+{
+    const bool second_ask =
+        turned_down_at != end_clock::time_point{} && end_clock::now() - turned_down_at < SECOND_ASK_WINDOW;
+    ending.reason.clear();
+    ending.kept = keep_unsaved_map(ending.reason);
+    if (ending.kept != recovery_result::failed || quit_signalled())
+        return true;
+    if (second_ask) {
+        ending.without_changes = true;
+        return true;
+    }
+    turn_down();
+    return false;
+}
+
+const run_ending &how_the_run_ends() { return ending; }
