@@ -6,13 +6,21 @@
 # tests/check_install.sh), the unit and end-to-end tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a random-input soak of
 # the sanitized editor, and bounded fuzzing runs of the map file decoder,
-# the datafile check and tessarn-map's CSV, Tiled JSON and Tiled XML importers.
+# the datafile check and tessarn-map's CSV, Tiled JSON and Tiled XML importers;
+# at the end, a check that no editor the suite started left the library's
+# shared-memory frame behind.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 cd "$repo"
 
 scripts/install-deps.sh --tests
+
+# Every editor the tests start is logged here by its pid, so that the end
+# can check that none left the library's shared-memory frame behind.
+export TESSARN_TEST_PID_LOG="$repo/build/test-editor-pids"
+mkdir -p build
+: >"$TESSARN_TEST_PID_LOG"
 
 echo "== build and test"
 cmake -S . -B build -DTESSARN_TESTS=ON >/dev/null
@@ -53,3 +61,12 @@ fuzz fuzz_csv_import -runs=20000 -max_len=65536 -seed_inputs="$(list tests/fuzz/
 fuzz fuzz_tmj_import -runs=20000 -max_len=65536 -seed_inputs="$(list tests/fuzz/seeds/tmj/* "$seeds/columns.tmj")"
 fuzz fuzz_tmx_import -runs=20000 -max_len=65536 \
   -seed_inputs="$(list tests/fuzz/seeds/tmx/* "$seeds"/columns_*.tmx)"
+
+echo "== shared memory left by the suite's editors"
+left=$(awk 'NR == FNR { ours[$1] = 1; next } FNR > 1 && ($5 in ours) { print "segment " $2 ", made by editor " $5 }' \
+  "$TESSARN_TEST_PID_LOG" /proc/sysvipc/shm)
+if [[ -n $left ]]; then
+  echo "$left"
+  exit 1
+fi
+echo "none, of $(sort -u "$TESSARN_TEST_PID_LOG" | wc -l) editors"

@@ -243,6 +243,7 @@ editor_window_size() { # editor_window_size PREFIX DISPLAY HOME LAUNCHER-ARGS...
     DISPLAY=$display HOME="$home" XDG_DATA_HOME="$home/data" "$prefix/bin/tessarn-launch" "$@" \
         < /dev/null > "$scratch/window.out" 2>&1 &
     editor_pid=$!
+    [[ -n ${TESSARN_TEST_PID_LOG:-} ]] && echo "$editor_pid" >> "$TESSARN_TEST_PID_LOG"
     local size=
     for _ in $(seq 100); do
         size=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk '

@@ -50,6 +50,7 @@ constexpr milliseconds BANNER_TIMEOUT(15000);
 constexpr milliseconds STARTUP_TIMEOUT(20000);
 constexpr milliseconds RAW_MODE_TIMEOUT(3000);
 constexpr milliseconds EXIT_TIMEOUT(15000);
+constexpr milliseconds END_GRACE(3000);    // an editor left running at the end has this long to end on SIGTERM
 constexpr milliseconds INPUT_GAP(30);     // lets the editor's pass see each input step
 constexpr int POINTER_ATTEMPTS = 3;
 constexpr milliseconds POINTER_TIMEOUT(1500);
@@ -214,6 +215,21 @@ void remove_frames_left_by(pid_t pid)
         if (fields >> key >> id >> perms >> size >> creator && creator == pid)
             shmctl(id, IPC_RMID, nullptr);
     }
+}
+
+// The test script checks at its end that no editor of the suite left a
+// shared frame behind; it names the file the pids go to.
+void log_editor_pid(pid_t pid)
+{
+    const char *log = std::getenv("TESSARN_TEST_PID_LOG");
+    if (!log || !*log)
+        return;
+    const int fd = open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const std::string line = std::to_string(pid) + "\n";
+    (void)!write(fd, line.data(), line.size());
+    close(fd);
 }
 
 }  // namespace
@@ -498,9 +514,17 @@ editor_run::editor_run(run_options options) : d(new impl)
 
 editor_run::~editor_run()
 {
+    // Asked to end first, so that the editor closes the library and takes
+    // its shared frame with it; killed only if it does not.
     if (d->pid > 0 && !d->reap(false)) {
-        kill(d->pid, SIGKILL);
-        d->reap(true);
+        kill(d->pid, SIGTERM);
+        const auto until = steady::now() + END_GRACE;
+        while (!d->reap(false) && steady::now() < until)
+            std::this_thread::sleep_for(POLL_STEP);
+        if (!d->reap(false)) {
+            kill(d->pid, SIGKILL);
+            d->reap(true);
+        }
     }
     for (KeySym k : d->keys_down)
         XTestFakeKeyEvent(d->xd(), XKeysymToKeycode(d->xd(), k), False, CurrentTime);
@@ -522,7 +546,7 @@ bool editor_run::start_process()
 {
     if (d->pid > 0)
         return true;
-    const std::string display = d->options.with_display ? server(d->options.display).name : std::string();
+    const std::string display = d->options.with_display ? server(d->options.display).name : d->options.display_name;
     winsize size{};
     size.ws_row = 24;
     size.ws_col = 80;
@@ -550,6 +574,7 @@ bool editor_run::start_process()
         _exit(127);
     }
     d->pid = pid;
+    log_editor_pid(pid);
     d->reader = std::thread([this] { d->read_console(); });
     return true;
 }

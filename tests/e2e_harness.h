@@ -64,7 +64,8 @@ struct screen_image {
 struct run_options {
     bool copy_tiles = true;        // put the default tile.dat in the folder
     bool copy_editor_art = true;   // put the default tesar.dat in the folder
-    bool with_display = true;      // false: start with no DISPLAY at all
+    bool with_display = true;      // false: start with no DISPLAY at all, or display_name's
+    std::string display_name;      // without a display: the DISPLAY to give, naming no server
     std::string binary;            // empty: the default build's tessarn
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;  // extra files to place
     std::vector<std::string> fifos;    // FIFOs to make, by name, with no writer ever
