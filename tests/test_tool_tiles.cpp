@@ -475,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
         refusal{"export of no tile datafile", nothing, {"export", TESSARN_DATA_DIR "/tesar.dat", "out.png"}, 1,
                 "object 0 is not a 40 x 40 bitmap", "out.png"},
         refusal{"export in no columns", nothing, {"export", TESSARN_DATA_DIR "/tile.dat", "out.png", "--columns", "0"},
-                2, "--columns is a number from 1 to 65536", "out.png"},
+                2, "--columns is a number from 1 to 819", "out.png"},
         refusal{"export to another kind", nothing, {"export", TESSARN_DATA_DIR "/tile.dat", "out.bmp"}, 2,
                 "ends in .png", "out.bmp"},
         refusal{"no tiles command", nothing, {"draw"}, 2, "unknown tiles command draw"}),
