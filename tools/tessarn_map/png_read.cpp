@@ -23,6 +23,14 @@ static void on_png_error(png_structp png, png_const_charp message)
 
 static void on_png_warning(png_structp, png_const_charp) {}
 
+// libpng's own reader says only "Read Error" when the file ends early.
+static void read_bytes(png_structp png, png_bytep data, size_t size)
+{
+    std::FILE *file = static_cast<std::FILE *>(png_get_io_ptr(png));
+    if (std::fread(data, 1, size, file) != size)
+        png_error(png, std::ferror(file) ? "the file cannot be read" : "the file ends in the middle of a chunk");
+}
+
 static bool is_png(std::FILE *file)
 {
     png_byte signature[PNG_SIGNATURE_BYTES];
@@ -81,7 +89,7 @@ static bool read_header(png_rows &image, std::string &error)
 {
     if (setjmp(png_jmpbuf(image.png)))
         return damaged(image, error);
-    png_init_io(image.png, image.file);
+    png_set_read_fn(image.png, image.file, read_bytes);
     png_set_sig_bytes(image.png, PNG_SIGNATURE_BYTES);
     png_read_info(image.png, image.info);
     image.width = int(png_get_image_width(image.png, image.info));
