@@ -11,6 +11,8 @@
 constexpr int PNG_SIGNATURE_BYTES = 8;
 constexpr int RGBA_BYTES = 4;
 constexpr int IHDR_AT = 12;                            // bytes into the file where the first chunk's type begins
+constexpr int IHDR_PEEK_BYTES = 12;                    // its type, width and height
+constexpr int CHUNK_TYPE_BYTES = 4;
 constexpr png_alloc_size_t CHUNK_MALLOC_MAX = 8000000; // bytes libpng may take for one ancillary chunk: its own default
 constexpr png_uint_32 CHUNKS_KEPT_MAX = 100;           // ancillary chunks libpng may store, far more than an image needs
 constexpr png_byte KEPT_CHUNKS[] = "tRNS";             // the one ancillary chunk the pixels depend on
@@ -44,12 +46,13 @@ static uint32_t big_endian(const png_byte *b) { return uint32_t(b[0]) << 24 | b[
 // refusal can give them; libpng's own limits below are set to the same.
 static bool sides_fit(png_rows &image, std::string &error)
 {
-    png_byte header[12];  // the chunk's type, width and height
+    png_byte header[IHDR_PEEK_BYTES];
     const bool read = std::fseek(image.file, IHDR_AT, SEEK_SET) == 0 &&
                       std::fread(header, 1, sizeof header, image.file) == sizeof header &&
-                      std::memcmp(header, "IHDR", 4) == 0;
+                      std::memcmp(header, "IHDR", CHUNK_TYPE_BYTES) == 0;
     std::fseek(image.file, PNG_SIGNATURE_BYTES, SEEK_SET);
-    const uint32_t w = big_endian(header + 4), h = big_endian(header + 8);
+    const uint32_t w = big_endian(header + CHUNK_TYPE_BYTES);
+    const uint32_t h = big_endian(header + CHUNK_TYPE_BYTES + sizeof w);
     if (!read || (w <= uint32_t(PNG_MAX_SIDE) && h <= uint32_t(PNG_MAX_SIDE)))
         return true;
     error = image.path + " is too large: " + std::to_string(w) + " x " + std::to_string(h) + " pixels, at most " +
@@ -58,8 +61,8 @@ static bool sides_fit(png_rows &image, std::string &error)
 }
 
 // What libpng may take is bounded by what the image holds: ancillary
-// chunks other than tRNS are skipped unread, so a chunk claiming gigabytes
-// costs nothing, and no single chunk or image side can exceed the limits.
+// chunks other than tRNS are read past in small pieces and never kept, so a
+// chunk claiming gigabytes costs nothing, and no chunk or side exceeds the limits.
 static void bound_libpng(png_structp png)
 {
     png_set_user_limits(png, PNG_MAX_SIDE, PNG_MAX_SIDE);
