@@ -1,6 +1,5 @@
 #include "map/map_record.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "map/editor_state.h"
+#include "map/regular_file.h"
 #include "map/safe_write.h"
 
 static_assert(std::numeric_limits<float>::is_iec559, "the file stores an IEEE 754 float");
@@ -107,14 +107,13 @@ static long read_fully(int fd, uint8_t *out, size_t size)
 map_file_head read_map_file_head(const char *path)
 {
     map_file_head found{-1, 0, {}};
-    // Non-blocking so that a FIFO of that name cannot stall the editor.
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A regular file only, so that a FIFO of that name cannot stall the editor.
+    std::string problem;
+    struct stat st;
+    const int fd = open_regular_file(path, problem, &st);
     if (fd < 0)
         return found;
-    struct stat st;
-    long got = -1;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        got = read_fully(fd, found.head.data(), found.head.size());
+    const long got = read_fully(fd, found.head.data(), found.head.size());
     close(fd);
     if (got >= 0) {
         found.size = static_cast<long long>(st.st_size);

@@ -78,6 +78,21 @@ static int open_regular(const std::string &path, struct stat &info, std::string 
     return -1;
 }
 
+int open_regular_file(const std::string &path, std::string &problem, struct stat *info)
+{
+    struct stat own;
+    struct stat &state = info ? *info : own;
+    const int fd = open_regular(path, state, problem);
+    if (fd < 0)
+        return -1;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != -1)
+        return fd;
+    refuse(problem, system_says("cannot be opened"));
+    close(fd);
+    return -1;
+}
+
 int read_regular_file_open(const std::string &path, size_t limit, std::vector<uint8_t> &bytes,
                            std::string &problem)
 {

@@ -3,6 +3,8 @@
 // cap that is counted while reading, not taken from a size the file
 // claims. Plain C++.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +18,12 @@ bool read_regular_file(const std::string &path, size_t limit, std::vector<uint8_
 // The caller closes it.
 int read_regular_file_open(const std::string &path, size_t limit, std::vector<uint8_t> &bytes,
                            std::string &problem);
+
+// path opened for reading if it is a regular file, checked as above and then
+// made blocking again, for a reader that reads it its own way: the
+// descriptor (its state in info when given), or -1 with the reason. The
+// caller closes it.
+int open_regular_file(const std::string &path, std::string &problem, struct stat *info = nullptr);
 
 // A file's bytes read whole into memory of their own, not zero-filled
 // first, whose pages can be given back once they have been used.

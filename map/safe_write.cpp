@@ -210,6 +210,20 @@ static void close_stream(safe_stream &stream)
     stream.pending = std::vector<uint8_t>();
 }
 
+bool safe_write_allowed(const std::string &path, std::string &error)
+{
+    std::string target;
+    struct stat old;
+    bool exists = false;
+    if (!find_target(path, target, old, exists, error))
+        return false;
+    const int folder_fd = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0)
+        return failed(error, "cannot create a new file beside " + path);
+    close(folder_fd);
+    return true;
+}
+
 bool safe_stream_open(safe_stream &stream, const std::string &path, std::string &error)
 {
     stream = safe_stream{};

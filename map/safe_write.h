@@ -21,6 +21,12 @@
 // saves of processes no longer running left beside the target are removed.
 bool safe_write(const std::string &path, const void *bytes, size_t size, std::string &error);
 
+// Whether safe_write could replace path, checked as it checks before it
+// writes a byte (what is at path and its links, the folder it goes in), so
+// that a command writing several files can refuse before writing any.
+// False with the same error safe_write would give.
+bool safe_write_allowed(const std::string &path, std::string &error);
+
 // The same replacement for a file made in pieces, so a file larger than
 // memory never sits whole in it: nothing changes at path until
 // safe_stream_finish renames the finished file in.

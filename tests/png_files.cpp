@@ -1,6 +1,7 @@
 #include "tests/png_files.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -40,4 +41,18 @@ bool write_png_rgba(const std::string &path, int w, int h, const std::vector<uin
     }
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0 && written;
+}
+
+std::string png_chunk(const std::string &type, const std::string &data, int64_t claimed_length)
+{
+    auto be32 = [](std::string &s, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            s += char(v >> shift);
+    };
+    std::string c;
+    be32(c, uint32_t(claimed_length < 0 ? int64_t(data.size()) : claimed_length));
+    const std::string body = type + data;
+    c += body;
+    be32(c, uint32_t(crc32(0, reinterpret_cast<const Bytef *>(body.data()), uInt(body.size()))));
+    return c;
 }

@@ -28,3 +28,6 @@ bool read_png(const std::string &path, picture &pic);
 // rgba holds w x h pixels of 4 bytes, row by row; Adam7 if interlaced.
 bool write_png_rgba(const std::string &path, int w, int h, const std::vector<uint8_t> &rgba,
                     bool interlaced = false);
+// One chunk as a PNG holds it, with a CRC right for its type and data; its
+// length field says claimed_length instead of the data's size if given.
+std::string png_chunk(const std::string &type, const std::string &data, int64_t claimed_length = -1);

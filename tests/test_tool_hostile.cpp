@@ -1,9 +1,11 @@
 // tessarn-map against hostile files: imports that nest without end, hold
 // numbers too large, fields of the wrong type, NULs and control characters,
 // or are no regular files; tile datafiles of every damage the datafile
-// check knows; and a FIFO in the place of each output. Every case must end
-// at once with exit 1, a message that names the field, line or file, no
-// raw control character on the terminal, and every existing file as it was.
+// check knows; a FIFO in the place of each output, found before any other
+// output is written; and PNG chunks claiming more than the file holds, run
+// with the memory capped. Every refusal must end at once with exit 1, a
+// message that names the field, line or file, no raw control character on
+// the terminal, and every existing file as it was.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,6 +127,9 @@ std::vector<import_row> import_rows()
          {"line 2, number 4: \"7\\x1b[31m\\x07\" is not a tile number"}},
         {"a CSV field too long to show", "long.csv", [](const char *f) { write_text(f, csv_with(repeated("9", 100000))); },
          {"line 2, number 4: \"9999999999999999999999999999999999999999...\" is not"}},
+        {"a number with letters after it", "px.tmx",
+         [](const char *f) { write_text(f, "<map width=\"100px\" height=\"100\"></map>"); },
+         {"px.tmx: <map> width is \"100px\"; a map is 100 x 100 cells"}},
         {"FIFO as CSV", "fifo.csv", [](const char *f) { mkfifo(f, 0644); }, {"fifo.csv is a FIFO, not a regular file"}},
         {"FIFO as TMJ", "fifo.tmj", [](const char *f) { mkfifo(f, 0644); }, {"fifo.tmj is a FIFO, not a regular file"}},
         {"link to dev zero", "zero.tmj", [](const char *f) { symlink("/dev/zero", f); },
@@ -239,6 +244,7 @@ struct fifo_output_row {
     const char *name;
     std::vector<std::string> args;
     const char *fifo;
+    std::vector<std::string> not_written = {};  // the command's other outputs, refused with it
 };
 NAMED_ROW_PRINTER(fifo_output_row)
 
@@ -260,14 +266,89 @@ TEST_P(fifo_output, IsRefusedWithoutBlockingAndStaysAFifo)
     struct stat info;
     ASSERT_EQ(lstat(GetParam().fifo, &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    for (const std::string &other : GetParam().not_written)
+        EXPECT_NE(access(other.c_str(), F_OK), 0) << "wrote " << other;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     rows, fifo_output,
     ::testing::Values(fifo_output_row{"map import", {"import", "in.csv", "out.map"}, "out.map"},
                       fifo_output_row{"csv export", {"export", "m.map", "out.csv"}, "out.csv"},
-                      fifo_output_row{"tmj export", {"export", "m.map", "out.tmj", "--tiles", "tiles.dat"}, "out.tmj"},
+                      fifo_output_row{"tmj export", {"export", "m.map", "out.tmj", "--tiles", "tiles.dat"}, "out.tmj",
+                                      {"out.tiles.png"}},
+                      fifo_output_row{"tmx export", {"export", "m.map", "out.tmx", "--tiles", "tiles.dat"}, "out.tmx",
+                                      {"out.tiles.png"}},
                       fifo_output_row{"tileset picture", {"export", "m.map", "out.tmj", "--tiles", "tiles.dat"},
-                                      "out.tiles.png"},
+                                      "out.tiles.png", {"out.tmj"}},
+                      fifo_output_row{"tiles export tsx", {"tiles", "export", "tiles.dat", "out.tsx"}, "out.tsx",
+                                      {"out.png"}},
+                      fifo_output_row{"tiles export picture of a tsx", {"tiles", "export", "tiles.dat", "out.tsx"},
+                                      "out.png", {"out.tsx"}},
                       fifo_output_row{"png render", {"render", "m.map", "out.png", "--tiles", "tiles.dat"}, "out.png"}),
+    row_name());
+
+namespace {
+
+constexpr size_t PNG_HEADER_END = 33;  // the signature and the IHDR chunk: where the next chunk begins
+constexpr long TOOL_MEMORY_MIB = 64;   // address space the tool gets, tens of times what a 40 x 40 tileset needs
+
+// The tool with its memory capped. AddressSanitizer's shadow takes terabytes
+// of address space, so in its builds each allocation is capped instead.
+run_result run_tool_capped(const std::vector<std::string> &args)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string cap = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1:"
+                            "max_allocation_size_mb=" + std::to_string(TOOL_MEMORY_MIB) + "\" exec \"$0\" \"$@\"";
+#else
+    const std::string cap = "ulimit -v " + std::to_string(TOOL_MEMORY_MIB * 1024) + " && exec \"$0\" \"$@\"";
+#endif
+    std::vector<std::string> argv = {"/bin/sh", "-c", cap, TESSARN_MAP_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(argv, "tool.log");
+}
+
+// A good 40 x 40 tileset with chunk right after its header.
+void write_tileset_with(const std::string &path, const std::string &chunk)
+{
+    constexpr int SIDE = 40;
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x)
+            rgba.insert(rgba.end(), {uint8_t(6 * x), uint8_t(6 * y), 90, 255});
+    ASSERT_TRUE(write_png_rgba(path, SIDE, SIDE, rgba));
+    bytes png = read_bytes(path);
+    png.insert(png.begin() + PNG_HEADER_END, chunk.begin(), chunk.end());
+    write_bytes(path, png);
+}
+
+struct png_memory_row {
+    const char *name;
+    std::string chunk;  // put after the header
+    int code;
+    const char *says;
+};
+NAMED_ROW_PRINTER(png_memory_row)
+
+const std::string TEXT_KEY("Comment\0", 8);
+
+class png_memory : public temp_folder, public ::testing::WithParamInterface<png_memory_row> {};
+
+}  // namespace
+
+// What libpng takes for a chunk follows the bytes the file holds, not the length it claims.
+TEST_P(png_memory, AChunkTakesNoMoreThanTheFileHolds)
+{
+    write_tileset_with("set.png", GetParam().chunk);
+    const run_result r = run_tool_capped({"tiles", "import", "set.png", "out.dat"});
+    EXPECT_EQ(r.code, GetParam().code) << r.output;
+    EXPECT_NE(r.output.find(GetParam().says), std::string::npos) << r.output;
+    EXPECT_EQ(access("out.dat", F_OK) == 0, GetParam().code == 0) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    rows, png_memory,
+    ::testing::Values(png_memory_row{"text claiming 2 GiB", png_chunk("tEXt", TEXT_KEY + "x", 0x7ffffff0), 1,
+                                     "set.png is a damaged PNG: the file ends in the middle of a chunk"},
+                      png_memory_row{"text of 1 MiB the file holds", png_chunk("tEXt", TEXT_KEY + std::string(1 << 20, 'x')),
+                                     0, "out.dat: 1 tiles from set.png"}),
     row_name());

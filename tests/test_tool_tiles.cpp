@@ -2,8 +2,8 @@
 // the library's own load_datafile reads back pixel by pixel; the way back
 // out to a PNG; what a datafile holds; bad input refused with nothing
 // written; and Tiled's own tileset files.
+#include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdio>
 
@@ -352,22 +352,13 @@ INSTANTIATE_TEST_SUITE_P(
 // end: enough for the checks made before any pixel is read.
 std::string png_header_only(uint32_t w, uint32_t h, bool interlaced)
 {
-    auto be32 = [](std::string &s, uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            s += char(v >> shift);
-    };
-    auto chunk = [&](const std::string &type, const std::string &data) {
-        std::string c;
-        be32(c, uint32_t(data.size()));
-        const std::string body = type + data;
-        c += body;
-        be32(c, uint32_t(crc32(0, reinterpret_cast<const Bytef *>(body.data()), uInt(body.size()))));
-        return c;
-    };
     std::string ihdr;
-    be32(ihdr, w), be32(ihdr, h);
+    for (uint32_t side : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            ihdr += char(side >> shift);
     ihdr += std::string{8, 6, 0, 0, char(interlaced ? 1 : 0)};
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", "") + chunk("IEND", "");
+    return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", ihdr) + png_chunk("IDAT", "") +
+           png_chunk("IEND", "");
 }
 
 struct refusal {
@@ -432,6 +423,24 @@ void placeholders_only(Tiles &t)
     EXPECT_TRUE(write_png_rgba(t.path("p.png"), 2 * TILE, TILE, px));
 }
 
+// 900 tiles of one pixel each: more than one column of a PNG holds.
+void nine_hundred_tiles(Tiles &t)
+{
+    const sheet dots{1, 1, 30, 30, 0, 0, flat};
+    EXPECT_TRUE(write_png_rgba(t.path("dots.png"), dots.width(), dots.height(), dots.pixels()));
+    const run_result r = t.tool({"tiles", "import", t.path("dots.png"), t.path("many.dat"), "--tile", "1"});
+    EXPECT_EQ(r.code, 0) << r.output;
+}
+
+std::function<void(Tiles &)> fifo(const std::string &name, const std::string &tsx = "")
+{
+    return [=](Tiles &t) {
+        EXPECT_EQ(mkfifo(t.path(name).c_str(), 0644), 0);
+        if (!tsx.empty())
+            write_file(t.path(tsx), "<tileset tilewidth=\"8\" tileheight=\"8\"><image source=\"" + name + "\"/></tileset>");
+    };
+}
+
 const std::string COLLECTION_TSX = "<tileset name=\"c\" tilewidth=\"40\" tileheight=\"40\">"
                                    "<tile id=\"0\"><image source=\"a.png\"/></tile></tileset>";
 
@@ -461,6 +470,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {"import", "a.tsx", "out.dat"}, 1, "<tileset> needs tilewidth"},
         refusal{"tsx naming a missing image", file("a.tsx", "<tileset tilewidth=\"8\" tileheight=\"8\"><image source=\"gone.png\"/></tileset>"),
                 {"import", "a.tsx", "out.dat"}, 1, "cannot open gone.png"},
+        refusal{"FIFO as the image", fifo("f.png"), {"import", "f.png", "out.dat"}, 1,
+                "tiles import: f.png is a FIFO, not a regular file"},
+        refusal{"tsx naming a FIFO", fifo("f.png", "a.tsx"), {"import", "a.tsx", "out.dat"}, 1,
+                "tiles import: f.png is a FIFO, not a regular file"},
+        refusal{"tsx tile width beyond 32 bits",
+                file("a.tsx", "<tileset tilewidth=\"99999999999\" tileheight=\"40\"><image source=\"a.png\"/></tileset>"),
+                {"import", "a.tsx", "out.dat"}, 1, "a.tsx: tilewidth \"99999999999\" is not a number from 1 to 512"},
+        refusal{"tsx spacing with letters after it",
+                file("a.tsx", "<tileset tilewidth=\"8\" tileheight=\"8\" spacing=\"2px\"><image source=\"a.png\"/></tileset>"),
+                {"import", "a.tsx", "out.dat"}, 1, "a.tsx: spacing \"2px\" is not a number from 0 to 4096"},
         refusal{"tsx and options", file("a.tsx", COLLECTION_TSX), {"import", "a.tsx", "out.dat", "--tile", "20"}, 2,
                 "a .tsx gives the tile size, margin and spacing itself"},
         refusal{"tile size zero", nothing, {"import", "a.png", "out.dat", "--tile", "0"}, 2, "--tile is W or WxH"},
@@ -475,7 +494,13 @@ INSTANTIATE_TEST_SUITE_P(
         refusal{"export of no tile datafile", nothing, {"export", TESSARN_DATA_DIR "/tesar.dat", "out.png"}, 1,
                 "object 0 is not a 40 x 40 bitmap", "out.png"},
         refusal{"export in no columns", nothing, {"export", TESSARN_DATA_DIR "/tile.dat", "out.png", "--columns", "0"},
-                2, "--columns is a number from 1 to 65536", "out.png"},
+                2, "--columns is a number from 1 to 819", "out.png"},
+        refusal{"export in more columns than a PNG holds", nothing,
+                {"export", TESSARN_DATA_DIR "/tile.dat", "out.png", "--columns", "25001"}, 2,
+                "--columns is a number from 1 to 819", "out.png"},
+        refusal{"export taller than a PNG holds", nine_hundred_tiles, {"export", "many.dat", "out.png", "--columns", "1"},
+                1, "900 tiles at --columns 1 make a picture 36000 pixels tall; a side is at most 32768, so give "
+                   "--columns from 2 to 819", "out.png"},
         refusal{"export to another kind", nothing, {"export", TESSARN_DATA_DIR "/tile.dat", "out.bmp"}, 2,
                 "ends in .png", "out.bmp"},
         refusal{"no tiles command", nothing, {"draw"}, 2, "unknown tiles command draw"}),

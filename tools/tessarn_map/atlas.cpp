@@ -17,6 +17,17 @@ atlas_info plan_atlas(int tiles, int columns, const std::string &image)
     return {image, columns * TILE_IMAGE_PX, rows * TILE_IMAGE_PX, columns * rows, columns};
 }
 
+bool atlas_fits(int tiles, const atlas_info &atlas, std::string &error)
+{
+    if (atlas.height_px <= PNG_MAX_SIDE)
+        return true;
+    const int fewest = (tiles + ATLAS_MAX_CELLS_A_SIDE - 1) / ATLAS_MAX_CELLS_A_SIDE;
+    error = std::to_string(tiles) + " tiles at --columns " + std::to_string(atlas.columns) + " make a picture " +
+            std::to_string(atlas.height_px) + " pixels tall; a side is at most " + std::to_string(PNG_MAX_SIDE) +
+            ", so give --columns from " + std::to_string(fewest) + " to " + std::to_string(ATLAS_MAX_CELLS_A_SIDE);
+    return false;
+}
+
 static void atlas_row(const atlas_info &atlas, BITMAP *strip, int y, uint8_t *rgb)
 {
     const int atlas_row_index = y / TILE_IMAGE_PX;

@@ -5,6 +5,9 @@
 #pragma once
 #include <string>
 
+#include "tools/tessarn_map/png_read.h"
+#include "view/art_layout.h"
+
 struct atlas_info {
     std::string image;  // the atlas PNG's name, relative to the map file
     int width_px;
@@ -14,9 +17,14 @@ struct atlas_info {
 };
 
 constexpr int AUTO_COLUMNS = 0;  // roughly square, and at least a few cells wide
+// Cells across or down at most: tiles import reads the atlas back, and reads no side beyond PNG_MAX_SIDE.
+constexpr int ATLAS_MAX_CELLS_A_SIDE = PNG_MAX_SIDE / TILE_IMAGE_PX;
 
 // An atlas holding at least tiles cells, columns wide.
 atlas_info plan_atlas(int tiles, int columns, const std::string &image);
+// False, with the reason and the columns that would fit, when the atlas
+// planned for tiles is taller than PNG_MAX_SIDE.
+bool atlas_fits(int tiles, const atlas_info &atlas, std::string &error);
 // Draws every cell from the loaded tile images (tile_source) into a PNG at
 // path; false with the reason in error.
 bool write_atlas(const atlas_info &atlas, const std::string &path, std::string &error);

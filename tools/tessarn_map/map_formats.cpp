@@ -44,10 +44,16 @@ static bool write_tileset_image(const command_line &line, const map_cells_t &cel
     return write_atlas(atlas, atlas_path, error);
 }
 
+// Both files a Tiled map takes, checked before either is written.
+static bool map_and_image_allowed(const command_line &line, std::string &error)
+{
+    return safe_write_allowed(line.files[1], error) && safe_write_allowed(atlas_path_for(line.files[1]), error);
+}
+
 static bool write_tmj(const command_line &line, const map_cells_t &cells, std::string &error)
 {
     atlas_info atlas;
-    return write_tileset_image(line, cells, atlas, error) &&
+    return map_and_image_allowed(line, error) && write_tileset_image(line, cells, atlas, error) &&
            write_text(line.files[1], cells_to_tmj(cells, atlas), error);
 }
 
@@ -67,7 +73,8 @@ static bool write_tmx(const command_line &line, const map_cells_t &cells, std::s
     atlas_info atlas;
     layer_encoding encoding;
     std::string text;
-    return encoding_asked(line, encoding, error) && write_tileset_image(line, cells, atlas, error) &&
+    return encoding_asked(line, encoding, error) && map_and_image_allowed(line, error) &&
+           write_tileset_image(line, cells, atlas, error) &&
            cells_to_tmx(cells, atlas, encoding, text, error) && write_text(line.files[1], text, error);
 }
 

@@ -16,8 +16,9 @@ const char TILES_EXPORT_HELP[] =
     "Tiled map. tiles import OUT.png gives back the same tiles.\n"
     "OUT.tsx writes a Tiled tileset of 40 x 40 tiles, its image OUT.png beside it,\n"
     "so Tiled paints with the editor's tiles; tiles import OUT.tsx reads it back.\n"
-    "  --columns N   cells across, 1 to 65536; by default about the square root of\n"
-    "                the number of tiles, and at least 8\n"
+    "  --columns N   cells across, 1 to 819 (a side of the picture is at most 32768\n"
+    "                pixels, as tiles import reads it); by default about the square\n"
+    "                root of the number of tiles, and at least 8\n"
     "Objects the editor cannot draw, and the cells after the last object, show the\n"
     "editor's placeholder. OUT.png is replaced whole or not at all.\n";
 
@@ -27,7 +28,7 @@ static bool parse_columns(const command_line &line, int &columns)
     auto given = line.options.find("--columns");
     if (given == line.options.end())
         return true;
-    return parse_number(given->second, 1, TILE_COUNT_MAX, columns);
+    return parse_number(given->second, 1, ATLAS_MAX_CELLS_A_SIDE, columns);
 }
 
 int run_tiles_export(const std::vector<std::string> &args)
@@ -41,17 +42,20 @@ int run_tiles_export(const std::vector<std::string> &args)
     const std::string &in = line.files[0], &out = line.files[1];
     int columns;
     if (!parse_columns(line, columns))
-        return usage_error(form.name, "--columns is a number from 1 to " + std::to_string(TILE_COUNT_MAX), form.help);
+        return usage_error(form.name, "--columns is a number from 1 to " + std::to_string(ATLAS_MAX_CELLS_A_SIDE),
+                           form.help);
     const bool tsx = extension_of(out) == ".tsx";
     if (extension_of(out) != ".png" && !tsx)
         return usage_error(form.name, "the picture's name ends in .png, or .tsx for a Tiled tileset", form.help);
+    const std::string picture = tsx ? out.substr(0, out.size() - 4) + ".png" : out;
     std::string error;
+    if (!safe_write_allowed(picture, error) || (tsx && !safe_write_allowed(out, error)))
+        return fail("tiles export: " + error);
     const int tiles = load_tiles(in, error);
     if (tiles < 0)
         return fail("tiles export: " + error);
-    const std::string picture = tsx ? out.substr(0, out.size() - 4) + ".png" : out;
     const atlas_info atlas = plan_atlas(tiles, columns, picture.substr(picture.find_last_of('/') + 1));
-    if (!write_atlas(atlas, picture, error))
+    if (!atlas_fits(tiles, atlas, error) || !write_atlas(atlas, picture, error))
         return fail("tiles export: " + error);
     const std::string tileset = tsx ? atlas_to_tsx(atlas) : "";
     if (tsx && !safe_write(out, tileset.data(), tileset.size(), error))

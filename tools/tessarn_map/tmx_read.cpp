@@ -38,11 +38,8 @@ static bool whole_attribute(const XMLElement *e, const char *name, long long lo,
     value = fallback;
     if (!text && !required)
         return true;
-    int64_t got = 0;
-    if (text && e->QueryInt64Attribute(name, &got) == tinyxml2::XML_SUCCESS && got >= lo && got <= hi) {
-        value = got;
+    if (text && parse_whole(text, lo, hi, value))
         return true;
-    }
     return fault(error, element_name(e) + " " + name + " is " + (text ? "\"" + shown(text) + "\"" : "missing") +
                             ", not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
 }
@@ -69,11 +66,9 @@ static bool map_size(const XMLElement *map, long long &width, long long &height,
     for (const char *key : {"width", "height"}) {
         long long &side = *key == 'w' ? width : height;
         const char *text = map->Attribute(key);
-        int64_t got = 0;
-        if (!text || map->QueryInt64Attribute(key, &got) != tinyxml2::XML_SUCCESS || got < 1 || got > SOURCE_SIDE_MAX)
+        if (!text || !parse_whole(text, 1, SOURCE_SIDE_MAX, side))
             return fault(error, std::string("<map> ") + key + " is " + (text ? "\"" + shown(text) + "\"" : "missing") +
                                     "; " + size_rule());
-        side = got;
     }
     if (!size_readable(width, height))
         return fault(error, "the map is " + std::to_string(width) + " x " + std::to_string(height) + " cells; " +

@@ -4,21 +4,31 @@
 
 #include <cstdlib>
 
+#include "tools/tessarn_map/input_text.h"
 #include "tools/tessarn_map/tool_args.h"
 
 constexpr size_t TSX_MAX_BYTES = 16 << 20;  // a tileset file with every tile's properties stays far below
 constexpr int KEY_DIGITS = 6;               // "ff00ff", optionally after a '#'
 
-static bool int_attribute(const tinyxml2::XMLElement *e, const char *name, bool required, int &value,
+// A number of pixels from lo to hi; a bad one is quoted as the file holds it.
+static bool int_attribute(const tinyxml2::XMLElement *e, const char *name, int lo, int hi, bool required, int &value,
                           std::string &error)
 {
-    const tinyxml2::XMLError got = e->QueryIntAttribute(name, &value);
-    if (got == tinyxml2::XML_SUCCESS && value >= 0)
+    const char *text = e->Attribute(name);
+    long long whole = 0;
+    if (!text && !required)
         return true;
-    if (got == tinyxml2::XML_NO_ATTRIBUTE && !required)
-        return true;
-    error = std::string("<") + e->Name() + "> needs " + name + " as a whole number of pixels";
-    return false;
+    if (!text) {
+        error = std::string("<") + e->Name() + "> needs " + name + " as a whole number of pixels";
+        return false;
+    }
+    if (!parse_whole(text, lo, hi, whole)) {
+        error = std::string(name) + " \"" + shown(text) + "\" is not a number from " + std::to_string(lo) + " to " +
+                std::to_string(hi);
+        return false;
+    }
+    value = int(whole);
+    return true;
 }
 
 // Tiled writes the transparent colour as six hex digits, "#" before them or not.
@@ -61,10 +71,10 @@ static bool read_tileset(const tinyxml2::XMLElement *set, tsx_tileset &tileset, 
         return false;
     }
     tile_grid &grid = tileset.grid;
-    return int_attribute(set, "tilewidth", true, grid.tile_w, error) &&
-           int_attribute(set, "tileheight", true, grid.tile_h, error) &&
-           int_attribute(set, "margin", false, grid.margin, error) &&
-           int_attribute(set, "spacing", false, grid.spacing, error) && read_image(set, tileset, error);
+    return int_attribute(set, "tilewidth", 1, SOURCE_TILE_MAX_SIDE, true, grid.tile_w, error) &&
+           int_attribute(set, "tileheight", 1, SOURCE_TILE_MAX_SIDE, true, grid.tile_h, error) &&
+           int_attribute(set, "margin", 0, MAX_GAP_PX, false, grid.margin, error) &&
+           int_attribute(set, "spacing", 0, MAX_GAP_PX, false, grid.spacing, error) && read_image(set, tileset, error);
 }
 
 bool read_tsx(const std::string &path, tsx_tileset &tileset, std::string &error)
