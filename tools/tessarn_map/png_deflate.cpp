@@ -40,7 +40,7 @@ static uint8_t zlib_flags(int level)
     return uint8_t(flags + (ZLIB_CHECK - (ZLIB_CMF * 256 + flags) % ZLIB_CHECK) % ZLIB_CHECK);
 }
 
-static void put_be32(uint8_t *at, uint32_t value)
+void put_be32(uint8_t *at, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         at[i] = uint8_t(value >> (24 - 8 * i));

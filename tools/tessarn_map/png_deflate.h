@@ -30,6 +30,9 @@ struct band_deflate {
 
 constexpr unsigned BAND_THREADS_MAX = 8;  // threads one picture may take of a shared machine
 
+// Stores value at at[0..3], most significant byte first, as zlib and PNG do.
+void put_be32(uint8_t *at, uint32_t value);
+
 // A stream packed by as many threads as the process has cores, at most BAND_THREADS_MAX.
 band_deflate start_band_deflate(deflate_settings settings);
 

@@ -33,6 +33,7 @@ constexpr uint8_t PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'
 constexpr uint8_t BIT_DEPTH = 8;              // bits a channel or an index takes
 constexpr uint8_t COLOUR_TYPE_RGB = 2;        // IHDR's colour types
 constexpr uint8_t COLOUR_TYPE_INDEXED = 3;
+constexpr int PNG_SIDE_MAX = 1000000;         // pixels a side, at most: what libpng reads by default
 constexpr size_t IHDR_BYTES = 13;             // width, height, depth, colour type, compression, filter, interlace
 constexpr size_t BAND_BYTES = size_t(1) << 20;  // bytes a thread filters and deflates at a time, in whole rows (1 MiB)
 
@@ -42,12 +43,6 @@ struct png_kind {
     size_t bytes_per_pixel;
     const std::vector<rgb8> *palette;  // nullptr for RGB
 };
-
-static void put_be32(uint8_t *at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = uint8_t(value >> (24 - 8 * i));
-}
 
 // One chunk: its length, type, bytes and the CRC of type and bytes.
 static void write_chunk(safe_stream &out, const char (&type)[5], const uint8_t *bytes, size_t size)
@@ -196,6 +191,11 @@ static void filter_band(const raw_band &band, png_filter filter, size_t step, st
 static bool encode_png(int w, int h, const png_kind &kind, png_packing packing, const png_row_fn &row,
                        safe_stream &out, std::string &error)
 {
+    if (w < 1 || h < 1 || w > PNG_SIDE_MAX || h > PNG_SIDE_MAX) {
+        error = "a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels; a side is 1 to " +
+                std::to_string(PNG_SIDE_MAX);
+        return false;
+    }
     write_header(out, w, h, kind);
     band_deflate stream = start_band_deflate({packing.level, packing.strategy});
     const size_t line = size_t(w) * kind.bytes_per_pixel;
