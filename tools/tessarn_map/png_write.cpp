@@ -35,6 +35,10 @@ constexpr uint8_t COLOUR_TYPE_RGB = 2;        // IHDR's colour types
 constexpr uint8_t COLOUR_TYPE_INDEXED = 3;
 constexpr int PNG_SIDE_MAX = 1000000;         // pixels a side, at most: what libpng reads by default
 constexpr size_t IHDR_BYTES = 13;             // width, height, depth, colour type, compression, filter, interlace
+constexpr size_t IHDR_DEPTH_AT = 8;           // the bit depth's byte in IHDR, after width and height
+constexpr size_t IHDR_COLOUR_AT = 9;          // the colour type's, next to it
+constexpr size_t CHUNK_HEAD_BYTES = 8;        // a chunk's length and type, before its bytes
+constexpr size_t CHUNK_TYPE_AT = 4;           // the type's four letters, after the length
 constexpr size_t BAND_BYTES = size_t(1) << 20;  // bytes a thread filters and deflates at a time, in whole rows (1 MiB)
 
 // What sets a picture apart: its colour type and, for an indexed one, the palette.
@@ -47,13 +51,13 @@ struct png_kind {
 // One chunk: its length, type, bytes and the CRC of type and bytes.
 static void write_chunk(safe_stream &out, const char (&type)[5], const uint8_t *bytes, size_t size)
 {
-    uint8_t head[8];
+    uint8_t head[CHUNK_HEAD_BYTES];
     put_be32(head, uint32_t(size));
-    std::memcpy(head + 4, type, 4);
-    uLong sum = crc32_z(0, head + 4, 4);
-    if (size > 0)  // zlib takes no bytes at all for a request to start over
+    std::memcpy(head + CHUNK_TYPE_AT, type, CHUNK_HEAD_BYTES - CHUNK_TYPE_AT);
+    uLong sum = crc32_z(0, head + CHUNK_TYPE_AT, CHUNK_HEAD_BYTES - CHUNK_TYPE_AT);
+    if (size > 0)  // given no bytes (IEND), zlib would return its starting value, not the sum so far
         sum = crc32_z(sum, bytes, size);
-    uint8_t crc[4];
+    uint8_t crc[sizeof(uint32_t)];
     put_be32(crc, uint32_t(sum));
     safe_stream_write(out, head, sizeof head);
     safe_stream_write(out, bytes, size);
@@ -65,9 +69,9 @@ static void write_header(safe_stream &out, int w, int h, const png_kind &kind)
     safe_stream_write(out, PNG_SIGNATURE, sizeof PNG_SIGNATURE);
     uint8_t ihdr[IHDR_BYTES] = {};  // compression, filter method and interlace all 0: deflate, adaptive, none
     put_be32(ihdr, uint32_t(w));
-    put_be32(ihdr + 4, uint32_t(h));
-    ihdr[8] = BIT_DEPTH;
-    ihdr[9] = kind.colour_type;
+    put_be32(ihdr + sizeof(uint32_t), uint32_t(h));
+    ihdr[IHDR_DEPTH_AT] = BIT_DEPTH;
+    ihdr[IHDR_COLOUR_AT] = kind.colour_type;
     write_chunk(out, "IHDR", ihdr, sizeof ihdr);
     if (!kind.palette)
         return;
