@@ -1,8 +1,10 @@
 // Cost of tessarn-map's two heavy jobs inside one process: cutting a
 // tileset image of 1024 tiles into a datafile, and packing a map's
-// picture as render does (small, by palette, and --fast), against a plain
-// copy of one 640 x 480 16-bit frame measured in the same run. The whole
-// commands on big files are measured side by side in the README.
+// picture as render does (small and --fast, of the default tiles by
+// palette and of generated tiles in RGB; wall time, since the packing
+// runs on several threads), against a plain copy of one 640 x 480 16-bit
+// frame measured in the same run. The whole commands on big files are
+// measured side by side in the README.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -40,51 +42,79 @@ std::string tileset_png()
     return path;
 }
 
+// Cuts the tileset image png into the datafile dat, as tiles import does.
+bool cut_tileset(const std::string &png, const std::string &dat, std::string &error)
+{
+    png_rows image;
+    tile_grid grid;
+    grid.tile_w = grid.tile_h = TILE_IMAGE_PX;
+    safe_stream out;
+    if (!open_png(png, image, error) || !plan_tile_grid(image.width, image.height, grid, error) ||
+        !safe_stream_open(out, dat, error)) {
+        close_png(image);
+        return false;
+    }
+    start_tile_datafile(out);
+    cut_tiles(image, grid, [&](int n, const uint16_t *pixels) { add_tile_object(out, n, pixels); }, error);
+    finish_tile_datafile(out, grid.columns * grid.rows);
+    const bool cut = safe_stream_finish(out, error);
+    close_png(image);
+    return cut;
+}
+
 void tiles_import_cut(benchmark::State &state)
 {
     const std::string png = tileset_png(), dat = SCRATCH + ".dat";
     for (auto _ : state) {
-        png_rows image;
-        tile_grid grid;
-        grid.tile_w = grid.tile_h = TILE_IMAGE_PX;
-        safe_stream out;
         std::string error;
-        if (!open_png(png, image, error) || !plan_tile_grid(image.width, image.height, grid, error) ||
-            !safe_stream_open(out, dat, error)) {
+        if (!cut_tileset(png, dat, error)) {
             state.SkipWithError(error.c_str());
             break;
         }
-        start_tile_datafile(out);
-        cut_tiles(image, grid, [&](int n, const uint16_t *pixels) { add_tile_object(out, n, pixels); }, error);
-        finish_tile_datafile(out, grid.columns * grid.rows);
-        safe_stream_finish(out, error);
-        close_png(image);
     }
     unlink(png.c_str());
     unlink(dat.c_str());
 }
 BENCHMARK(tiles_import_cut);
 
-// Every default tile and the placeholder, in runs along the rows as maps have them.
-void render_map(benchmark::State &state, bool fast)
+constexpr int MAP_TILES = 60;  // the tiles the map shows, in runs along the rows as maps have them
+
+// Loads the tiles the map is drawn with: the default ones (157 colours,
+// so packed by palette), or the generated tileset's first MAP_TILES
+// (tens of thousands of colours, so RGB).
+bool load_map_tiles(bool many_colours, std::string &error)
+{
+    if (!many_colours)
+        return load_tiles(TESSARN_DATA_DIR "/tile.dat", error) >= 0;
+    const std::string png = tileset_png(), dat = SCRATCH + ".many.dat";
+    const bool loaded = cut_tileset(png, dat, error) && load_tiles(dat, error) >= 0;
+    unlink(png.c_str());
+    unlink(dat.c_str());
+    return loaded;
+}
+
+// The 4000 x 4000 picture of a whole map, as render writes it.
+void render_map(benchmark::State &state, bool many_colours, bool fast)
 {
     std::string error;
-    if (load_tiles(TESSARN_DATA_DIR "/tile.dat", error) < 0) {
+    if (!load_map_tiles(many_colours, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     map_cells_t cells(MAP_CELLS);
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y)
-            cells[cell_index(x, y)] = uint16_t((x / 4 + y / 3 * 5 + x * y % 3) % 60);
+            cells[cell_index(x, y)] = uint16_t((x / 4 + y / 3 * 5 + x * y % 3) % MAP_TILES);
     const std::string png = SCRATCH + ".render.png";
     for (auto _ : state)
         if (!write_map_png(cells, TILE_IMAGE_PX, fast, png, error))
             state.SkipWithError(error.c_str());
     unlink(png.c_str());
 }
-BENCHMARK_CAPTURE(render_map, small, false);
-BENCHMARK_CAPTURE(render_map, fast, true);
+BENCHMARK_CAPTURE(render_map, small, false, false)->UseRealTime();
+BENCHMARK_CAPTURE(render_map, fast, false, true)->UseRealTime();
+BENCHMARK_CAPTURE(render_map, many_colours_small, true, false)->UseRealTime();
+BENCHMARK_CAPTURE(render_map, many_colours_fast, true, true)->UseRealTime();
 
 }  // namespace
 
@@ -92,7 +122,7 @@ int main(int argc, char **argv)
 {
     return run_against_frame_copy(argc, argv, "Each job against one 640 x 480 frame copy:",
                                   [](const std::string &name, double ns, double copy_ns) {
-                                      std::printf("  %-24s %10.2f ms %10.0f x copy\n", name.c_str(), ns / 1e6,
+                                      std::printf("  %-40s %10.2f ms %10.0f x copy\n", name.c_str(), ns / 1e6,
                                                   ns / copy_ns);
                                   });
 }

@@ -1,7 +1,10 @@
 // Writing 8-bit PNG files, RGB or indexed: the picture is made one row at
-// a time and the compressed file streamed through the safe write, so
-// neither its pixels nor the file ever sit whole in memory.
+// a time, deflated a band of rows per thread, and the file streamed
+// through the safe write, so neither its pixels nor the file ever sit
+// whole in memory.
 #pragma once
+#include <zlib.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,19 +17,29 @@ struct rgb8 {
 // A 5-6-5 pixel value as 8-bit RGB, each channel stretched to 0..255.
 rgb8 rgb_from_565(unsigned value);
 
-// How a picture is packed: zlib's level and the row filter. The figures
-// behind each choice are in the README's Performance section.
+// PNG's row filters, by their numbers in the file: what each row is stored
+// as, before it is deflated.
+enum class png_filter : uint8_t {
+    none = 0,      // the row as it is
+    sub = 1,       // each byte less the one a pixel to its left
+    up = 2,        // each byte less the one above it
+    average = 3,   // each byte less the mean of those left and above
+    paeth = 4,     // each byte less the one of left, above and above-left nearest their gradient
+    adaptive = 5,  // no filter of the file's: each row the one above whose bytes sum smallest, as libpng picks
+};
+
+// How a picture is packed: zlib's level and strategy and the row filter.
+// The figures behind each choice are in the README's Performance section.
 struct png_packing {
-    int level;       // zlib's, 1 (fastest) to 9 (smallest)
-    bool up_filter;  // each row stored as its difference from the row above; else as it is
+    int level;          // zlib's, 1 (fastest) to 9 (smallest)
+    int strategy;       // zlib's: Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE
+    png_filter filter;  // the filter of every row, or adaptive
 };
 // Fast deflate without row filters: tileset images, and render --fast.
-constexpr png_packing PACK_FAST = {1, false};
-// A map's picture in RGB: the row above is where the same tile's pixels are.
-constexpr png_packing PACK_RGB_SMALL = {6, true};
-// A map's picture by palette: repeated tiles are repeated bytes, which
-// filtering would only hide.
-constexpr png_packing PACK_INDEXED_SMALL = {6, false};
+constexpr png_packing PACK_FAST = {1, Z_DEFAULT_STRATEGY, png_filter::none};
+// A map's picture, by palette or in RGB: each row filtered as libpng
+// would, and zlib's default level, which the threads make affordable.
+constexpr png_packing PACK_SMALL = {6, Z_DEFAULT_STRATEGY, png_filter::adaptive};
 
 constexpr size_t PNG_PALETTE_MAX = 256;  // colours an 8-bit indexed PNG holds
 

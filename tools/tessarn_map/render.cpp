@@ -158,8 +158,8 @@ bool write_map_png(const map_cells_t &cells, int px, bool fast, const std::strin
     pack_pictures(picture, index_of);
     const png_row_fn row = [&](int y, uint8_t *out) { picture_row(picture, y, out); };
     if (indexed)
-        return write_png_indexed(path, side, side, palette, row, PACK_INDEXED_SMALL, error);
-    return write_png_rgb(path, side, side, row, error, fast ? PACK_FAST : PACK_RGB_SMALL);
+        return write_png_indexed(path, side, side, palette, row, PACK_SMALL, error);
+    return write_png_rgb(path, side, side, row, error, fast ? PACK_FAST : PACK_SMALL);
 }
 
 int run_render(const std::vector<std::string> &args)
