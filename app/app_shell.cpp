@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/console_key.h"
+#include "app/display_input.h"
 #include "app/exit_keep.h"
 #include "app/fps_timer.h"
 #include "app/frame_present.h"
@@ -75,7 +76,7 @@ void show_banner(bool map_named)
 
 static void start_library(int requested_scale)
 {
-    if (allegro_init() != 0)
+    if (start_library_lightly() != 0)
         fail_after_exit(EXIT_NO_ALLEGRO, std::string("Error initialising Allegro ") + allegro_id);
     keep_work_at_exit();
     set_color_depth(SCREEN_DEPTH);
