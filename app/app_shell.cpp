@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/console_key.h"
-#include "app/display_input.h"
 #include "app/exit_keep.h"
 #include "app/fps_timer.h"
 #include "app/frame_present.h"
 #include "app/kept_offer.h"
+#include "app/library_threads.h"
 #include "app/quit_signals.h"
 #include "app/scaled_screen.h"
 #include "app/start_map.h"
@@ -76,7 +76,7 @@ void show_banner(bool map_named)
 
 static void start_library(int requested_scale)
 {
-    if (start_library_lightly() != 0)
+    if (start_with_coarse_wakeups([] { return allegro_init(); }) != 0)
         fail_after_exit(EXIT_NO_ALLEGRO, std::string("Error initialising Allegro ") + allegro_id);
     keep_work_at_exit();
     set_color_depth(SCREEN_DEPTH);

@@ -1,12 +1,13 @@
 #include "app/retrace_sleep.h"
 
 #include <allegro.h>
+#ifdef ALLEGRO_WITH_XWINDOWS
+#include <xalleg.h>
+#endif
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-
-#include "app/display_input.h"
 
 using retrace_clock = std::chrono::steady_clock;
 
@@ -48,9 +49,20 @@ static retrace_clock::time_point next_retrace(retrace_clock::time_point now)
     return next;
 }
 
+// vsync() syncs with the X server before it waits, which also takes in the
+// server's events; without that, a pointer motion can wait for the next
+// presented frame. The library's own input step does the same sync.
+static void take_in_events()
+{
+#ifdef ALLEGRO_WITH_XWINDOWS
+    if (system_driver && system_driver->id == SYSTEM_XWINDOWS)
+        _xwin_handle_input();
+#endif
+}
+
 void sleep_until_retrace()
 {
-    take_in_display_events();  // as vsync() has them read before it waits
+    take_in_events();
     const retrace_clock::time_point due = next_retrace(retrace_clock::now());
     std::unique_lock<std::mutex> hold(wait_mutex);
     key_changed.wait_until(hold, due, [] { return wait_ends && wait_ends(); });

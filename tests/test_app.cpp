@@ -16,8 +16,8 @@
 
 #include "view/frame_state.h"
 #include "app/command_line.h"
-#include "app/display_input.h"
 #include "app/fps_timer.h"
+#include "app/library_threads.h"
 #include "app/frame_present.h"
 #include "app/frame_scale.h"
 #include "view/screen_scale.h"
