@@ -9,6 +9,7 @@
 #include "app/fps_timer.h"
 #include "app/frame_present.h"
 #include "app/kept_offer.h"
+#include "app/library_threads.h"
 #include "app/quit_signals.h"
 #include "app/run_end.h"
 #include "app/scaled_screen.h"
@@ -86,8 +87,9 @@ static std::string no_display_line()
 
 static void start_library(int requested_scale)
 {
-    if (allegro_init() != 0)
-        fail_after_exit(EXIT_NO_ALLEGRO, std::string("Error initialising Allegro ") + allegro_id + "\n" +
+    if (start_with_coarse_wakeups([] { return allegro_init(); }) != 0)
+        fail_after_exit(EXIT_NO_ALLEGRO, std::string("Error initialising Allegro ") + allegro_id + "
+" +
                                              no_display_line());
     keep_work_at_exit();
     set_color_depth(SCREEN_DEPTH);

@@ -3,7 +3,8 @@
 // and measured side by side over the same span, so that whatever else the machine does weighs on both
 // alike: utime + stime from /proc/PID/stat. TESSARN_IDLE_SECONDS sets the
 // span (default 10), TESSARN_IDLE_ROUNDS how often it is repeated with
-// fresh processes (default 1); TESSARN_IDLE_BASELINE may name another
+// fresh processes (default 1; more rounds end with each column's mean and
+// median and the rounds' median ratio); TESSARN_IDLE_BASELINE may name another
 // editor binary, an older build say, measured the same way after it.
 // TESSARN_IDLE_SCALE=2 (or 3, 4) measures the editor at --scale 2 in a
 // window under openbox on a 1600 x 1200 screen (larger for 3 and 4) beside
@@ -146,6 +147,46 @@ void print_row(const std::string &round, const std::string &editor, const std::v
     std::fflush(stdout);
 }
 
+std::vector<double> column_means(const std::vector<std::vector<double>> &rounds)
+{
+    std::vector<double> mean(SUBJECTS, 0.0);
+    for (const std::vector<double> &round : rounds)
+        for (size_t i = 0; i < SUBJECTS; ++i)
+            mean[i] += round[i] / double(rounds.size());
+    return mean;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Each column's median over the rounds; the row's ratio is then of the two medians.
+std::vector<double> column_medians(const std::vector<std::vector<double>> &rounds)
+{
+    std::vector<double> medians;
+    for (size_t i = 0; i < SUBJECTS; ++i) {
+        std::vector<double> column;
+        for (const std::vector<double> &round : rounds)
+            column.push_back(round[i]);
+        medians.push_back(median(column));
+    }
+    return medians;
+}
+
+// The median of the rounds' own ratios, with their range.
+void print_ratio_median(const std::string &editor, const std::vector<std::vector<double>> &rounds)
+{
+    std::vector<double> ratios;
+    for (const std::vector<double> &round : rounds)
+        ratios.push_back(round[0] / round[1]);
+    std::printf("  %-6s %-10s ratio median %.2fx, rounds %.2fx to %.2fx\n", "", editor.c_str(), median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main()
@@ -169,7 +210,7 @@ int main()
                 static_cast<long long>(span.count()));
     std::printf("  %-6s %-10s %12s %12s %12s %10s %8s\n", "round", "", "vsync+blit", "vsync only", "sleep only",
                 "editor", "ratio");
-    std::vector<std::vector<double>> mean(editors.size(), std::vector<double>(SUBJECTS, 0.0));
+    std::vector<std::vector<std::vector<double>>> rows(editors.size());  // [editor][round][subject]
     for (int r = 1; r <= rounds; ++r)
         for (size_t e = 0; e < editors.size(); ++e) {
             const std::vector<double> percent = measure_round(editors[e].second, span);
@@ -178,11 +219,13 @@ int main()
                 return 1;
             }
             print_row(std::to_string(r), editors[e].first, percent);
-            for (size_t i = 0; i < SUBJECTS; ++i)
-                mean[e][i] += percent[i] / rounds;
+            rows[e].push_back(percent);
         }
     if (rounds > 1)
-        for (size_t e = 0; e < editors.size(); ++e)
-            print_row("mean", editors[e].first, mean[e]);
+        for (size_t e = 0; e < editors.size(); ++e) {
+            print_row("mean", editors[e].first, column_means(rows[e]));
+            print_row("median", editors[e].first, column_medians(rows[e]));
+            print_ratio_median(editors[e].first, rows[e]);
+        }
     return 0;
 }

@@ -1,6 +1,9 @@
 // The shell's pieces: the start state, the cell conventions, the frame
-// presentation with its status overlay, and the frame-rate tick.
+// presentation with its status overlay, the frame-rate tick and the timer
+// slack the library's threads are made with.
 #include <gtest/gtest.h>
+
+#include <sys/prctl.h>
 
 #include <atomic>
 #include <cerrno>
@@ -8,11 +11,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "view/frame_state.h"
 #include "app/command_line.h"
 #include "app/fps_timer.h"
+#include "app/library_threads.h"
 #include "app/frame_present.h"
 #include "app/frame_scale.h"
 #include "view/screen_scale.h"
@@ -176,6 +181,37 @@ TEST(fps_timer, TickPublishesTheCountAndRestarts)
         EXPECT_EQ(frame_count, 0);
     }
     fps = 0;
+}
+
+// ---------------------------------------------------------------- library threads
+
+long made_thread_slack = -1;  // the timer slack a thread made by the start step found, ns
+
+long own_slack() { return prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0); }
+
+void note_new_thread_slack()
+{
+    std::thread made([] { made_thread_slack = own_slack(); });
+    made.join();
+}
+
+int start_making_a_thread()
+{
+    note_new_thread_slack();
+    return 7;
+}
+
+// The library's background thread must wake well under twice per 10 ms
+// and still take the input in every 10 ms; nothing else may inherit that.
+TEST(library_threads, ThreadsMadeAtTheStartInheritTheCoarseSlackAndNoneAfter)
+{
+    const long usual = own_slack();
+    EXPECT_EQ(start_with_coarse_wakeups(start_making_a_thread), 7);
+    EXPECT_GT(made_thread_slack, 5000000);
+    EXPECT_LT(made_thread_slack, 10000000);
+    EXPECT_EQ(own_slack(), usual) << "the caller's own sleeps keep their slack";
+    note_new_thread_slack();
+    EXPECT_EQ(made_thread_slack, usual) << "a thread made afterwards";
 }
 
 // ---------------------------------------------------------------- present_frame

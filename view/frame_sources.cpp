@@ -29,12 +29,13 @@ static source_values values_now()
 bool frame_sources_unchanged()
 {
     const source_values now = values_now();
-    const bool same = looked && std::memcmp(&now, &last_values, sizeof now) == 0 &&
-                      std::memcmp(map_cells, last_cells, sizeof last_cells) == 0;
+    const bool values_same = looked && std::memcmp(&now, &last_values, sizeof now) == 0;
+    const bool map_same = looked && std::memcmp(map_cells, last_cells, sizeof last_cells) == 0;
     last_values = now;
-    std::memcpy(last_cells, map_cells, sizeof last_cells);
+    if (!map_same)  // an idle pass finds the map the same and spares the copy
+        std::memcpy(last_cells, map_cells, sizeof last_cells);
     looked = true;
-    return same;
+    return values_same && map_same;
 }
 
 void note_frame_drawn_over() { ++drawings_over; }
