@@ -88,8 +88,7 @@ static std::string no_display_line()
 static void start_library(int requested_scale)
 {
     if (start_with_coarse_wakeups([] { return allegro_init(); }) != 0)
-        fail_after_exit(EXIT_NO_ALLEGRO, std::string("Error initialising Allegro ") + allegro_id + "
-" +
+        fail_after_exit(EXIT_NO_ALLEGRO, std::string("Error initialising Allegro ") + allegro_id + "\n" +
                                              no_display_line());
     keep_work_at_exit();
     set_color_depth(SCREEN_DEPTH);
