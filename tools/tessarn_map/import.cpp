@@ -4,6 +4,7 @@
 
 #include "map/map_record.h"
 #include "tools/tessarn_map/map_formats.h"
+#include "tools/tessarn_map/whole_number.h"
 
 const char IMPORT_HELP[] =
     "usage: tessarn-map import IN.csv|IN.tmj|IN.tmx OUT.map [--at X,Y] [--crop X,Y] [--fill N]\n"

@@ -8,6 +8,7 @@
 #include "tools/tessarn_map/tiles.h"
 #include "tools/tessarn_map/tool_args.h"
 #include "tools/tessarn_map/tsx_write.h"
+#include "tools/tessarn_map/whole_number.h"
 
 const char TILES_EXPORT_HELP[] =
     "usage: tessarn-map tiles export IN.dat OUT.png|OUT.tsx [--columns N]\n"

@@ -12,6 +12,7 @@
 #include "tools/tessarn_map/tiles.h"
 #include "tools/tessarn_map/tool_args.h"
 #include "tools/tessarn_map/tsx_read.h"
+#include "tools/tessarn_map/whole_number.h"
 
 const char TILES_IMPORT_HELP[] =
     "usage: tessarn-map tiles import IN.png|IN.tsx OUT.dat [--tile W[xH]] [--margin M] [--spacing S]\n"

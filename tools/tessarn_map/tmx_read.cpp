@@ -7,6 +7,7 @@
 
 #include "tools/tessarn_map/input_text.h"
 #include "tools/tessarn_map/layer_data.h"
+#include "tools/tessarn_map/whole_number.h"
 
 using tinyxml2::XMLElement;
 

@@ -48,11 +48,6 @@ int usage_error(const std::string &command, const std::string &error, const char
 // Prints "tessarn-map: <message>" to stderr and returns EXIT_FAILED.
 int fail(const std::string &message);
 
-// A whole number from lo to hi written in plain digits, and nothing else.
-bool parse_number(const std::string &text, int lo, int hi, int &value);
-// The same with an optional '-' before the digits, however many there are:
-// a number too large for any type is out of range, never wrapped into it.
-bool parse_whole(const std::string &text, long long lo, long long hi, long long &value);
 
 // Lower-case extension with its dot, "" if none.
 std::string extension_of(const std::string &path);

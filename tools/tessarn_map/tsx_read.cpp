@@ -6,6 +6,7 @@
 
 #include "tools/tessarn_map/input_text.h"
 #include "tools/tessarn_map/tool_args.h"
+#include "tools/tessarn_map/whole_number.h"
 
 constexpr size_t TSX_MAX_BYTES = 16 << 20;  // a tileset file with every tile's properties stays far below
 constexpr int KEY_DIGITS = 6;               // "ff00ff", optionally after a '#'
