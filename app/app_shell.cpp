@@ -91,6 +91,9 @@ static void start_library(int requested_scale)
         fail_after_exit(EXIT_NO_ALLEGRO, std::string("Error initialising Allegro ") + allegro_id + "\n" +
                                              no_display_line());
     keep_work_at_exit();
+    // A signal in the screen's set-up only asks the run to end, which the
+    // start-up prompt then does, so the library takes its frame with it.
+    catch_quit_signals();
     set_color_depth(SCREEN_DEPTH);
     buffer = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
     if (open_screen(requested_scale) != 0)
@@ -168,7 +171,6 @@ void init_editor(int requested_scale)
     clear(screen);
     clear(buffer);
     text_mode(-1);
-    catch_quit_signals();
     settle_kept_work();
 }
 
