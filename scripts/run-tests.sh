@@ -63,10 +63,10 @@ fuzz fuzz_tmx_import -runs=20000 -max_len=65536 \
   -seed_inputs="$(list tests/fuzz/seeds/tmx/* "$seeds"/columns_*.tmx)"
 
 echo "== shared memory left by the suite's editors"
-left=$(awk 'NR == FNR { ours[$1] = 1; next } FNR > 1 && ($5 in ours) { print "segment " $2 ", made by editor " $5 }' \
+left=$(awk 'NR == FNR { ours[$1] = $2; next } FNR > 1 && ($5 in ours) { print "segment " $2 ", made by editor " $5 " of " ours[$5] }' \
   "$TESSARN_TEST_PID_LOG" /proc/sysvipc/shm)
 if [[ -n $left ]]; then
   echo "$left"
   exit 1
 fi
-echo "none, of $(sort -u "$TESSARN_TEST_PID_LOG" | wc -l) editors"
+echo "none, of $(wc -l <"$TESSARN_TEST_PID_LOG") editors"

@@ -234,6 +234,12 @@ maps_folder_not_made_stops() { # STAND-IN PREFIX: where no folder can be made, t
     fi
 }
 
+# A signal that finds the editor still setting up its screen can leave the
+# library's shared-memory frame behind; it is removed by its creator's pid.
+remove_frames_of() { # PID
+    awk -v pid="$1" 'FNR > 1 && $5 == pid { print $2 }' /proc/sysvipc/shm | xargs -r -n 1 ipcrm -m
+}
+
 # The largest top-level window once the editor's 640 x 480 picture is up, on
 # a 1280 x 1024 screen: the library's full-screen driver covers the screen
 # with a window of its own, the windowed driver's window is the picture's size.
@@ -243,7 +249,7 @@ editor_window_size() { # editor_window_size PREFIX DISPLAY HOME LAUNCHER-ARGS...
     DISPLAY=$display HOME="$home" XDG_DATA_HOME="$home/data" "$prefix/bin/tessarn-launch" "$@" \
         < /dev/null > "$scratch/window.out" 2>&1 &
     editor_pid=$!
-    [[ -n ${TESSARN_TEST_PID_LOG:-} ]] && echo "$editor_pid" >> "$TESSARN_TEST_PID_LOG"
+    [[ -n ${TESSARN_TEST_PID_LOG:-} ]] && echo "$editor_pid install" >> "$TESSARN_TEST_PID_LOG"
     local size=
     for _ in $(seq 100); do
         size=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk '
@@ -256,6 +262,7 @@ editor_window_size() { # editor_window_size PREFIX DISPLAY HOME LAUNCHER-ARGS...
     done
     kill "$editor_pid" 2>/dev/null
     wait "$editor_pid" 2>/dev/null
+    remove_frames_of "$editor_pid"
     editor_pid=
     echo "$size"
 }

@@ -218,7 +218,7 @@ void remove_frames_left_by(pid_t pid)
 }
 
 // The test script checks at its end that no editor of the suite left a
-// shared frame behind; it names the file the pids go to.
+// shared frame behind; it names the file the pids go to, each with its test.
 void log_editor_pid(pid_t pid)
 {
     const char *log = std::getenv("TESSARN_TEST_PID_LOG");
@@ -227,7 +227,9 @@ void log_editor_pid(pid_t pid)
     const int fd = open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
-    const std::string line = std::to_string(pid) + "\n";
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "outside a test";
+    const std::string line = std::to_string(pid) + " " + name + "\n";
     (void)!write(fd, line.data(), line.size());
     close(fd);
 }
