@@ -48,14 +48,16 @@ bool under_frame(int i)
 
 cells radar(const e2e::screen_image &s) { return s.radar_cells(RADAR_X, RADAR_Y); }
 
-bool radar_shows(const e2e::screen_image &s, const cells &map)
+// Two maps agree on every cell the view frame leaves in sight on the radar.
+bool same_outside_frame(const cells &seen, const cells &map)
 {
-    const cells seen = radar(s);
     for (int i = 0; i < MAP_CELL_COUNT; ++i)
         if (!under_frame(i) && seen[i] != map[i])
             return false;
     return true;
 }
+
+bool radar_shows(const e2e::screen_image &s, const cells &map) { return same_outside_frame(radar(s), map); }
 
 cells file_cells(const std::vector<uint8_t> &bytes)
 {
@@ -359,9 +361,7 @@ TEST_P(UnkeptCopy, TheFirstAskIsTurnedDownAndTheMapFileKept)
     EXPECT_EQ(run->wait_exit(10s), c.exit_code) << run->console();
     EXPECT_EQ(file(MAP_FILE), saved) << "the map file is never written at the end";
     if (c.exit_code == 0) {
-        const cells kept = file_cells(file("vexa00.map.unsaved"));
-        for (int i = 0; i < MAP_CELL_COUNT; ++i)
-            EXPECT_TRUE(under_frame(i) || kept[i] == painted[i]) << "cell " << i << " of the copy";
+        EXPECT_TRUE(same_outside_frame(file_cells(file("vexa00.map.unsaved")), painted)) << "the copy holds the map";
     } else {
         const std::string said = "vexa00.map.unsaved could not be written safely\r\n";
         const size_t at = run->console().find(said);

@@ -79,6 +79,24 @@ bool shows_tile_set(const e2e::screen_image &s, int set)
 
 bool shows_imported_tiles(const e2e::screen_image &s) { return shows_tile_set(s, 0); }
 
+// An editor on these tiles, whose folder holds the map of every tile.
+e2e::run_options on_tiles(const std::vector<uint8_t> &tiles)
+{
+    e2e::run_options options;
+    options.copy_tiles = false;
+    options.files = {{"tile.dat", tiles}, {"vexa00.map", map_of_all_tiles()}};
+    return options;
+}
+
+// The near zoom, the map of every tile loaded, and the pointer clear of the probes.
+void load_map_of_all_tiles(e2e::editor_run &run)
+{
+    run.tap(XK_0);
+    run.settle();
+    run.click(LOAD_X, LOAD_Y);
+    run.move(320, 240);
+}
+
 // Written beside tile.dat and renamed over it, as the safe write of tessarn-map does.
 bool replace_file(const std::string &folder, const std::string &name, const std::vector<uint8_t> &content)
 {
@@ -94,16 +112,9 @@ TEST(e2e_tiles, the_view_draws_the_pixels_of_an_imported_tileset)
 {
     const std::vector<uint8_t> tiles = imported_tiles();
     ASSERT_FALSE(tiles.empty()) << "tessarn-map tiles import made no tile.dat";
-    e2e::run_options options;
-    options.copy_tiles = false;
-    options.files = {{"tile.dat", tiles}, {"vexa00.map", map_of_all_tiles()}};
-    e2e::editor_run run(options);
+    e2e::editor_run run(on_tiles(tiles));
     ASSERT_TRUE(run.start_to_first_frame()) << run.console();
-
-    run.tap(XK_0);
-    run.settle();
-    run.click(LOAD_X, LOAD_Y);
-    run.move(320, 240);
+    load_map_of_all_tiles(run);
     e2e::screen_image shot;
     const bool shown = run.wait_screen(shows_imported_tiles, 10s, &shot);
     shot.save_png(::testing::TempDir() + "e2e_imported_tiles.png");
@@ -122,15 +133,9 @@ TEST(e2e_tiles, a_replaced_tile_datafile_is_drawn_and_a_broken_one_refused)
 {
     const std::vector<uint8_t> first = imported_tiles(0), second = imported_tiles(1);
     ASSERT_FALSE(first.empty() || second.empty()) << "tessarn-map tiles import made no tile.dat";
-    e2e::run_options options;
-    options.copy_tiles = false;
-    options.files = {{"tile.dat", first}, {"vexa00.map", map_of_all_tiles()}};
-    e2e::editor_run run(options);
+    e2e::editor_run run(on_tiles(first));
     ASSERT_TRUE(run.start_to_first_frame()) << run.console();
-    run.tap(XK_0);
-    run.settle();
-    run.click(LOAD_X, LOAD_Y);
-    run.move(320, 240);
+    load_map_of_all_tiles(run);
     ASSERT_TRUE(run.wait_screen(shows_imported_tiles, 10s)) << "the first tiles were never shown";
 
     ASSERT_TRUE(replace_file(run.folder(), "tile.dat", second));

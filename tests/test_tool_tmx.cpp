@@ -645,14 +645,7 @@ TEST_F(TmxTool, TiledDrawsOurTmxAsRenderDoes)
     const run_result tiled =
         run_program({TMX_RASTERIZER, path("ours.tmx"), path("tiled.png")}, dir / "tiled.log", dir, HEADLESS_QT);
     ASSERT_EQ(tiled.code, 0) << tiled.output;
-    picture ours, theirs;
-    ASSERT_TRUE(read_png(path("ours.png"), ours));
-    ASSERT_TRUE(read_png(path("tiled.png"), theirs));
-    ASSERT_EQ(theirs.w, ours.w);
-    ASSERT_EQ(theirs.h, ours.h);
-    for (int y = 0; y < ours.h; ++y)
-        for (int x = 0; x < ours.w; ++x)
-            ASSERT_EQ(theirs.at(x, y), ours.at(x, y)) << "pixel " << x << "," << y;
+    EXPECT_TRUE(same_pictures(path("ours.png"), path("tiled.png")));
 }
 
 // tiles export to .tsx: Tiled takes the tileset, and tiles import takes it

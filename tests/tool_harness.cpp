@@ -25,6 +25,21 @@ rgb from_565(int v)
     return {scaled(v >> 11 & 31, 31), scaled(v >> 5 & 63, 63), scaled(v & 31, 31)};
 }
 
+::testing::AssertionResult same_pictures(const std::string &ours, const std::string &theirs)
+{
+    picture a, b;
+    if (!read_png(ours, a) || !read_png(theirs, b))
+        return ::testing::AssertionFailure() << "cannot read " << ours << " or " << theirs;
+    if (a.w != b.w || a.h != b.h)
+        return ::testing::AssertionFailure() << a.w << " x " << a.h << " against " << b.w << " x " << b.h;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x)
+            if (!(a.at(x, y) == b.at(x, y)))
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << ": " << a.at(x, y) << " against "
+                                                     << b.at(x, y);
+    return ::testing::AssertionSuccess();
+}
+
 std::string read_file(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);

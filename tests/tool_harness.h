@@ -18,6 +18,10 @@ constexpr int TOOL_TILE = 40;  // side of a tile image, as the tests know it
 // A 5-6-5 value as 8-bit RGB, each channel stretched to 0..255.
 rgb from_565(int v);
 
+// Both PNGs read back, of one size, and equal in every pixel; else the
+// first thing that differs.
+::testing::AssertionResult same_pictures(const std::string &ours, const std::string &theirs);
+
 std::string read_file(const fs::path &path);
 std::string base64(const std::string &bytes);  // standard alphabet, padded, as Tiled writes layer data
 void write_file(const fs::path &path, const std::string &bytes);
