@@ -21,9 +21,9 @@
 #include "map/map_path.h"
 #include "map/recovery_copy.h"
 #include "view/datafile_check.h"
-#include "view/datafile_load.h"
+#include "datafile/datafile_load.h"
 #include "view/frame_state.h"
-#include "view/tile_datafile_load.h"
+#include "datafile/tile_datafile_load.h"
 #include "view/tile_image.h"
 #include "view/view_state.h"
 

@@ -11,7 +11,7 @@
 #include "view/datafile_check.h"
 #include "view/frame_state.h"
 #include "view/readout.h"
-#include "view/tile_datafile_load.h"
+#include "datafile/tile_datafile_load.h"
 #include "view/tile_image.h"
 
 using reload_clock = std::chrono::steady_clock;

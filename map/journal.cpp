@@ -14,7 +14,7 @@
 
 #include "map/edit_history.h"
 #include "map/journal_record.h"
-#include "map/safe_write.h"
+#include "io/safe_write.h"
 
 namespace {
 

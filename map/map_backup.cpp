@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "map/map_record.h"
-#include "map/regular_file.h"
-#include "map/safe_write.h"
+#include "io/regular_file.h"
+#include "io/safe_write.h"
 
 std::string backup_path(const std::string &path, int n) { return path + ".~" + std::to_string(n) + "~"; }
 

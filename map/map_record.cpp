@@ -10,8 +10,8 @@
 #include <string>
 
 #include "map/editor_state.h"
-#include "map/regular_file.h"
-#include "map/safe_write.h"
+#include "io/regular_file.h"
+#include "io/safe_write.h"
 
 static_assert(std::numeric_limits<float>::is_iec559, "the file stores an IEEE 754 float");
 static_assert(MAP_RECORD_SIZE == MAP_RECORD_HEAD + 2 * MAP_CELLS, "head then two bytes a cell");

@@ -9,8 +9,8 @@
 #include "map/journal.h"
 #include "map/map_path.h"
 #include "map/map_record.h"
-#include "map/safe_write.h"
-#include "map/same_file.h"
+#include "io/safe_write.h"
+#include "io/same_file.h"
 
 static uint16_t saved_cells[MAP_CELLS];  // tile numbers as last saved or loaded, map_cells order
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails if an #include crosses the folders' layering. Includes run
-# app -> input -> view -> map; map/ is plain C++, without the graphics
-# library and without headers from outside map/; input/ reads the library's
+# app -> input -> view -> map -> io, with datafile/ between view/ and io/;
+# io/ and map/ are plain C++, without the graphics library, io/ without
+# headers from outside io/ and map/ without any but its own and io/'s;
+# datafile/ reads the library's datafiles with io/ and the art's sizes; input/ reads the library's
 # key and pointer state but never draws, since only the frame loop of app/
 # composes and presents frames; tools/ needs nothing of app/ or input/, and
 # tessarn-map nothing of the screen's state. Prints every file and line
@@ -35,10 +37,12 @@ rule() {
   report "$says" "$hits"
 }
 
-rule "map/ does not include the graphics library" '[<"]allegro' "" map
-rule "map/ includes no project header outside map/" '"' '"map/' map
+rule "io/ and map/ do not include the graphics library" '[<"]allegro' "" io map
+rule "io/ includes no project header outside io/" '"' '"io/' io
+rule "map/ includes no project header outside map/ and io/" '"' '"(map|io)/' map
+rule "datafile/ includes only io/ and the art's sizes" '"' '"(datafile/|io/|view/art_layout\.h)' datafile
 rule "view/ includes nothing of app/ or input/" '[<"](app|input)/' "" view
-rule "only app/ (and its tests) includes app/" '[<"]app/' "" map view input tools
+rule "only app/ (and its tests) includes app/" '[<"]app/' "" io map datafile view input tools
 rule "tools/ include nothing of input/" '[<"]input/' "" tools
 rule "tessarn-map includes nothing of the screen's state" '[<"]view/(view_state|frame_state|map_view)\.h' "" tools/tessarn_map
 

@@ -21,7 +21,7 @@
 #include "map/editor_state.h"
 #include "map/map_file.h"
 #include "map/map_record.h"
-#include "map/safe_write.h"
+#include "io/safe_write.h"
 #include "tests/map_fixtures.h"
 #include "tests/named_rows.h"
 #include "tests/temp_folder.h"

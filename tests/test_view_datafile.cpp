@@ -18,8 +18,8 @@
 #include "tests/named_rows.h"
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
-#include "view/datafile_load.h"
-#include "view/datafile_scan.h"
+#include "datafile/datafile_load.h"
+#include "datafile/datafile_scan.h"
 #include "view/frame_state.h"
 #include "view/tile_image.h"
 

@@ -14,8 +14,8 @@
 #include "tests/named_rows.h"
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
-#include "view/datafile_load.h"
-#include "view/tile_datafile_load.h"
+#include "datafile/datafile_load.h"
+#include "datafile/tile_datafile_load.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "view/datafile_load.h"
-#include "view/datafile_scan.h"
+#include "datafile/datafile_load.h"
+#include "datafile/datafile_scan.h"
 
 static void check(bool holds)
 {

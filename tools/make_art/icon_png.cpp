@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "map/safe_write.h"
+#include "io/safe_write.h"
 #include "tools/make_art/icon_art.h"
 
 constexpr int RGB_BYTES = 3;

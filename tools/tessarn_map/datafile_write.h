@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "map/safe_write.h"
+#include "io/safe_write.h"
 #include "view/art_layout.h"
 
 // The datafile goes out through out one tile after another, so that no

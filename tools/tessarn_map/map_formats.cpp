@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "map/safe_write.h"
+#include "io/safe_write.h"
 #include "tools/tessarn_map/atlas.h"
 #include "tools/tessarn_map/csv.h"
 #include "tools/tessarn_map/tile_source.h"

@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "map/regular_file.h"
+#include "io/regular_file.h"
 
 constexpr int PNG_SIGNATURE_BYTES = 8;
 constexpr int RGBA_BYTES = 4;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "map/safe_write.h"
+#include "io/safe_write.h"
 #include "tools/tessarn_map/png_deflate.h"
 
 constexpr int RGB_BYTES = 3;

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "view/datafile_check.h"
-#include "view/datafile_load.h"
+#include "datafile/datafile_load.h"
 #include "view/tile_image.h"
 
 // Anything at the name counts, so that a FIFO or folder called tile.dat is

@@ -1,7 +1,7 @@
 // tessarn-map tiles export: the tile datafile as one tileset image.
 #include <cstdio>
 
-#include "map/safe_write.h"
+#include "io/safe_write.h"
 #include "tools/tessarn_map/atlas.h"
 #include "tools/tessarn_map/tile_cut.h"
 #include "tools/tessarn_map/tile_source.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "map/safe_write.h"
+#include "io/safe_write.h"
 #include "tools/tessarn_map/datafile_write.h"
 #include "tools/tessarn_map/tile_cut.h"
 #include "tools/tessarn_map/tile_scale.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "map/regular_file.h"
+#include "io/regular_file.h"
 #include "tools/tessarn_map/input_text.h"
 
 bool parse_command_line(const std::vector<std::string> &args, const std::vector<std::string> &known_options,

@@ -1,4 +1,4 @@
-#include "view/datafile_load.h"
+#include "datafile/datafile_load.h"
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "map/regular_file.h"
-#include "view/datafile_scan.h"
+#include "io/regular_file.h"
+#include "datafile/datafile_scan.h"
 
 static bool write_all(int fd, const uint8_t *bytes, size_t size)
 {

@@ -1,14 +1,14 @@
-#include "view/tile_datafile_load.h"
+#include "datafile/tile_datafile_load.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "map/regular_file.h"
+#include "io/regular_file.h"
 #include "view/art_layout.h"
-#include "view/datafile_load.h"
-#include "view/datafile_scan.h"
+#include "datafile/datafile_load.h"
+#include "datafile/datafile_scan.h"
 
 constexpr uint32_t BITMAP_TYPE = datafile_id('B', 'M', 'P', ' ');
 constexpr size_t GIVE_BACK_STEP = size_t(1) << 20;  // bytes of used file between two give-backs

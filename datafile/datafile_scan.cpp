@@ -1,6 +1,6 @@
-#include "view/datafile_scan.h"
+#include "datafile/datafile_scan.h"
 
-#include "view/lzss_unpack.h"
+#include "datafile/lzss_unpack.h"
 
 constexpr uint32_t PACKED_MAGIC = datafile_id('s', 'l', 'h', '!');
 constexpr uint32_t UNPACKED_MAGIC = datafile_id('s', 'l', 'h', '.');

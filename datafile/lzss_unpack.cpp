@@ -1,4 +1,4 @@
-#include "view/lzss_unpack.h"
+#include "datafile/lzss_unpack.h"
 
 #include <array>
 

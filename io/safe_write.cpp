@@ -1,4 +1,4 @@
-#include "map/safe_write.h"
+#include "io/safe_write.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "map/regular_file.h"
+#include "io/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

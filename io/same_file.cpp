@@ -1,4 +1,4 @@
-#include "map/same_file.h"
+#include "io/same_file.h"
 
 #include <sys/stat.h>
 
