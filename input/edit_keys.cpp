@@ -1,9 +1,5 @@
 #include "input/edit_keys.h"
 
-#include <allegro.h>
-
-#include "input/held_keys.h"
-#include "input/key_press.h"
 #include "input/notice_wait.h"
 #include "input/pointer_edit.h"
 #include "map/bucket_fill.h"
@@ -11,43 +7,36 @@
 #include "map/map_grid.h"
 #include "view/view_state.h"
 
-static press_edge undo_keys;     // Ctrl+Z
-static press_edge redo_keys;     // Ctrl+Y or Ctrl+Shift+Z
-static press_edge bucket_key;    // B, alone or with Shift
-static press_edge block_key;     // R
-static press_edge save_keys;     // Ctrl+S
+bool undo_key() { return undo_step(); }
 
-static void fill_selected_block()
+bool redo_key() { return redo_step(); }
+
+bool bucket_key()
 {
-    map_rect cells;
-    if (selected_cells(cells))
-        fill_block(cells, current_tile);
+    bucket_fill(mouse_cell(), current_tile);
+    return true;
 }
 
-// The tile under the pointer, everywhere on the map; nothing off the map.
-static void replace_tile_everywhere()
+bool replace_tile_key()
 {
     const cell_pos at = mouse_cell();
-    if (cell_in_map(at))
-        replace_tile(map_cells[cell_index(at.x, at.y)], current_tile);
+    if (!cell_in_map(at))
+        return false;
+    replace_tile(map_cells[cell_index(at.x, at.y)], current_tile);
+    return true;
 }
 
-void handle_edit_keys()
+bool fill_block_key()
 {
-    const bool ctrl = ctrl_held();
-    const bool shift = shift_held();
-    if (pressed_now(ctrl && key[KEY_Z] && !shift, undo_keys))
-        undo_step();
-    if (pressed_now(ctrl && (key[KEY_Y] || (key[KEY_Z] && shift)), redo_keys))
-        redo_step();
-    if (pressed_now(key[KEY_B], bucket_key)) {
-        if (shift)
-            replace_tile_everywhere();
-        else
-            bucket_fill(mouse_cell(), current_tile);
-    }
-    if (pressed_now(key[KEY_R] && !ctrl, block_key))
-        fill_selected_block();
-    if (pressed_now(ctrl && key[KEY_S], save_keys))
-        save_map_with_notice();
+    map_rect cells;
+    if (!selected_cells(cells))
+        return false;
+    fill_block(cells, current_tile);
+    return true;
+}
+
+bool save_key()
+{
+    save_map_with_notice();
+    return true;
 }

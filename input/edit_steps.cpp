@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "input/pointer.h"
+#include "input/press_latch.h"
 #include "map/edit_history.h"
 
 static bool painted = false;  // a paint ran since the last settle
@@ -15,7 +16,7 @@ void note_filling() { filled = true; }
 void settle_edit_step()
 {
     const bool stroke_goes_on = painted && pointer_buttons() == LEFT_BUTTON_ONLY;
-    const bool fill_goes_on = filled && key[KEY_F];
+    const bool fill_goes_on = filled && key_down(KEY_F);
     if (!stroke_goes_on && !fill_goes_on)
         record_step();
     painted = false;

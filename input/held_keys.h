@@ -1,6 +1,8 @@
-// The modifier keys as they are held at the moment of the test.
+// The modifier keys as the pass sees them (input/press_latch.h).
 #pragma once
 #include <allegro.h>
 
-inline bool shift_held() { return key[KEY_LSHIFT] || key[KEY_RSHIFT]; }
-inline bool ctrl_held() { return key[KEY_LCONTROL] || key[KEY_RCONTROL]; }
+#include "input/press_latch.h"
+
+inline bool shift_held() { return key_down(KEY_LSHIFT) || key_down(KEY_RSHIFT); }
+inline bool ctrl_held() { return key_down(KEY_LCONTROL) || key_down(KEY_RCONTROL); }

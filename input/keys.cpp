@@ -1,73 +1,99 @@
 #include "input/keys.h"
 
-#include <algorithm>
 #include <allegro.h>
 
-#include "input/edit_keys.h"
+#include "input/commands.h"
 #include "input/edit_steps.h"
-#include "input/held_keys.h"
-#include "input/input_mode.h"
-#include "input/palette_input.h"
 #include "input/pointer_edit.h"
+#include "input/tile_steps.h"
+#include "input/view_steps.h"
 #include "map/map_grid.h"
 #include "view/view_state.h"
 
 constexpr int TILE_STEP_PAUSE_MS = 30;  // keeps a held tile key from racing through the tiles
 
-// A change to the far zoom can leave the origin past what that zoom may
-// show; pull it back so the view never reaches beyond the map.
-static void keep_view_in_map()
+static int pass_last_x = 0;  // the largest view origin of the zoom the key pass began in, map cells
+static int pass_last_y = 0;
+
+static command_run held_keys;     // this pass's run over the keys that act while held
+static command_run pressed_keys;  // and over those that act once per press
+
+// One cell, unless the view stands at the bound of the zoom the pass began in.
+static bool scroll_in_pass_bounds(int dx, int dy)
 {
-    view_x = std::clamp(view_x, 0, max_view_x());
-    view_y = std::clamp(view_y, 0, max_view_y());
+    const bool at_bound = (dx < 0 && view_x <= 0) || (dx > 0 && view_x >= pass_last_x) ||
+                          (dy < 0 && view_y <= 0) || (dy > 0 && view_y >= pass_last_y);
+    if (at_bound)
+        return false;
+    scroll_view(dx, dy);
+    return true;
 }
 
-// The commands after the paste, which wait while the paste key is held.
-static void finish_keys()
+bool zoom_near()
 {
+    set_zoom(ZOOM_NEAR, ORIGIN_STAYS);
+    return true;
+}
+
+bool zoom_far()
+{
+    set_zoom(ZOOM_FAR, ORIGIN_STAYS);
+    return true;
+}
+
+bool scroll_up() { return scroll_in_pass_bounds(0, -1); }
+bool scroll_down() { return scroll_in_pass_bounds(0, 1); }
+bool scroll_left() { return scroll_in_pass_bounds(-1, 0); }
+bool scroll_right() { return scroll_in_pass_bounds(1, 0); }
+
+static bool tile_key_step(int direction)
+{
+    if (!step_tile(direction, tile_reach::tile_keys))
+        return false;
+    rest(TILE_STEP_PAUSE_MS);
+    return true;
+}
+
+bool tile_key_up() { return tile_key_step(1); }
+bool tile_key_down() { return tile_key_step(-1); }
+
+bool fill_key()
+{
+    fill_map(current_tile);
+    note_filling();
+    return true;
+}
+
+bool copy_key()
+{
+    copy_block();
+    return true;
+}
+
+bool paste_key()
+{
+    paste_block();
+    return true;
+}
+
+bool clipboard_full() { return clip_dx != CLIP_EMPTY; }
+
+static void run_pressed_keys() { run_commands(pressed_keys, run_pressed_keys); }
+
+static void run_held_keys()
+{
+    if (!run_commands(held_keys, run_held_keys))
+        return;
     keep_view_in_map();
-    handle_edit_keys();
-    handle_palette_keys();
+    pressed_keys = start_commands(command_place::map, command_pace::once_per_press);
+    run_pressed_keys();
 }
 
 void handle_keys()
 {
     // The bounds of the zoom on entry hold for the whole pass, also after a zoom key.
-    const int last_x = max_view_x();
-    const int last_y = max_view_y();
-
-    if (key[KEY_0])
-        zoom_mode = ZOOM_NEAR;
-    if (key[KEY_1])
-        zoom_mode = ZOOM_FAR;
-    if (key[KEY_UP] && view_y > 0)
-        scroll_view(0, -1);
-    if (key[KEY_DOWN] && view_y < last_y)
-        scroll_view(0, 1);
-    if (key[KEY_LEFT] && view_x > 0)
-        scroll_view(-1, 0);
-    if (key[KEY_RIGHT] && view_x < last_x)
-        scroll_view(1, 0);
-    // A Ctrl chord is never also a letter command; Ctrl+C and Ctrl+V copy
-    // and paste as the letters alone do.
-    if (key[KEY_A] && !ctrl_held() && current_tile < MAX_TILE_STEP) {
-        ++current_tile;
-        rest(TILE_STEP_PAUSE_MS);
-    }
-    if (key[KEY_Z] && !ctrl_held() && current_tile > 0) {
-        --current_tile;
-        rest(TILE_STEP_PAUSE_MS);
-    }
-    if (key[KEY_F] && !ctrl_held()) {
-        fill_map(current_tile);
-        note_filling();
-    }
-    if (key[KEY_C])
-        copy_block();
-    if (key[KEY_V] && clip_dx != CLIP_EMPTY)
-        paste_block();
-    if (mode_holds())
-        resume_after_mode(finish_keys);
-    else
-        finish_keys();
+    pass_last_x = max_view_x();
+    pass_last_y = max_view_y();
+    held_keys = start_commands(command_place::map, command_pace::while_held);
+    run_held_keys();
 }

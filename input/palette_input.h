@@ -5,10 +5,17 @@
 // tile and closes it, T or Escape close it with no change. The mode holds
 // on until Escape and the buttons are up, so the closing press goes no
 // further. Outside the palette Page Down / Page Up step the current tile
-// through the whole set, once per press.
+// through the whole set, once per press. The keys are rows of the command
+// table (input/commands.h); these are their actions, each returning
+// whether it did something.
 #pragma once
 
-void handle_palette_keys();         // called by handle_keys after its other commands
+bool next_tile_of_set();      // Page Down outside the palette
+bool previous_tile_of_set();  // Page Up; a tile past the set steps back into it
+bool open_palette();          // T
+bool close_palette();         // T or Escape in the palette
+bool next_palette_page();     // Page Down in the palette, stopping at the last page
+bool previous_palette_page();
 // Turns the open palette by pages (negative: back), stopping at its first
 // and last page; the wheel's notches can come here while the palette holds.
 void turn_palette_page(int pages);

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "input/commands.h"
 #include "input/input_mode.h"
 #include "input/notice_wait.h"
 #include "input/pointer.h"
 #include "input/quit_request.h"
+#include "input/tile_steps.h"
 #include "map/map_grid.h"
 #include "view/art_layout.h"
 #include "view/frame_state.h"
@@ -16,65 +18,6 @@ namespace {
 
 // a < v < b: the pointer tests of both windows are strict.
 bool strictly_between(int a, int v, int b) { return a < v && v < b; }
-
-// A button's rectangle is relative to the panel's corner, borders included.
-bool pointer_on_button(const art_rect &r)
-{
-    return panel_x + r.x1 <= pointer_x() && pointer_x() <= panel_x + r.x2 &&
-           panel_y + r.y1 <= pointer_y() && pointer_y() <= panel_y + r.y2;
-}
-
-// Each action reports whether it counts as a button press.
-bool step_tile_up()
-{
-    if (current_tile >= MAX_TILE_STEP)
-        return false;
-    ++current_tile;
-    return true;
-}
-
-bool step_tile_down()
-{
-    if (current_tile <= 0)
-        return false;
-    --current_tile;
-    return true;
-}
-
-bool press_save()
-{
-    save_map_with_notice();
-    return true;
-}
-
-bool press_load()
-{
-    load_map_with_notice();
-    return true;
-}
-bool press_fill() { fill_map(current_tile); return true; }
-
-bool press_grid()
-{
-    grid_flag = grid_flag == GRID_SHOWN ? GRID_HIDDEN : GRID_SHOWN;
-    return true;
-}
-
-struct panel_button {
-    art_rect area;
-    bool (*action)();
-};
-
-// In the order they are tested.
-const panel_button PANEL_BUTTONS[] = {
-    {PANEL_TILE_UP, step_tile_up},
-    {PANEL_TILE_DOWN, step_tile_down},
-    {PANEL_SAVE, press_save},
-    {PANEL_LOAD, press_load},
-    {PANEL_CLS, press_fill},
-    {PANEL_GRID, press_grid},
-};
-constexpr int PANEL_BUTTON_COUNT = sizeof PANEL_BUTTONS / sizeof PANEL_BUTTONS[0];
 
 // A window the pointer can drag, with the range its corner stays in.
 struct draggable {
@@ -128,23 +71,15 @@ void drag_window(const draggable &w)
     begin_mode(DRAGGING);
 }
 
-int next_button = 0;         // index into PANEL_BUTTONS of the next to test in this press
-bool button_pressed = false; // a button acted in this press
+command_run buttons;  // this press's run over the panel's buttons
 
 // A notice holds the tests in the middle; the buttons after it are tested
 // once it is gone, with the pointer where it is then.
 void test_buttons()
 {
-    while (next_button < PANEL_BUTTON_COUNT) {
-        const panel_button &button = PANEL_BUTTONS[next_button++];
-        if (pointer_on_button(button.area) && button.action())
-            button_pressed = true;
-        if (mode_holds()) {
-            resume_after_mode(test_buttons);
-            return;
-        }
-    }
-    if (button_pressed)
+    if (!run_commands(buttons, test_buttons))
+        return;
+    if (buttons.acted)
         begin_mode(BUTTON_HELD);
     else
         drag_window(PANEL_WINDOW);
@@ -169,9 +104,36 @@ bool pointer_on_radar_title() { return radar_title_at(pointer_x(), pointer_y());
 
 void panel_click()
 {
-    next_button = 0;
-    button_pressed = false;
+    buttons = start_commands(command_place::panel, command_pace::once_per_press);
     test_buttons();
+}
+
+bool panel_tile_up() { return step_tile(1, tile_reach::tile_keys); }
+
+bool panel_tile_down() { return step_tile(-1, tile_reach::tile_keys); }
+
+bool panel_save()
+{
+    save_map_with_notice();
+    return true;
+}
+
+bool panel_load()
+{
+    load_map_with_notice();
+    return true;
+}
+
+bool panel_fill()
+{
+    fill_map(current_tile);
+    return true;
+}
+
+bool panel_grid()
+{
+    grid_flag = grid_flag == GRID_SHOWN ? GRID_HIDDEN : GRID_SHOWN;
+    return true;
 }
 
 void drag_radar()

@@ -1,6 +1,8 @@
-// The pointer in the editor's own 640 x 480 pixels, read afresh at each
-// call as the library's mouse handler leaves it; on an enlarged screen
-// every screen pixel of a frame pixel's block reads as that pixel.
+// The pointer in the editor's own 640 x 480 pixels, as the pass sees it
+// (input/press_latch.h): read afresh at each call as the library's mouse
+// handler leaves it, but where the press this pass took was made; on an
+// enlarged screen every screen pixel of a frame pixel's block reads as
+// that pixel.
 #pragma once
 
 constexpr int LEFT_BUTTON_ONLY = 1;    // pointer_buttons() with the left button alone down

@@ -4,6 +4,7 @@
 
 #include "input/input_mode.h"
 #include "input/pointer.h"
+#include "input/press_latch.h"
 #include "input/quit_request.h"
 #include "map/map_edit.h"
 #include "map/map_grid.h"
@@ -32,7 +33,7 @@ void copy_block()
         copy_map_block(cells);
 }
 
-static bool paste_key_held() { return key[KEY_V] && !quit_requested(); }
+static bool paste_key_held() { return key_down(KEY_V) && !quit_requested(); }
 
 static const input_mode PASTE_KEY_HELD = {paste_key_held, mode_frame::hidden};
 

@@ -1,39 +1,18 @@
 #include "input/wheel_pan.h"
 
-#include <algorithm>
-
 #include "input/held_keys.h"
 #include "input/input_mode.h"
 #include "input/pointer.h"
+#include "input/view_steps.h"
 #include "view/view_state.h"
 
 namespace {
-
-// Moves the origin to (x, y) within the bounds of the zoom in force; a
-// move drops the selection as any scroll does.
-void move_view_to(int x, int y)
-{
-    const int dx = std::clamp(x, 0, max_view_x()) - view_x;
-    const int dy = std::clamp(y, 0, max_view_y()) - view_y;
-    if (dx != 0 || dy != 0)
-        scroll_view(dx, dy);
-}
-
-void zoom_at_pointer(int zoom)
-{
-    if (zoom == zoom_mode)
-        return;
-    const int old_cell = cell_px();
-    zoom_mode = zoom;
-    move_view_to(origin_keeping_cell(view_x, pointer_x(), old_cell, cell_px()),
-                 origin_keeping_cell(view_y, pointer_y(), old_cell, cell_px()));
-}
 
 // Notches away from the user scroll up (or left), towards the user down (or right).
 void wheel_step(int notches)
 {
     if (ctrl_held())
-        zoom_at_pointer(notches > 0 ? ZOOM_NEAR : ZOOM_FAR);
+        set_zoom(notches > 0 ? ZOOM_NEAR : ZOOM_FAR, {true, pointer_x(), pointer_y()});
     else if (shift_held())
         move_view_to(view_x - notches, view_y);
     else
@@ -71,11 +50,6 @@ void begin_pan()
 }  // namespace
 
 bool (*wheel_taken_elsewhere)() = nullptr;  // null: the view takes every notch
-
-int origin_keeping_cell(int origin, int px, int old_cell_px, int new_cell_px)
-{
-    return origin + px / old_cell_px - px / new_cell_px;
-}
 
 void handle_wheel_and_pan()
 {

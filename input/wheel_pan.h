@@ -13,6 +13,3 @@ void handle_wheel_and_pan();
 // the wheel leaves the view alone and the owner reads wheel_notches() itself.
 // A palette that is a mode needs no hook: the view's wheel waits while a mode holds.
 extern bool (*wheel_taken_elsewhere)();
-// The view origin a zoom from one cell side to another leaves under
-// pointer pixel `px` the cell that was there, before the map's bounds.
-int origin_keeping_cell(int origin, int px, int old_cell_px, int new_cell_px);

@@ -1,0 +1,31 @@
+#include "input/tile_steps.h"
+
+#include <algorithm>
+
+#include "map/editor_state.h"
+#include "view/tile_palette.h"
+
+int last_tile_of_set() { return std::max(palette_tile_count() - 1, 0); }
+
+bool step_tile(int direction, tile_reach reach)
+{
+    const int last = reach == tile_reach::tile_keys ? MAX_TILE_STEP : last_tile_of_set();
+    if (direction > 0) {
+        if (current_tile >= last)
+            return false;
+        ++current_tile;
+        return true;
+    }
+    if (current_tile <= 0)
+        return false;
+    current_tile = reach == tile_reach::loaded_set ? std::min(current_tile - 1, last) : current_tile - 1;
+    return true;
+}
+
+bool set_tile(int tile)
+{
+    if (tile < 0 || tile >= palette_tile_count())
+        return false;
+    current_tile = tile;
+    return true;
+}
