@@ -15,6 +15,7 @@
 #include "app/scaled_screen.h"
 #include "app/start_map.h"
 #include "app/tile_reload.h"
+#include "input/press_latch.h"
 #include "input/quit_request.h"
 #include "map/edit_history.h"
 #include "map/journal.h"
@@ -119,6 +120,7 @@ static void install_devices()
     if (install_keyboard() != 0)
         fail_after_exit(EXIT_NO_KEYBOARD, std::string("Error initialising keyboard :") + allegro_error);
     startup_line(3, "initialising keyboard");
+    install_press_latch();
 }
 
 // The reason, when our check refused the file, goes on a line of its own.

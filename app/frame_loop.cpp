@@ -12,6 +12,7 @@
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/pointer.h"
+#include "input/press_latch.h"
 #include "input/wheel_pan.h"
 #include "view/frame_sources.h"
 #include "view/map_view.h"
@@ -67,10 +68,12 @@ static void show_pass()
 void main_loop()
 {
     read_wheel();  // notches turned before the first pass are not the first pass's
+    forget_latched_presses();  // nor are the presses, such as the start-up prompt's key
     end_waits_when(end_asked);  // so Escape ends the run without waiting out the retrace
     // Escape and a quit are seen only between modes, at the top of a pass.
     while (!(end_asked() && end_granted())) {
         read_wheel();
+        take_latched_presses();
         reload_changed_tiles();
         const bool editing = !mode_holds();
         if (editing)

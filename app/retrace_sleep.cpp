@@ -9,6 +9,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "input/press_latch.h"
+
 using retrace_clock = std::chrono::steady_clock;
 
 // The library simulates the retrace 70 times a second. Its timer thread
@@ -35,7 +37,7 @@ void end_waits_when(bool (*run_ends)())
 {
     wait_ends = run_ends;
     LOCK_FUNCTION(key_wake);
-    keyboard_lowlevel_callback = key_wake;
+    tell_key_events_to(key_wake);
 }
 
 void note_retrace() { last_retrace = retrace_clock::now(); }

@@ -5,7 +5,7 @@
 #pragma once
 
 // A wait also ends, at once, when run_ends() holds; each key pressed or
-// released makes it look. After install_keyboard.
+// released makes it look. After install_press_latch.
 void end_waits_when(bool (*run_ends)());
 // The retrace that vsync() just waited for, so that the sleeping passes keep its rhythm.
 void note_retrace();
