@@ -803,6 +803,29 @@ void editor_run::click(int x, int y, int button)
     std::this_thread::sleep_for(INPUT_GAP);
 }
 
+void editor_run::quick_tap(KeySym sym)
+{
+    const KeyCode code = XKeysymToKeycode(d->xd(), sym);
+    if (code == 0) {
+        ADD_FAILURE() << "the private display has no key for keysym " << sym;
+        return;
+    }
+    XTestFakeKeyEvent(d->xd(), code, True, CurrentTime);
+    XTestFakeKeyEvent(d->xd(), code, False, CurrentTime);
+    XSync(d->xd(), False);
+    std::this_thread::sleep_for(INPUT_GAP);
+}
+
+void editor_run::quick_click(int x, int y, int button)
+{
+    XTestFakeMotionEvent(d->xd(), DefaultScreen(d->xd()), d->picture_x + x * d->scale, d->picture_y + y * d->scale,
+                         CurrentTime);
+    XTestFakeButtonEvent(d->xd(), unsigned(button), True, CurrentTime);
+    XTestFakeButtonEvent(d->xd(), unsigned(button), False, CurrentTime);
+    XSync(d->xd(), False);
+    std::this_thread::sleep_for(INPUT_GAP);
+}
+
 void editor_run::drag(int x0, int y0, int x1, int y1, int button, int steps)
 {
     move(x0, y0);

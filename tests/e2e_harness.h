@@ -117,6 +117,11 @@ public:
     void button_down(int button);              // 1 left, 3 right
     void button_up(int button);
     void click(int x, int y, int button = 1);
+    // A press and its release sent back to back and synced once, so that
+    // they reach the editor between two of its passes; the pointer moves to
+    // (x, y) first, in the same burst.
+    void quick_tap(KeySym sym);
+    void quick_click(int x, int y, int button = 1);
     void drag(int x0, int y0, int x1, int y1, int button = 1, int steps = 10);
 
     screen_image screenshot() const;

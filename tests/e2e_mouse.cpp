@@ -225,6 +225,33 @@ TEST_F(MouseSession, PaintsPicksAndCopiesABlockWithThePointer)
     EXPECT_EQ(run.quit_with_escape(), 0);
 }
 
+// Clicks and taps shorter than a pass each act once: ten clicks paint ten
+// cells, two taps of A step the tile twice and three quick clicks on the
+// panel's tile-up button three times.
+TEST_F(MouseSession, QuickClicksAndTapsEachActOnce)
+{
+    std::vector<uint16_t> map = filled(0);
+    press_button(TILE_UP);
+    ASSERT_TRUE(shows_tile(1));
+    for (int i = 0; i < 10; ++i) {
+        const point p = cell_px(6 + 2 * i, 8 + i % 3);
+        run.quick_click(p.x, p.y);
+        at(map, 6 + 2 * i, 8 + i % 3) = 1;
+    }
+    screen_image shot;
+    EXPECT_TRUE(radar_settles_on(map, &shot)) << "after ten quick clicks";
+    shot.save_png("e2e_mouse_quick_clicks.png");
+
+    run.quick_tap(XK_a);
+    run.quick_tap(XK_a);
+    EXPECT_TRUE(shows_tile(3));
+    for (int i = 0; i < 3; ++i)
+        run.quick_click(panel.x + TILE_UP.x, panel.y + TILE_UP.y);
+    park();
+    EXPECT_TRUE(shows_tile(6));
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}
+
 TEST_F(MouseSession, PanelButtonsToggleTheGridFillSaveAndLoad)
 {
     park();

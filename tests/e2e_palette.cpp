@@ -79,8 +79,9 @@ void taps(e2e::editor_run &run, KeySym sym, int count)
     }
 }
 
-// Opens the palette, finds the tile by its colour and clicks it.
-void pick_from_palette(e2e::editor_run &run, int tile)
+// Opens the palette, finds the tile by its colour and clicks it, or with
+// quick, presses and lets go between two of the editor's passes.
+void pick_from_palette(e2e::editor_run &run, int tile, bool quick = false)
 {
     run.tap(XK_t);
     e2e::screen_image shot;
@@ -93,7 +94,10 @@ void pick_from_palette(e2e::editor_run &run, int tile)
     const std::string caption = "page 1/1 of T0-T95   current T0   pointer T" + std::to_string(tile);
     EXPECT_TRUE(run.wait_screen([&](const e2e::screen_image &s) { return s.text_at(8, 450, caption); }, 5s))
         << "no caption \"" << caption << "\"";
-    run.click(x + 10, y + 10);
+    if (quick)
+        run.quick_click(x + 10, y + 10);
+    else
+        run.click(x + 10, y + 10);
 }
 
 struct palette_case {
@@ -145,6 +149,13 @@ INSTANTIATE_TEST_SUITE_P(e2e_palette, PaletteSession, ::testing::Values(
         run.tap(XK_t);
     }, 0},
     palette_case{"Page Down 60 times from 0", [](e2e::editor_run &run) { taps(run, XK_Page_Down, 60); }, 60},
+    // Presses shorter than a pass count each, once.
+    palette_case{"Page Down 60 taps of no hold from 0", [](e2e::editor_run &run) {
+        for (int i = 0; i < 60; ++i)
+            run.quick_tap(XK_Page_Down);
+    }, 60},
+    palette_case{"a quick click on tile 70 in the palette",
+                 [](e2e::editor_run &run) { pick_from_palette(run, 70, true); }, 70},
     palette_case{"Page Down stops at the last tile", [](e2e::editor_run &run) { taps(run, XK_Page_Down, TILES + 5); },
                  TILES - 1},
     palette_case{"Page Up from 70 steps back", [](e2e::editor_run &run) {
