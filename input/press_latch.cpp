@@ -88,6 +88,10 @@ void install_press_latch()
             latched.key_held[k] = key[k] != 0;
         latched.buttons = mouse_b;
     }
+    for (bool &down : pass_key)
+        down = false;
+    pass_buttons = 0;
+    pass_took_click = false;
     latch_installed = true;
     keyboard_lowlevel_callback = latch_key_event;
     mouse_callback = latch_mouse_event;

@@ -1,0 +1,117 @@
+// The command table: which key, with which modifiers, triggers which row
+// in each place, and that no chord ever triggers two rows of one place.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "input/commands.h"
+#include "tests/named_rows.h"
+
+namespace {
+
+constexpr bool CTRL = true, SHIFT = true, NO = false;
+
+// The trigger names of the rows of a place that the chord triggers.
+std::vector<std::string> rows_for(command_place place, int key, bool ctrl, bool shift)
+{
+    std::vector<std::string> names;
+    const command_table t = all_commands();
+    for (int i = 0; i < t.count; ++i)
+        if (t.rows[i].place == place && chord_matches(t.rows[i], key, ctrl, shift))
+            names.push_back(t.rows[i].trigger_name);
+    return names;
+}
+
+struct chord_case {
+    const char *name;
+    command_place place;
+    int key;
+    bool ctrl, shift;
+    std::vector<std::string> rows;  // trigger names of the rows it triggers; none for a free chord
+};
+
+NAMED_ROW_PRINTER(chord_case)
+
+class Chords : public ::testing::TestWithParam<chord_case> {};
+
+TEST_P(Chords, TriggerTheirRowsOnly)
+{
+    const chord_case &c = GetParam();
+    EXPECT_EQ(rows_for(c.place, c.key, c.ctrl, c.shift), c.rows);
+}
+
+constexpr command_place MAP = command_place::map, PALETTE = command_place::palette;
+
+INSTANTIATE_TEST_SUITE_P(Table, Chords, ::testing::Values(
+    chord_case{"Z steps the tile", MAP, KEY_Z, NO, NO, {"Z"}},
+    chord_case{"Shift+Z steps the tile", MAP, KEY_Z, NO, SHIFT, {"Z"}},
+    chord_case{"Ctrl+Z undoes and is never the tile step", MAP, KEY_Z, CTRL, NO, {"Ctrl+Z"}},
+    chord_case{"Ctrl+Shift+Z redoes and is never undo", MAP, KEY_Z, CTRL, SHIFT, {"Ctrl+Shift+Z"}},
+    chord_case{"Ctrl+Y redoes", MAP, KEY_Y, CTRL, NO, {"Ctrl+Y"}},
+    chord_case{"Ctrl+Shift+Y redoes too", MAP, KEY_Y, CTRL, SHIFT, {"Ctrl+Y"}},
+    chord_case{"Y alone is free", MAP, KEY_Y, NO, NO, {}},
+    chord_case{"Ctrl+A is nothing", MAP, KEY_A, CTRL, NO, {}},
+    chord_case{"Shift+A steps the tile", MAP, KEY_A, NO, SHIFT, {"A"}},
+    chord_case{"Ctrl+F is nothing", MAP, KEY_F, CTRL, NO, {}},
+    chord_case{"Ctrl+C copies as C does", MAP, KEY_C, CTRL, NO, {"C or Ctrl+C"}},
+    chord_case{"Ctrl+V pastes as V does", MAP, KEY_V, CTRL, NO, {"V or Ctrl+V"}},
+    chord_case{"B fills at the pointer", MAP, KEY_B, NO, NO, {"B"}},
+    chord_case{"Shift+B replaces everywhere", MAP, KEY_B, NO, SHIFT, {"Shift+B"}},
+    chord_case{"R fills the block", MAP, KEY_R, NO, NO, {"R"}},
+    chord_case{"Ctrl+R is nothing", MAP, KEY_R, CTRL, NO, {}},
+    chord_case{"Ctrl+S saves", MAP, KEY_S, CTRL, NO, {"Ctrl+S"}},
+    chord_case{"S alone is free", MAP, KEY_S, NO, NO, {}},
+    chord_case{"T opens the palette", MAP, KEY_T, NO, SHIFT, {"T"}},
+    chord_case{"Ctrl+T is nothing", MAP, KEY_T, CTRL, NO, {}},
+    chord_case{"an arrow with Ctrl still scrolls", MAP, KEY_DOWN, CTRL, NO, {"Down"}},
+    chord_case{"1 with Shift still zooms", MAP, KEY_1, NO, SHIFT, {"1"}},
+    chord_case{"Page Down steps through the set", MAP, KEY_PGDN, NO, NO, {"Page Down"}},
+    chord_case{"Escape is no map command", MAP, KEY_ESC, NO, NO, {}},
+    chord_case{"T closes the palette, with Ctrl too", PALETTE, KEY_T, CTRL, NO, {"T"}},
+    chord_case{"Escape closes the palette", PALETTE, KEY_ESC, NO, NO, {"Escape"}},
+    chord_case{"Page Down turns the palette's page", PALETTE, KEY_PGDN, NO, NO, {"Page Down"}},
+    chord_case{"F does nothing in the palette", PALETTE, KEY_F, NO, NO, {}}),
+    row_name());
+
+// A new row that takes a chord already taken in its place fails here.
+TEST(CommandTable, NoChordTriggersTwoRowsOfAPlace)
+{
+    for (command_place place : {MAP, PALETTE})
+        for (int key = 1; key < KEY_MAX; ++key)
+            for (bool ctrl : {NO, CTRL})
+                for (bool shift : {NO, SHIFT})
+                    EXPECT_LE(rows_for(place, key, ctrl, shift).size(), 1u)
+                        << "key " << key << (ctrl ? " with Ctrl" : "") << (shift ? " with Shift" : "");
+}
+
+// What the runners and the help rely on: a once-per-press key row reads
+// an edge and a held row none; a panel row has its button and no key;
+// every row has a name and a line.
+TEST(CommandTable, EveryRowIsWhole)
+{
+    const command_table t = all_commands();
+    std::set<std::string> panel_names;
+    for (int i = 0; i < t.count; ++i) {
+        const command &c = t.rows[i];
+        SCOPED_TRACE(c.trigger_name ? c.trigger_name : "a row without a name");
+        ASSERT_TRUE(c.trigger_name && *c.trigger_name);
+        EXPECT_TRUE(c.description && *c.description);
+        EXPECT_TRUE(c.act);
+        if (c.place == command_place::panel) {
+            EXPECT_TRUE(c.button);
+            EXPECT_EQ(c.key, 0);
+            EXPECT_TRUE(panel_names.insert(c.trigger_name).second) << "two panel rows of one name";
+            continue;
+        }
+        EXPECT_FALSE(c.button);
+        EXPECT_GT(c.key, 0);
+        EXPECT_EQ(c.edge != nullptr, c.pace == command_pace::once_per_press);
+        EXPECT_TRUE(c.place == MAP || c.pace == command_pace::once_per_press) << "the palette's keys act once per press";
+    }
+    EXPECT_EQ(panel_names.size(), 6u);
+}
+
+}  // namespace

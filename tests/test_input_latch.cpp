@@ -1,0 +1,217 @@
+// No press lost: the library's key and mouse events fed to the latch as
+// its callbacks would, between passes of the frame loop's input, with the
+// library's own state written first as the library writes it.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "input/edit_steps.h"
+#include "input/input_mode.h"
+#include "input/keys.h"
+#include "input/mouse.h"
+#include "input/pointer.h"
+#include "input/press_latch.h"
+#include "map/edit_history.h"
+#include "view/view_state.h"
+#include "tests/named_rows.h"
+#include "tests/scripted_frames.h"
+#include "tests/test_support.h"
+
+namespace {
+
+constexpr int KEY_RELEASE = 0x80;    // the release bit of a low-level scancode
+constexpr int TILE_IN_HAND = 7;
+constexpr int MARKED_TILE = 33;
+constexpr int MARKED_X = 30, MARKED_Y = 20;  // far zoom: the pixel over map cell (1, 1), which holds MARKED_TILE
+constexpr int REST_X = 610, REST_Y = 300;    // where the pointer goes after a press: over map cell (30, 15)
+
+enum class act { key_down, key_up, button_down, button_up };
+
+struct event {
+    act what;
+    int a;      // key_down, key_up: the key; button_down: the button bits
+    int x = 0;  // button_down: where the pointer is at the press
+    int y = 0;
+};
+
+event down(int k) { return {act::key_down, k}; }
+event up(int k) { return {act::key_up, k}; }
+event press_at(int x, int y, int buttons = LEFT_BUTTON_ONLY) { return {act::button_down, buttons, x, y}; }
+event let_go() { return {act::button_up, 0}; }
+
+// The library writes its state, then calls the callback; a release moves the pointer on.
+void send(const event &e)
+{
+    switch (e.what) {
+    case act::key_down:
+        key[e.a] = -1;
+        latch_key_event(e.a);
+        break;
+    case act::key_up:
+        key[e.a] = 0;
+        latch_key_event(e.a | KEY_RELEASE);
+        break;
+    case act::button_down:
+        mouse_x = e.x, mouse_y = e.y, mouse_b = e.a;
+        latch_mouse_event(MOUSE_FLAG_MOVE | MOUSE_FLAG_LEFT_DOWN);
+        break;
+    case act::button_up:
+        mouse_b = 0;
+        latch_mouse_event(MOUSE_FLAG_LEFT_UP | MOUSE_FLAG_RIGHT_UP);
+        mouse_x = REST_X, mouse_y = REST_Y;
+        latch_mouse_event(MOUSE_FLAG_MOVE);
+        break;
+    }
+}
+
+// One pass of the frame loop's input, and the passes of any mode it starts.
+void frame_pass()
+{
+    take_latched_presses();
+    settle_edit_step();
+    handle_keys();
+    for (int held = 0; mode_holds() && held < scripted::GRACE_FRAMES; ++held) {
+        take_latched_presses();
+        run_mode_pass();
+    }
+    handle_mouse();
+    for (int held = 0; mode_holds() && held < scripted::GRACE_FRAMES; ++held) {
+        take_latched_presses();
+        run_mode_pass();
+    }
+    ASSERT_FALSE(mode_holds()) << "a mode outlived the presses";
+}
+
+// After the script: enough to take what waits, a press after a taken one
+// waiting a pass more for the pass that sees the release between them.
+constexpr int SETTLING_PASSES = 24;
+
+class Latch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        start_allegro_without_display();
+        release_all();
+        reset_editor();
+        view_x = view_y = 0;
+        zoom_mode = ZOOM_FAR;
+        current_tile = TILE_IN_HAND;
+        map_cells[cell_index(1, 1)] = MARKED_TILE;
+        reset_history();
+        scripted::start({});
+        install_press_latch();
+        frame_pass();  // nothing held, so nothing counts as held from an earlier test
+    }
+    void TearDown() override
+    {
+        remove_press_latch();
+        release_all();
+    }
+    static void release_all()
+    {
+        mouse_b = 0;
+        mouse_x = REST_X, mouse_y = REST_Y;
+        for (int k = 0; k < KEY_MAX; ++k)
+            key[k] = 0;
+    }
+};
+
+// The events sent before each pass; then the passes that take what waits.
+struct latch_case {
+    const char *name;
+    std::vector<std::vector<event>> before_pass;
+    int want_tile;
+    std::vector<cell_pos> painted;  // the cells that hold TILE_IN_HAND; every other cell stays as it was
+    int want_steps;                 // undo steps recorded
+};
+
+NAMED_ROW_PRINTER(latch_case)
+
+class LatchedPresses : public Latch, public ::testing::WithParamInterface<latch_case> {};
+
+TEST_P(LatchedPresses, EachPressActsOnce)
+{
+    const latch_case &c = GetParam();
+    for (const std::vector<event> &events : c.before_pass) {
+        for (const event &e : events)
+            send(e);
+        frame_pass();
+    }
+    for (int i = 0; i < SETTLING_PASSES; ++i)
+        frame_pass();
+    EXPECT_EQ(current_tile, c.want_tile);
+    std::vector<uint16_t> want(map_cells, map_cells + MAP_CELLS);
+    std::fill(want.begin(), want.end(), 0);
+    want[cell_index(1, 1)] = MARKED_TILE;
+    for (cell_pos p : c.painted)
+        want[cell_index(p.x, p.y)] = uint16_t(TILE_IN_HAND);
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), map_cells)) << "other cells painted than the presses'";
+    EXPECT_EQ(undo_steps(), c.want_steps);
+}
+
+const std::vector<event> PAGE_DOWN_TAP = {down(KEY_PGDN), up(KEY_PGDN)};
+const std::vector<event> A_TAP = {down(KEY_A), up(KEY_A)};
+
+std::vector<event> twice(std::vector<event> events)
+{
+    std::vector<event> both = events;
+    both.insert(both.end(), events.begin(), events.end());
+    return both;
+}
+
+// Far zoom, view at the origin: pixel (20 x + 10, 20 y + 10) is over map cell (x, y).
+event click_cell(int x, int y, int buttons = LEFT_BUTTON_ONLY) { return press_at(20 * x + 10, 20 * y + 10, buttons); }
+
+INSTANTIATE_TEST_SUITE_P(Latch, LatchedPresses, ::testing::Values(
+    latch_case{"a Page Down tap between passes steps once",
+               {PAGE_DOWN_TAP, PAGE_DOWN_TAP, PAGE_DOWN_TAP}, TILE_IN_HAND + 3, {}, 0},
+    latch_case{"two taps between the same passes step twice", {twice(PAGE_DOWN_TAP)}, TILE_IN_HAND + 2, {}, 0},
+    latch_case{"Page Down held over passes steps once",
+               {{down(KEY_PGDN)}, {}, {}, {up(KEY_PGDN)}}, TILE_IN_HAND + 1, {}, 0},
+    latch_case{"a held key's repeats are no presses",
+               {{down(KEY_PGDN)}, {down(KEY_PGDN), down(KEY_PGDN)}, {down(KEY_PGDN), up(KEY_PGDN)}},
+               TILE_IN_HAND + 1, {}, 0},
+    latch_case{"let go and pressed again between passes is a second press",
+               {{down(KEY_PGDN)}, {up(KEY_PGDN), down(KEY_PGDN)}, {up(KEY_PGDN)}}, TILE_IN_HAND + 2, {}, 0},
+    latch_case{"a tap of A makes the tile key's first step", {A_TAP}, TILE_IN_HAND + 1, {}, 0},
+    latch_case{"A held for three passes steps three times", {{down(KEY_A)}, {}, {}, {up(KEY_A)}},
+               TILE_IN_HAND + 3, {}, 0},
+    latch_case{"Ctrl+Z tapped whole between passes is no tile step",
+               {{down(KEY_LCONTROL), down(KEY_Z), up(KEY_Z), up(KEY_LCONTROL)}}, TILE_IN_HAND, {}, 0},
+    latch_case{"Ctrl let go and pressed again with Z is still Ctrl+Z",
+               {{down(KEY_LCONTROL)}, {up(KEY_LCONTROL), down(KEY_LCONTROL), down(KEY_Z)}, {up(KEY_Z)},
+                {up(KEY_LCONTROL)}},
+               TILE_IN_HAND, {}, 0},
+    latch_case{"a click paints where it was pressed, not where the pointer went",
+               {{click_cell(15, 15), let_go()}}, TILE_IN_HAND, {{15, 15}}, 1},
+    latch_case{"two clicks between the same passes paint two cells, two steps",
+               {{click_cell(15, 15), let_go(), click_cell(20, 15), let_go()}}, TILE_IN_HAND, {{15, 15}, {20, 15}}, 2},
+    latch_case{"ten clicks between passes paint ten cells",
+               {{click_cell(2, 15), let_go()}, {click_cell(4, 15), let_go()}, {click_cell(6, 15), let_go()},
+                {click_cell(8, 15), let_go()}, {click_cell(10, 15), let_go()}, {click_cell(12, 15), let_go()},
+                {click_cell(14, 15), let_go()}, {click_cell(16, 15), let_go()}, {click_cell(18, 15), let_go()},
+                {click_cell(20, 15), let_go()}},
+               TILE_IN_HAND,
+               {{2, 15}, {4, 15}, {6, 15}, {8, 15}, {10, 15}, {12, 15}, {14, 15}, {16, 15}, {18, 15}, {20, 15}}, 10},
+    latch_case{"a right click picks the tile where it was pressed",
+               {{press_at(MARKED_X, MARKED_Y, RIGHT_BUTTON_ONLY), let_go()}}, MARKED_TILE, {}, 0},
+    latch_case{"a click on the panel's tile-up steps once",
+               {{press_at(15, 40), let_go()}, {press_at(15, 40), let_go()}}, TILE_IN_HAND + 2, {}, 0}),
+    row_name());
+
+TEST_F(Latch, PressesBeforeTheFirstPassAreDropped)
+{
+    for (const event &e : twice(PAGE_DOWN_TAP))
+        send(e);
+    send(click_cell(15, 15));
+    send(let_go());
+    forget_latched_presses();
+    for (int i = 0; i < SETTLING_PASSES; ++i)
+        frame_pass();
+    EXPECT_EQ(current_tile, TILE_IN_HAND);
+    EXPECT_EQ(map_cells[cell_index(15, 15)], 0);
+}
+
+}  // namespace
