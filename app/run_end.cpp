@@ -6,6 +6,7 @@
 
 #include "app/quit_signals.h"
 #include "input/input_mode.h"
+#include "input/press_latch.h"
 #include "input/quit_request.h"
 #include "view/readout.h"
 
@@ -18,13 +19,16 @@ static run_ending ending;                       // the outcome of the last ask
 static bool escape_turned_down = false;         // the Escape press held now was turned down
 static end_clock::time_point turned_down_at{};  // when the last ask was turned down; epoch if none was
 
+// Held now, or pressed since the pass before, however short the press.
+static bool escape_down() { return key[KEY_ESC] || key_down(KEY_ESC); }
+
 bool end_asked()
 {
     if (mode_holds())
         return false;
-    if (!key[KEY_ESC])
+    if (!escape_down())
         escape_turned_down = false;
-    return (key[KEY_ESC] && !escape_turned_down) || quit_requested();
+    return (escape_down() && !escape_turned_down) || quit_requested();
 }
 
 // The readout line holds only the last part of the reason, the system's own words.
@@ -36,7 +40,7 @@ static std::string readout_reason(const std::string &reason)
 
 static void turn_down()
 {
-    escape_turned_down = key[KEY_ESC];
+    escape_turned_down = escape_down();
     turn_down_quit_requests();
     turned_down_at = end_clock::now();
     show_readout_message("Copy not kept, Esc ends: " + readout_reason(ending.reason));

@@ -163,4 +163,11 @@ TEST_F(KeyboardSession, TilesFillCopyPasteScrollAndZoom)
     EXPECT_EQ(run.quit_with_escape(), 0);
 }
 
+// A tap of Escape shorter than a pass ends the run as a held one does.
+TEST_F(KeyboardSession, AQuickEscapeTapEndsTheRun)
+{
+    run.quick_tap(XK_Escape);
+    EXPECT_EQ(run.wait_exit(10s), 0) << run.console();
+}
+
 }  // namespace
