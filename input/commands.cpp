@@ -23,77 +23,70 @@ constexpr int NO_KEY = 0;
 // map and the palette, so that a press that opened or closed the palette
 // never counts again on the other side.
 press_edge paste_press, undo_press, redo_press, redo_shift_press, bucket_press, replace_press, block_press,
-    save_press, page_down_press, page_up_press, palette_press, escape_press;
+    save_press, page_down_press, page_up_press, t_press, escape_press;
 
-// Within a place and pace, rows are looked at in this order. Held rows
-// have no edge; panel buttons have no key.
+// The rows of each kind; the held keys need Shift either way.
+constexpr command map_held(int key, modifier ctrl, bool (*act)(), const char *name, const char *line)
+{
+    return {place::map, pace::while_held, key, ctrl, ANY, nullptr, nullptr, act, nullptr, name, line};
+}
+
+constexpr command map_press(int key, modifier ctrl, modifier shift, bool (*act)(), press_edge &edge, const char *name,
+                            const char *line, bool (*when)() = nullptr)
+{
+    return {place::map, pace::once_per_press, key, ctrl, shift, nullptr, when, act, &edge, name, line};
+}
+
+constexpr command palette_press(int key, bool (*act)(), press_edge &edge, const char *name, const char *line)
+{
+    return {place::palette, pace::once_per_press, key, ANY, ANY, nullptr, nullptr, act, &edge, name, line};
+}
+
+constexpr command panel_button(const art_rect &area, bool (*act)(), const char *name, const char *line)
+{
+    return {place::panel, pace::once_per_press, NO_KEY, ANY, ANY, &area, nullptr, act, nullptr, name, line};
+}
+
+// Within a place and pace, rows are looked at in this order.
 const command COMMANDS[] = {
-    // The map, while held.
-    {place::map, pace::while_held, KEY_0, ANY, ANY, nullptr, nullptr, zoom_near, nullptr, "0",
-     "near zoom: 40-pixel cells"},
-    {place::map, pace::while_held, KEY_1, ANY, ANY, nullptr, nullptr, zoom_far, nullptr, "1",
-     "far zoom: 20-pixel cells"},
-    {place::map, pace::while_held, KEY_UP, ANY, ANY, nullptr, nullptr, scroll_up, nullptr, "Up",
-     "scroll the map one cell up"},
-    {place::map, pace::while_held, KEY_DOWN, ANY, ANY, nullptr, nullptr, scroll_down, nullptr, "Down",
-     "scroll the map one cell down"},
-    {place::map, pace::while_held, KEY_LEFT, ANY, ANY, nullptr, nullptr, scroll_left, nullptr, "Left",
-     "scroll the map one cell left"},
-    {place::map, pace::while_held, KEY_RIGHT, ANY, ANY, nullptr, nullptr, scroll_right, nullptr, "Right",
-     "scroll the map one cell right"},
-    {place::map, pace::while_held, KEY_A, NOT, ANY, nullptr, nullptr, tile_key_up, nullptr, "A",
-     "next tile, up to 51"},
-    {place::map, pace::while_held, KEY_Z, NOT, ANY, nullptr, nullptr, tile_key_down, nullptr, "Z",
-     "previous tile"},
-    {place::map, pace::while_held, KEY_F, NOT, ANY, nullptr, nullptr, fill_key, nullptr, "F",
-     "fill the whole map with the current tile"},
-    {place::map, pace::while_held, KEY_C, ANY, ANY, nullptr, nullptr, copy_key, nullptr, "C or Ctrl+C",
-     "copy the selected block"},
-    // The map, once per press.
-    {place::map, pace::once_per_press, KEY_V, ANY, ANY, nullptr, clipboard_full, paste_key, &paste_press,
-     "V or Ctrl+V", "paste the copied block at the pointer"},
-    {place::map, pace::once_per_press, KEY_Z, HELD, NOT, nullptr, nullptr, undo_key, &undo_press, "Ctrl+Z",
-     "undo"},
-    {place::map, pace::once_per_press, KEY_Y, HELD, ANY, nullptr, nullptr, redo_key, &redo_press, "Ctrl+Y",
-     "redo"},
-    {place::map, pace::once_per_press, KEY_Z, HELD, HELD, nullptr, nullptr, redo_key, &redo_shift_press,
-     "Ctrl+Shift+Z", "redo"},
-    {place::map, pace::once_per_press, KEY_B, ANY, NOT, nullptr, nullptr, bucket_key, &bucket_press, "B",
-     "fill the area of one tile under the pointer with the current tile"},
-    {place::map, pace::once_per_press, KEY_B, ANY, HELD, nullptr, nullptr, replace_tile_key, &replace_press,
-     "Shift+B", "replace the tile under the pointer with the current tile everywhere"},
-    {place::map, pace::once_per_press, KEY_R, NOT, ANY, nullptr, nullptr, fill_block_key, &block_press, "R",
-     "fill the selected block with the current tile"},
-    {place::map, pace::once_per_press, KEY_S, HELD, ANY, nullptr, nullptr, save_key, &save_press, "Ctrl+S",
-     "save the map"},
-    {place::map, pace::once_per_press, KEY_PGDN, ANY, ANY, nullptr, nullptr, next_tile_of_set, &page_down_press,
-     "Page Down", "next tile of the loaded set"},
-    {place::map, pace::once_per_press, KEY_PGUP, ANY, ANY, nullptr, nullptr, previous_tile_of_set, &page_up_press,
-     "Page Up", "previous tile of the loaded set"},
-    {place::map, pace::once_per_press, KEY_T, NOT, ANY, nullptr, nullptr, open_palette, &palette_press, "T",
-     "open the tile palette"},
-    // The open palette.
-    {place::palette, pace::once_per_press, KEY_T, ANY, ANY, nullptr, nullptr, close_palette, &palette_press, "T",
-     "close the palette, the tile unchanged"},
-    {place::palette, pace::once_per_press, KEY_ESC, ANY, ANY, nullptr, nullptr, close_palette, &escape_press,
-     "Escape", "close the palette, the tile unchanged"},
-    {place::palette, pace::once_per_press, KEY_PGDN, ANY, ANY, nullptr, nullptr, next_palette_page,
-     &page_down_press, "Page Down", "next page of tiles"},
-    {place::palette, pace::once_per_press, KEY_PGUP, ANY, ANY, nullptr, nullptr, previous_palette_page,
-     &page_up_press, "Page Up", "previous page of tiles"},
-    // The tool panel's buttons, in the order they are tested.
-    {place::panel, pace::once_per_press, NO_KEY, ANY, ANY, &PANEL_TILE_UP, nullptr, panel_tile_up, nullptr,
-     "panel: arrow up", "next tile, up to 51"},
-    {place::panel, pace::once_per_press, NO_KEY, ANY, ANY, &PANEL_TILE_DOWN, nullptr, panel_tile_down, nullptr,
-     "panel: arrow down", "previous tile"},
-    {place::panel, pace::once_per_press, NO_KEY, ANY, ANY, &PANEL_SAVE, nullptr, panel_save, nullptr,
-     "panel: SAVE", "save the map"},
-    {place::panel, pace::once_per_press, NO_KEY, ANY, ANY, &PANEL_LOAD, nullptr, panel_load, nullptr,
-     "panel: LOAD", "load the saved map"},
-    {place::panel, pace::once_per_press, NO_KEY, ANY, ANY, &PANEL_CLS, nullptr, panel_fill, nullptr,
-     "panel: CLS", "fill the whole map with the current tile"},
-    {place::panel, pace::once_per_press, NO_KEY, ANY, ANY, &PANEL_GRID, nullptr, panel_grid, nullptr,
-     "panel: GRID", "show or hide the grid"},
+    map_held(KEY_0, ANY, zoom_near, "0", "near zoom: 40-pixel cells"),
+    map_held(KEY_1, ANY, zoom_far, "1", "far zoom: 20-pixel cells"),
+    map_held(KEY_UP, ANY, scroll_up, "Up", "scroll the map one cell up"),
+    map_held(KEY_DOWN, ANY, scroll_down, "Down", "scroll the map one cell down"),
+    map_held(KEY_LEFT, ANY, scroll_left, "Left", "scroll the map one cell left"),
+    map_held(KEY_RIGHT, ANY, scroll_right, "Right", "scroll the map one cell right"),
+    map_held(KEY_A, NOT, tile_key_up, "A", "next tile, up to 51"),
+    map_held(KEY_Z, NOT, tile_key_down, "Z", "previous tile"),
+    map_held(KEY_F, NOT, fill_key, "F", "fill the whole map with the current tile"),
+    map_held(KEY_C, ANY, copy_key, "C or Ctrl+C", "copy the selected block"),
+
+    map_press(KEY_V, ANY, ANY, paste_key, paste_press, "V or Ctrl+V", "paste the copied block at the pointer",
+              clipboard_full),
+    map_press(KEY_Z, HELD, NOT, undo_key, undo_press, "Ctrl+Z", "undo"),
+    map_press(KEY_Y, HELD, ANY, redo_key, redo_press, "Ctrl+Y", "redo"),
+    map_press(KEY_Z, HELD, HELD, redo_key, redo_shift_press, "Ctrl+Shift+Z", "redo"),
+    map_press(KEY_B, ANY, NOT, bucket_key, bucket_press, "B",
+              "fill the area of one tile under the pointer with the current tile"),
+    map_press(KEY_B, ANY, HELD, replace_tile_key, replace_press, "Shift+B",
+              "replace the tile under the pointer with the current tile everywhere"),
+    map_press(KEY_R, NOT, ANY, fill_block_key, block_press, "R", "fill the selected block with the current tile"),
+    map_press(KEY_S, HELD, ANY, save_key, save_press, "Ctrl+S", "save the map"),
+    map_press(KEY_PGDN, ANY, ANY, next_tile_of_set, page_down_press, "Page Down", "next tile of the loaded set"),
+    map_press(KEY_PGUP, ANY, ANY, previous_tile_of_set, page_up_press, "Page Up", "previous tile of the loaded set"),
+    map_press(KEY_T, NOT, ANY, open_palette, t_press, "T", "open the tile palette"),
+
+    palette_press(KEY_T, close_palette, t_press, "T", "close the palette, the tile unchanged"),
+    palette_press(KEY_ESC, close_palette, escape_press, "Escape", "close the palette, the tile unchanged"),
+    palette_press(KEY_PGDN, next_palette_page, page_down_press, "Page Down", "next page of tiles"),
+    palette_press(KEY_PGUP, previous_palette_page, page_up_press, "Page Up", "previous page of tiles"),
+
+    // In the order the buttons are tested.
+    panel_button(PANEL_TILE_UP, panel_tile_up, "panel: arrow up", "next tile, up to 51"),
+    panel_button(PANEL_TILE_DOWN, panel_tile_down, "panel: arrow down", "previous tile"),
+    panel_button(PANEL_SAVE, panel_save, "panel: SAVE", "save the map"),
+    panel_button(PANEL_LOAD, panel_load, "panel: LOAD", "load the saved map"),
+    panel_button(PANEL_CLS, panel_fill, "panel: CLS", "fill the whole map with the current tile"),
+    panel_button(PANEL_GRID, panel_grid, "panel: GRID", "show or hide the grid"),
 };
 constexpr int COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
 
