@@ -13,13 +13,10 @@
 #include "app/quit_signals.h"
 #include "app/run_end.h"
 #include "app/scaled_screen.h"
-#include "app/start_map.h"
+#include "app/start_level.h"
 #include "app/tile_reload.h"
 #include "input/quit_request.h"
-#include "map/edit_history.h"
-#include "map/journal.h"
 #include "map/map_path.h"
-#include "map/recovery_copy.h"
 #include "view/datafile_check.h"
 #include "datafile/datafile_load.h"
 #include "view/frame_state.h"
@@ -62,15 +59,13 @@ static void startup_line(int line, const char *text)
     std::exit(code);
 }
 
-void show_banner(bool map_named)
+void show_banner(const std::string &map_file)
 {
     std::fputs("Vaskora TESSARN-16BIT\n"
                "written by the Vaskora team\n"
                "GFX by the Vaskora team\n",
                stdout);
-    if (recovery_copy_exists())
-        std::printf("%s holds changes not saved in an earlier run\n", recovery_path());
-    read_start_map(map_named);
+    open_start_level(map_file);
     offer_kept_work();
     std::fputs("Press a key to start\n\n", stdout);
     std::fflush(stdout);
@@ -157,9 +152,6 @@ static int wait_startup_key()
 void init_editor(int requested_scale)
 {
     reset_editor();
-    put_start_map();
-    reset_history();
-    mark_map_saved();
     start_library(requested_scale);
     install_devices();
     load_datafiles();
@@ -171,7 +163,7 @@ void init_editor(int requested_scale)
     clear(screen);
     clear(buffer);
     text_mode(-1);
-    settle_kept_work();
+    answer_kept_work();
 }
 
 // On the console, once the library is closed and the text can be seen.
@@ -189,10 +181,6 @@ int shutdown_editor()
 {
     const run_ending &ending = how_the_run_ends();
     work_kept();
-    if (map_unsaved())
-        stop_journal();
-    else
-        remove_journal();
     stop_tile_reload();
     fade_out_if_shown();
     allegro_exit();

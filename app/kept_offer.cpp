@@ -8,12 +8,12 @@
 #include <ctime>
 #include <string>
 
+#include "app/start_level.h"
 #include "map/kept_work.h"
 #include "map/map_path.h"
 
 constexpr int SCREEN_LINE_CHARS = 80;  // characters of the 8-pixel font across 640 pixels
 
-static run_slots slots;                  // the kept runs and this run's slot, from offer_kept_work
 static bool restore_asked = false;       // R was pressed at the wait that offers the work
 static char screen_line[SCREEN_LINE_CHARS + 1] = "";  // the screen's offer, empty when none
 
@@ -42,7 +42,7 @@ static void say_newest(const kept_run &run)
                 what_of(run).c_str(), when_text(run.when).c_str(), name_of(run).c_str());
 }
 
-static void say_others()
+static void say_others(const run_slots &slots)
 {
     for (const std::string &journal : slots.running)
         std::printf("Another editor is running on %s (its journal is %s); this run keeps its own changes in %s "
@@ -58,14 +58,14 @@ static void say_others()
 
 void offer_kept_work()
 {
-    slots = take_run_slot();
+    const run_slots &slots = start_opening().slots;
     if (!slots.kept.empty()) {
         say_newest(slots.kept.front());
         const kept_run &run = slots.kept.front();
         std::snprintf(screen_line, sizeof screen_line, "R brings back %s kept %s", what_of(run).c_str(),
                       when_text(run.when).c_str());
     }
-    say_others();
+    say_others(slots);
 }
 
 void answer_on_console(int key)
@@ -82,7 +82,4 @@ void answer_on_screen(int scancode)
         restore_asked = scancode == KEY_R;
 }
 
-void settle_kept_work()
-{
-    settle_run_slot(slots, restore_asked && !slots.kept.empty());
-}
+void answer_kept_work() { settle_kept_work(start_opening(), restore_asked); }

@@ -1,11 +1,10 @@
-// TESSARN-16BIT: a full-screen tile map editor for one 100 x 100 map.
+// TESSARN-16BIT: a full-screen tile map editor for a game's levels.
 #include <allegro.h>
 
 #include "app/app_shell.h"
 #include "app/command_line.h"
 #include "app/frame_loop.h"
 #include "app/quit_signals.h"
-#include "map/map_path.h"
 
 int main(int argc, char **argv)
 {
@@ -13,9 +12,7 @@ int main(int argc, char **argv)
     const int answered = answer_without_editing(line);
     if (answered >= 0)
         return answered;
-    if (!line.map_file.empty())
-        set_map_path(line.map_file);
-    show_banner(!line.map_file.empty());
+    show_banner(line.map_file);
     init_editor(line.scale);
     main_loop();
     const int code = shutdown_editor();

@@ -6,6 +6,7 @@
 #include "input/key_press.h"
 #include "input/notice_wait.h"
 #include "input/pointer_edit.h"
+#include "map/open_level.h"
 #include "map/bucket_fill.h"
 #include "map/edit_history.h"
 #include "map/map_grid.h"
@@ -21,15 +22,16 @@ static void fill_selected_block()
 {
     map_rect cells;
     if (selected_cells(cells))
-        fill_block(cells, current_tile);
+        fill_block(current_level(), current_layer, cells, current_tile);
 }
 
 // The tile under the pointer, everywhere on the map; nothing off the map.
 static void replace_tile_everywhere()
 {
+    level &lv = current_level();
     const cell_pos at = mouse_cell();
-    if (cell_in_map(at))
-        replace_tile(map_cells[cell_index(at.x, at.y)], current_tile);
+    if (cell_in_level(lv, at))
+        replace_cells(lv, current_layer, level_cell(lv, current_layer, at), tile_cell(current_tile));
 }
 
 void handle_edit_keys()
@@ -37,14 +39,14 @@ void handle_edit_keys()
     const bool ctrl = ctrl_held();
     const bool shift = shift_held();
     if (pressed_now(ctrl && key[KEY_Z] && !shift, undo_keys))
-        undo_step();
+        undo_step(current_level());
     if (pressed_now(ctrl && (key[KEY_Y] || (key[KEY_Z] && shift)), redo_keys))
-        redo_step();
+        redo_step(current_level());
     if (pressed_now(key[KEY_B], bucket_key)) {
         if (shift)
             replace_tile_everywhere();
         else
-            bucket_fill(mouse_cell(), current_tile);
+            bucket_fill(current_level(), current_layer, mouse_cell(), current_tile);
     }
     if (pressed_now(key[KEY_R] && !ctrl, block_key))
         fill_selected_block();

@@ -9,6 +9,7 @@
 #include "input/input_mode.h"
 #include "input/palette_input.h"
 #include "input/pointer_edit.h"
+#include "map/open_level.h"
 #include "map/map_grid.h"
 #include "view/view_state.h"
 
@@ -59,7 +60,7 @@ void handle_keys()
         rest(TILE_STEP_PAUSE_MS);
     }
     if (key[KEY_F] && !ctrl_held()) {
-        fill_map(current_tile);
+        fill_map(current_level(), current_layer, current_tile);
         note_filling();
     }
     if (key[KEY_C])

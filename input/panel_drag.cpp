@@ -6,6 +6,7 @@
 #include "input/notice_wait.h"
 #include "input/pointer.h"
 #include "input/quit_request.h"
+#include "map/open_level.h"
 #include "map/map_grid.h"
 #include "view/art_layout.h"
 #include "view/frame_state.h"
@@ -52,7 +53,11 @@ bool press_load()
     load_map_with_notice();
     return true;
 }
-bool press_fill() { fill_map(current_tile); return true; }
+bool press_fill()
+{
+    fill_map(current_level(), current_layer, current_tile);
+    return true;
+}
 
 bool press_grid()
 {

@@ -1,6 +1,7 @@
 #include "view/file_notice.h"
 
 #include "map/map_file.h"
+#include "map/open_level.h"
 #include "view/frame_state.h"
 
 constexpr bool fits_notice(const char *text)
@@ -13,9 +14,9 @@ constexpr bool fits_notice(const char *text)
 static_assert(fits_notice(MAP_SAVED) && fits_notice(SAVE_FAILED) && fits_notice(MAP_LOADED) &&
               fits_notice(NO_MAP_FILE) && fits_notice(BAD_MAP_FILE));
 
-void save_map() { show_notice(save_map_cells().notice); }
+void save_map() { show_notice(save_level(current_level()).notice); }
 
-void load_map() { show_notice(load_map_cells().notice); }
+void load_map() { show_notice(load_level(current_level()).notice); }
 
 void show_notice(const char *text)
 {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "map/open_level.h"
 #include "view/view_state.h"
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
@@ -14,7 +15,8 @@
 
 static bool view_in_map(int origin_x, int origin_y)
 {
-    return origin_x >= 0 && origin_x + view_cols() <= MAP_SIZE && origin_y >= 0 && origin_y + view_rows() <= MAP_SIZE;
+    const level &lv = current_level();
+    return origin_x >= 0 && origin_x + view_cols() <= lv.width && origin_y >= 0 && origin_y + view_rows() <= lv.height;
 }
 
 // Everything the tiles leave uncovered: the strips right of and below them,
@@ -53,9 +55,9 @@ void draw_frame()
 }
 
 // View columns or rows first..last that show map cells for this origin.
-static pixel_span cells_in_map(int origin, int count)
+static pixel_span cells_in_map(int origin, int count, int side)
 {
-    return {std::max(0, -origin), std::min(count, MAP_SIZE - origin) - 1};
+    return {std::max(0, -origin), std::min(count, side - origin) - 1};
 }
 
 // One row of cells, written down the buffer row by row; row_of(col, r)
@@ -77,13 +79,15 @@ constexpr int MAX_VIEW_COLS = SCREEN_W_PX / FAR_CELL_PX;  // more than either zo
 // Cells the map does not have (an origin out of bounds) keep the background.
 void draw_view(int origin_x, int origin_y)
 {
-    const pixel_span cols = cells_in_map(origin_x, view_cols());
-    const pixel_span rows = cells_in_map(origin_y, view_rows());
+    const level &lv = current_level();
+    const pixel_span cols = cells_in_map(origin_x, view_cols(), lv.width);
+    const pixel_span rows = cells_in_map(origin_y, view_rows(), lv.height);
+    const std::vector<cell_t> &cells = lv.layers[0].cells;
     const BITMAP *near_images[MAX_VIEW_COLS];  // one row of cells' images, by column
     const uint16_t *far_images[MAX_VIEW_COLS];
     for (int row = rows.first; row <= rows.last; ++row) {
         for (int col = cols.first; col <= cols.last; ++col) {
-            const int tile = map_cells[cell_index(origin_x + col, origin_y + row)];
+            const int tile = tile_of(cells[cell_index(lv, origin_x + col, origin_y + row)]);
             if (zoom_mode == ZOOM_NEAR)
                 near_images[col] = tile_image(tile);
             else

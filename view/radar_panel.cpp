@@ -1,5 +1,6 @@
 #include "view/radar_panel.h"
 
+#include "map/open_level.h"
 #include "view/view_state.h"
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
@@ -11,12 +12,14 @@ const char *const PANEL_LABELS[LABEL_ROWS] = {"radar  grid", "load   save", "pic
 // of the radar is a map row, so the cells are read a column apart.
 static void draw_radar_image()
 {
+    const level &lv = current_level();
+    const std::vector<cell_t> &cells = lv.layers[0].cells;
     const pixel_span xs = clip_columns(radar_x, radar_x + RADAR_PX - 1);
     const pixel_span ys = clip_rows(radar_y, radar_y + RADAR_PX - 1);
     for (int y = ys.first; y <= ys.last; ++y) {
         uint16_t *row = buffer_row(y);
         for (int x = xs.first; x <= xs.last; ++x)
-            row[x] = map_cells[cell_index(x - radar_x, y - radar_y)];
+            row[x] = uint16_t(tile_of(cells[cell_index(lv, x - radar_x, y - radar_y)]));
     }
 }
 

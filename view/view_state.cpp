@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "map/open_level.h"
 #include "view/art_layout.h"
 
 int32_t view_x = 0;
@@ -29,8 +30,8 @@ void reset_editor()
 int cell_px() { return zoom_mode == ZOOM_NEAR ? NEAR_CELL_PX : FAR_CELL_PX; }
 int view_cols() { return zoom_mode == ZOOM_NEAR ? 16 : 31; }
 int view_rows() { return zoom_mode == ZOOM_NEAR ? 11 : 21; }
-int max_view_x() { return MAP_SIZE - view_cols(); }
-int max_view_y() { return MAP_SIZE - view_rows(); }
+int max_view_x() { return std::max(0, current_level().width - view_cols()); }
+int max_view_y() { return std::max(0, current_level().height - view_rows()); }
 
 // The selection counts view cells, so once the view moves it would mark other map cells.
 void scroll_view(int dx, int dy)
@@ -49,7 +50,8 @@ bool selected_cells(map_rect &cells)
 {
     if (sel_x1 == NO_SELECTION)
         return false;
+    const level &lv = current_level();
     cells = {std::max(0, view_x + sel_x1), std::max(0, view_y + sel_y1),
-             std::min(MAP_SIZE - 1, view_x + sel_x2), std::min(MAP_SIZE - 1, view_y + sel_y2)};
+             std::min(lv.width - 1, view_x + sel_x2), std::min(lv.height - 1, view_y + sel_y2)};
     return true;
 }

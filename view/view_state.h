@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "map/editor_state.h"
+#include "map/level.h"
 #include "view/art_layout.h"
 
 // Screen geometry of the map view per zoom mode.
@@ -37,10 +38,10 @@ void reset_editor();
 int cell_px();                          // 40 in zoom mode 0, 20 in zoom mode 1
 int view_cols();                        // 16 or 31
 int view_rows();                        // 11 or 21
-int max_view_x();                       // 84 or 69
-int max_view_y();                       // 89 or 79
+int max_view_x();                       // largest view_x for the open level: 84 or 69 for 100 x 100
+int max_view_y();                       // largest view_y: 89 or 79 for 100 x 100
 void scroll_view(int dx, int dy);       // moves the origin and drops the selection
 cell_pos cell_at(int px, int py);       // map cell under screen pixel (px, py)
-// The map cells the selection covers, clipped to the map; false when
+// The cells the selection covers, clipped to the open level; false when
 // there is no selection.
 bool selected_cells(map_rect &cells);

@@ -32,7 +32,7 @@ std::string verdict_text(const map_file_facts &facts)
 
 bool load_map_file(const std::string &path, map_cells_t &cells, std::string &error)
 {
-    cells.assign(MAP_CELLS, 0);
+    cells.assign(MAP_RECORD_CELLS, 0);
     const map_file_facts facts = check_map_file(path.c_str(), cells.data());
     if (facts.verdict == map_read_result::ok)
         return true;

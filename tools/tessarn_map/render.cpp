@@ -53,9 +53,9 @@ struct map_picture {
     size_t bytes_per_pixel = RGB_BYTES;
     std::unordered_map<const BITMAP *, std::vector<uint16_t>> by_image;  // tile pictures, drawn the editor's way
     std::vector<uint16_t> radar;                // at RADAR_PX, each cell's tile number as its colour
-    std::vector<const uint16_t *> cell_pixels;  // at cell_index(x, y), the picture cell (x, y) shows
+    std::vector<const uint16_t *> cell_pixels;  // at record_index(x, y), the picture cell (x, y) shows
     std::unordered_map<const uint16_t *, std::vector<uint8_t>> packed;  // each picture's bytes
-    std::vector<const uint8_t *> cell_bytes;    // at cell_index(x, y), the bytes cell (x, y) shows
+    std::vector<const uint8_t *> cell_bytes;    // at record_index(x, y), the bytes cell (x, y) shows
 };
 
 static std::vector<uint16_t> tile_picture(int tile, int px)
@@ -139,14 +139,14 @@ static void pack_pictures(map_picture &picture, const std::vector<int> &index_of
 static void picture_row(const map_picture &picture, int y, uint8_t *out)
 {
     const size_t cell_row = size_t(picture.px) * picture.bytes_per_pixel;
-    for (int x = 0; x < MAP_SIZE; ++x)
-        std::memcpy(out + x * cell_row, picture.cell_bytes[cell_index(x, y / picture.px)] + (y % picture.px) * cell_row,
+    for (int x = 0; x < MAP_RECORD_SIDE; ++x)
+        std::memcpy(out + x * cell_row, picture.cell_bytes[record_index(x, y / picture.px)] + (y % picture.px) * cell_row,
                     cell_row);
 }
 
 bool write_map_png(const map_cells_t &cells, int px, bool fast, const std::string &path, std::string &error)
 {
-    const int side = MAP_SIZE * px;
+    const int side = MAP_RECORD_SIDE * px;
     map_picture picture;
     picture.px = px;
     draw_cells(cells, picture);

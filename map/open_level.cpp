@@ -1,0 +1,60 @@
+#include "map/open_level.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "map/edit_history.h"
+#include "map/journal.h"
+#include "map/map_path.h"
+
+static level open_now = plain_start_level();  // the level being edited
+
+level &current_level() { return open_now; }
+
+static bool path_taken(const std::string &path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+level_opening open_level(const std::string &path, bool named)
+{
+    level_opening o;
+    o.path = path;
+    o.named = named;
+    set_map_path(path);
+    set_run_slot(FIRST_RUN_SLOT);
+    o.copy_in_first_slot = recovery_copy_exists();
+    open_now = plain_start_level();
+    o.exists = path_taken(path);
+    if (named && o.exists) {
+        level read;
+        o.read = read_level_file(path.c_str(), read);
+        if (o.read == map_read_result::ok)
+            open_now = std::move(read);
+    }
+    reset_history(open_now);
+    mark_level_saved(open_now);
+    o.slots = take_run_slot();
+    return o;
+}
+
+int settle_kept_work(level_opening &opening, bool bring_back)
+{
+    return settle_run_slot(opening.slots, bring_back && !opening.slots.kept.empty(), open_now);
+}
+
+level_closing close_level(bool even_if_not_kept)
+{
+    level_closing c;
+    c.kept = keep_unsaved_level(open_now, c.reason);
+    if (c.kept == recovery_result::failed && !even_if_not_kept)
+        return c;
+    if (level_unsaved(open_now))
+        stop_journal();
+    else
+        remove_journal();
+    c.closed = true;
+    return c;
+}
