@@ -2,7 +2,7 @@
 
 int32_t current_tile = 0;
 int current_layer = 0;
-std::vector<cell_t> clip_cells(size_t(CLIP_SIDE) * CLIP_SIDE);
+cell_t clip_cells[CLIP_SIDE * CLIP_SIDE];
 int32_t clip_dx = 0;
 int32_t clip_dy = 0;
 

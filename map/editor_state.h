@@ -15,7 +15,7 @@ constexpr int CLIP_EMPTY = -1;                   // clip_dx before any copy
 
 extern int32_t current_tile;             // tile number painting writes, 0..65535
 extern int current_layer;                // the tile layer every edit acts on, 0..layers - 1
-extern std::vector<cell_t> clip_cells;   // CLIP_SIDE x CLIP_SIDE clipboard entries, (dx, dy) at clip_index(dx, dy)
+extern cell_t clip_cells[CLIP_SIDE * CLIP_SIDE];  // clipboard entries, (dx, dy) at clip_index(dx, dy)
 extern int32_t clip_dx;                  // clipboard columns - 1, -1 = empty
 extern int32_t clip_dy;                  // clipboard rows - 1
 

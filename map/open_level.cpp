@@ -8,9 +8,12 @@
 #include "map/journal.h"
 #include "map/map_path.h"
 
-static level open_now = plain_start_level();  // the level being edited
-
-level &current_level() { return open_now; }
+// Made on first use, so that code run before main() finds it whole too.
+level &current_level()
+{
+    static level open_now = plain_start_level();  // the level being edited
+    return open_now;
+}
 
 static bool path_taken(const std::string &path)
 {
@@ -26,6 +29,7 @@ level_opening open_level(const std::string &path, bool named)
     set_map_path(path);
     set_run_slot(FIRST_RUN_SLOT);
     o.copy_in_first_slot = recovery_copy_exists();
+    level &open_now = current_level();
     open_now = plain_start_level();
     o.exists = path_taken(path);
     if (named && o.exists) {
@@ -42,11 +46,12 @@ level_opening open_level(const std::string &path, bool named)
 
 int settle_kept_work(level_opening &opening, bool bring_back)
 {
-    return settle_run_slot(opening.slots, bring_back && !opening.slots.kept.empty(), open_now);
+    return settle_run_slot(opening.slots, bring_back && !opening.slots.kept.empty(), current_level());
 }
 
 level_closing close_level(bool even_if_not_kept)
 {
+    const level &open_now = current_level();
     level_closing c;
     c.kept = keep_unsaved_level(open_now, c.reason);
     if (c.kept == recovery_result::failed && !even_if_not_kept)

@@ -16,6 +16,7 @@
 #include "view/palette_pages.h"
 #include "view/tile_image.h"
 #include "view/tile_palette.h"
+#include "tests/level_access.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void varied_state(int zoom)
 {
     start_allegro_without_display();
     for (int i = 0; i < MAP_CELLS; ++i)
-        map_cells[i] = (i * 37 + i / MAP_SIZE * 11) % TEST_TILE_COUNT;
+        put_tile_at(i, (i * 37 + i / MAP_SIZE * 11) % TEST_TILE_COUNT);
     zoom_mode = zoom;
     view_x = 3, view_y = 5;
     current_tile = 17;

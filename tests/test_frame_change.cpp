@@ -20,6 +20,7 @@
 #include "view/readout.h"
 #include "view/tile_image.h"
 #include "view/view_state.h"
+#include "tests/level_access.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ void use_other_tiles()
 const change_case CASES[] = {
     {"nothing", [] {}, false},
     {"a mode showing the frame unchanged", [] { hold_mode(UNCHANGED_MODE); }, false},
-    {"a map cell", [] { map_cells[cell_index(2, 1)] = 7; }, true},
-    {"a map cell out of view", [] { map_cells[cell_index(90, 90)] = 7; }, true},  // on the radar
+    {"a map cell", [] { put_tile(2, 1, 7); }, true},
+    {"a map cell out of view", [] { put_tile(90, 90, 7); }, true},  // on the radar
     {"the view origin", [] { view_x = 3; }, true},
     {"the zoom", [] { zoom_mode = zoom_mode == ZOOM_FAR ? ZOOM_NEAR : ZOOM_FAR; }, true},
     {"the grid", [] { grid_flag = grid_flag == GRID_SHOWN ? GRID_HIDDEN : GRID_SHOWN; }, true},
@@ -95,9 +96,10 @@ protected:
     {
         start_allegro_without_display();
         reset_editor();
+        fresh_level();
         for (int x = 0; x < MAP_SIZE; ++x)
             for (int y = 0; y < MAP_SIZE; ++y)
-                map_cells[cell_index(x, y)] = uint16_t((x + 2 * y) % 5);  // so that each zoom shows its own picture
+                put_tile(x, y, uint16_t((x + 2 * y) % 5));  // so that each zoom shows its own picture
         mouse_x = 320, mouse_y = 240;
         scripted::start({});
         forget_presented_frame();
@@ -112,6 +114,7 @@ protected:
             other_tiles = nullptr;
         }
         reset_editor();
+        fresh_level();
     }
 };
 

@@ -22,6 +22,7 @@
 #include "view/readout.h"
 #include "view/tile_palette.h"
 #include "view/tile_image.h"
+#include "tests/level_access.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ bool under_windows(int x, int y)
 void fill_varied_map()
 {
     for (int i = 0; i < MAP_CELLS; ++i)
-        map_cells[i] = (i * 7 + i / MAP_SIZE) % TEST_TILE_COUNT;
+        put_tile_at(i, (i * 7 + i / MAP_SIZE) % TEST_TILE_COUNT);
 }
 
 class view_test : public ::testing::Test {
@@ -109,7 +110,7 @@ TEST_P(map_layer, shows_each_cell_and_leaves_the_strips_black)
                 continue;
             const int col = x / s, row = y / s;
             const bool tiled = col < view_cols() && row < view_rows();
-            const int want = tiled ? test_tile_colour(map_cells[cell_index(view_x + col, view_y + row)]) : 0;
+            const int want = tiled ? test_tile_colour(map_tile(view_x + col, view_y + row)) : 0;
             wrong += f.at(x, y) != want;
         }
     EXPECT_EQ(wrong, 0);
@@ -240,7 +241,7 @@ TEST_P(radar, shows_tile_numbers_framed_by_the_view)
 {
     const radar_case &c = GetParam();
     for (int i = 0; i < MAP_CELLS; ++i)
-        map_cells[i] = static_cast<uint16_t>(i * 40503u);  // spread over all 16 bits
+        put_tile_at(i, static_cast<uint16_t>(i * 40503u));  // spread over all 16 bits
     zoom_mode = c.zoom, view_x = c.origin_x, view_y = c.origin_y;
     radar_x = c.rx, radar_y = c.ry;
     panel_x = 0, panel_y = 0;
@@ -253,7 +254,7 @@ TEST_P(radar, shows_tile_numbers_framed_by_the_view)
         for (int x = 0; x < RADAR_PX; ++x) {
             const bool outline = view_rect.has(x, y) && (x == view_rect.x1 || x == view_rect.x2 ||
                                                          y == view_rect.y1 || y == view_rect.y2);
-            const int want = outline ? VIEW_RECT_COLOUR : map_cells[cell_index(x, y)];
+            const int want = outline ? VIEW_RECT_COLOUR : map_tile(x, y);
             wrong += f.at(radar_x + x, radar_y + y) != want;
         }
     EXPECT_EQ(wrong, 0);
@@ -353,7 +354,7 @@ TEST_F(view_test, unknown_tiles_show_the_placeholder)
         SCOPED_TRACE(tile);
         EXPECT_EQ(tile_image(tile), placeholder);
         zoom_mode = ZOOM_NEAR, sel_x1 = -1, grid_flag = 0;
-        map_cells[cell_index(3, 2)] = static_cast<uint16_t>(tile);
+        put_tile(3, 2, static_cast<uint16_t>(tile));
         current_tile = tile;
         panel_x = 300, panel_y = 200;
         const frame f = compose();
@@ -463,9 +464,8 @@ int within_or_at_ends(rng_t &rng, int last, int past)
 void random_map(rng_t &rng, int objects)
 {
     const int beyond_percent = between(rng, 0, 2) * 10;
-    for (uint16_t &cell : map_cells)
-        cell = static_cast<uint16_t>(chance(rng, beyond_percent) ? between(rng, objects, 65535)
-                                                                 : between(rng, 0, objects - 1));
+    for (int i = 0; i < MAP_CELLS; ++i)
+        put_tile_at(i, chance(rng, beyond_percent) ? between(rng, objects, 65535) : between(rng, 0, objects - 1));
 }
 
 int16_t any_short(rng_t &rng) { return static_cast<int16_t>(between(rng, -32768, 32767)); }
@@ -633,7 +633,7 @@ TEST_P(FrameSources, EachChangeIsSeenAndNothingElseIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, FrameSources, ::testing::Values(
-    source_case{"a map cell", [] { map_cells[cell_index(99, 99)] ^= 1; }},
+    source_case{"a map cell", [] { put_tile(99, 99, map_tile(99, 99) ^ 1); }},
     source_case{"the view's column", [] { view_x ^= 1; }},
     source_case{"the view's row", [] { view_y ^= 1; }},
     source_case{"the zoom", [] { zoom_mode ^= 1; }},

@@ -6,6 +6,7 @@
 
 #include "map/editor_state.h"
 #include "map/map_record.h"
+#include "tests/level_access.h"
 
 static void check(bool holds)
 {
