@@ -6,17 +6,6 @@
 
 static level_opening opening;  // what opening the start level found
 
-static const char *refusal(map_read_result result)
-{
-    switch (result) {
-    case map_read_result::ok: break;
-    case map_read_result::missing: return "it is not a regular file, or it cannot be read";
-    case map_read_result::too_short: return "it is shorter than a map file";
-    case map_read_result::bad_version: return "its version is not one this editor reads";
-    }
-    return "";
-}
-
 static void report_named_file(const level_opening &o)
 {
     const char *path = o.path.c_str();
@@ -26,7 +15,7 @@ static void report_named_file(const level_opening &o)
         std::printf("Editing %s\n", path);
     else
         std::printf("%s could not be loaded: %s. The editor starts with an empty map and leaves the file as it is\n",
-                    path, refusal(o.read));
+                    path, o.refusal.c_str());
 }
 
 void open_start_level(const std::string &map_file)

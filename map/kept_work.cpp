@@ -15,6 +15,7 @@
 #include "map/journal_record.h"
 #include "map/map_file.h"
 #include "map/map_path.h"
+#include "map/level_file.h"
 #include "map/map_record.h"
 #include "map/recovery_copy.h"
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "map/level_file.h"
 #include "map/map_record.h"
 #include "io/regular_file.h"
 #include "io/safe_write.h"

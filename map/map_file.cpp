@@ -4,6 +4,7 @@
 
 #include "map/map_backup.h"
 #include "map/map_path.h"
+#include "map/level_file.h"
 #include "map/map_record.h"
 #include "map/recovery_copy.h"
 
@@ -22,7 +23,8 @@ static const char *load_notice(map_read_result result)
     case map_read_result::ok: return MAP_LOADED;
     case map_read_result::missing: return NO_MAP_FILE;
     case map_read_result::too_short:
-    case map_read_result::bad_version: break;
+    case map_read_result::bad_version:
+    case map_read_result::damaged: break;
     }
     return BAD_MAP_FILE;
 }

@@ -141,32 +141,3 @@ bool write_map_file(const char *path, const uint16_t *cells)
     std::string error;
     return write_map_file(path, cells, error);
 }
-
-std::vector<uint8_t> encode_level_file(const level &lv)
-{
-    std::vector<uint16_t> tiles(MAP_RECORD_CELLS);
-    for (int i = 0; i < MAP_RECORD_CELLS; ++i)
-        tiles[i] = uint16_t(tile_of(lv.layers[0].cells[i]));
-    const map_record rec = encode_map_record(tiles.data());
-    return std::vector<uint8_t>(rec.begin(), rec.end());
-}
-
-map_read_result decode_level_file(const uint8_t *bytes, size_t size, level &lv)
-{
-    std::vector<uint16_t> tiles(MAP_RECORD_CELLS);
-    const map_read_result result = decode_map_record(bytes, size, tiles.data());
-    if (result != map_read_result::ok)
-        return result;
-    lv = plain_start_level();
-    std::copy(tiles.begin(), tiles.end(), lv.layers[0].cells.begin());
-    level_rebuilt(lv);
-    return result;
-}
-
-map_read_result read_level_file(const char *path, level &lv)
-{
-    const map_file_head found = read_map_file_head(path);
-    if (found.size < 0)
-        return map_read_result::missing;
-    return decode_level_file(found.head.data(), found.got, lv);
-}

@@ -28,6 +28,7 @@ enum class map_read_result {
     missing,      // no file, not a regular file, or it cannot be opened or read
     too_short,    // fewer than MAP_RECORD_SIZE bytes
     bad_version,  // the version field fails the editor's test
+    damaged,      // a level record that is cut short, damaged, too large or of an unknown form
 };
 
 // The record for the given 10 000 cells, with the editor's version.
@@ -62,10 +63,3 @@ bool write_map_file(const char *path, const uint16_t *cells);
 // The same, with what failed in error.
 bool write_map_file(const char *path, const uint16_t *cells, std::string &error);
 
-// A level's file, as every program of ours writes it: the record above
-// for a plain level (level_is_plain).
-std::vector<uint8_t> encode_level_file(const level &lv);
-// The level a file's bytes hold; lv is replaced only on ok.
-map_read_result decode_level_file(const uint8_t *bytes, size_t size, level &lv);
-// Reads a level file; lv is replaced only on ok.
-map_read_result read_level_file(const char *path, level &lv);

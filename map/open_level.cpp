@@ -6,6 +6,7 @@
 
 #include "map/edit_history.h"
 #include "map/journal.h"
+#include "map/level_file.h"
 #include "map/map_path.h"
 
 // Made on first use, so that code run before main() finds it whole too.
@@ -34,7 +35,7 @@ level_opening open_level(const std::string &path, bool named)
     o.exists = path_taken(path);
     if (named && o.exists) {
         level read;
-        o.read = read_level_file(path.c_str(), read);
+        o.read = read_level_file(path.c_str(), read, &o.refusal);
         if (o.read == map_read_result::ok)
             open_now = std::move(read);
     }

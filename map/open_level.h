@@ -19,6 +19,7 @@ struct level_opening {
     bool named = false;                // the user named it; else the default file, not read at start
     bool exists = false;               // something is at path
     map_read_result read = map_read_result::missing;  // what reading it gave, when named and there
+    std::string refusal;               // why it did not load, when it did not
     bool copy_in_first_slot = false;   // a copy from an earlier run lies at the first slot's name
     run_slots slots;                   // the kept work of earlier runs, other editors, this run's slot
 };

@@ -6,6 +6,7 @@
 #include "io/same_file.h"
 #include "map/journal.h"
 #include "map/map_path.h"
+#include "map/level_file.h"
 #include "map/map_record.h"
 
 static level_mark saved_mark;  // the level's shape and content as last saved or loaded
