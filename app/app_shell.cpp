@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "io/printable_text.h"
 #include "app/console_key.h"
 #include "app/exit_keep.h"
 #include "app/fps_timer.h"
@@ -119,8 +120,8 @@ static void install_devices()
 // The reason, when our check refused the file, goes on a line of its own.
 [[noreturn]] static void fail_datafile(const char *name, const std::string &problem)
 {
-    fail_after_exit(EXIT_BAD_DATAFILE,
-                    std::string("Error loading datafile ") + name + (problem.empty() ? "" : "\n" + problem + "\n"));
+    fail_after_exit(EXIT_BAD_DATAFILE, "Error loading datafile " + escaped(name) +
+                                           (problem.empty() ? "" : "\n" + escaped(problem) + "\n"));
 }
 
 static void load_datafiles()
@@ -170,10 +171,10 @@ void init_editor(int requested_scale)
 static void report_kept_map(const run_ending &ending)
 {
     if (ending.kept == recovery_result::kept)
-        std::printf("The map had unsaved changes; they are kept in %s\n", recovery_path());
+        std::printf("The map had unsaved changes; they are kept in %s\n", escaped(recovery_path()).c_str());
     else if (ending.kept == recovery_result::failed)
-        std::printf("The map had unsaved changes, but %s could not be written safely\n%s\n", recovery_path(),
-                    ending.reason.c_str());
+        std::printf("The map had unsaved changes, but %s could not be written safely\n%s\n",
+                    escaped(recovery_path()).c_str(), escaped(ending.reason).c_str());
     std::fflush(stdout);
 }
 

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "io/printable_text.h"
 #include "app/start_level.h"
 #include "map/kept_work.h"
 #include "map/map_path.h"
@@ -39,7 +40,7 @@ static void say_newest(const kept_run &run)
     if (run.journal.empty() && run.slot == FIRST_RUN_SLOT)
         return;
     std::printf("Kept from a run that ended without a save: %s, last written %s, in %s. R brings them back\n",
-                what_of(run).c_str(), when_text(run.when).c_str(), name_of(run).c_str());
+                what_of(run).c_str(), when_text(run.when).c_str(), escaped(name_of(run)).c_str());
 }
 
 static void say_others(const run_slots &slots)
@@ -47,13 +48,13 @@ static void say_others(const run_slots &slots)
     for (const std::string &journal : slots.running)
         std::printf("Another editor is running on %s (its journal is %s); this run keeps its own changes in %s "
                     "and %s\n",
-                    map_path(), journal.c_str(), journal_path_of(slots.own_slot).c_str(),
-                    recovery_path_of(slots.own_slot).c_str());
+                    escaped(map_path()).c_str(), escaped(journal).c_str(),
+                    escaped(journal_path_of(slots.own_slot)).c_str(), escaped(recovery_path_of(slots.own_slot)).c_str());
     for (size_t i = 1; i < slots.kept.size(); ++i)
         std::printf("Older kept changes: %s, %s, in %s\n", what_of(slots.kept[i]).c_str(),
-                    when_text(slots.kept[i].when).c_str(), name_of(slots.kept[i]).c_str());
+                    when_text(slots.kept[i].when).c_str(), escaped(name_of(slots.kept[i])).c_str());
     for (const std::string &path : slots.removed)
-        std::printf("Removed %s, the oldest kept changes, to keep at most %d\n", path.c_str(), KEPT_SLOTS);
+        std::printf("Removed %s, the oldest kept changes, to keep at most %d\n", escaped(path).c_str(), KEPT_SLOTS);
 }
 
 void offer_kept_work()

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -309,4 +311,48 @@ INSTANTIATE_TEST_SUITE_P(lines, e2e_command_line, ::testing::Values(
     line_case{"version", {"--version"}, 0, "TESSARN-16BIT 0.58"},
     line_case{"unknown option", {"--bogus"}, 2, "unknown option --bogus"},
     line_case{"two maps", {"a.map", "b.map"}, 2, "only one map file"}),
+    row_name());
+
+namespace {
+
+struct odd_file_case {
+    const char *name;
+    std::string file;        // FILE as named
+    bool fifo, folder;       // made in the run's folder first
+    const char *says;        // part of the console's reason, names escaped
+};
+NAMED_ROW_PRINTER(odd_file_case)
+
+class e2e_odd_map_file : public ::testing::TestWithParam<odd_file_case> {};
+
+}  // namespace
+
+// Refused before anything is made beside it, so nothing is ever written next to a device.
+TEST_P(e2e_odd_map_file, is_refused_before_any_file_is_made)
+{
+    const odd_file_case &c = GetParam();
+    e2e::run_options options;
+    options.with_display = false;
+    options.args = {c.file};
+    if (c.fifo)
+        options.fifos = {c.file};
+    if (c.folder)
+        options.folders = {c.file};
+    e2e::editor_run run(options);
+    ASSERT_TRUE(run.start_process());
+    EXPECT_EQ(run.wait_exit(5s), 2) << run.console();
+    EXPECT_NE(run.console().find(c.says), std::string::npos) << run.console();
+    EXPECT_EQ(run.console().find("Press a key"), std::string::npos) << run.console();
+    for (const char *kept : {".journal", ".unsaved"}) {
+        EXPECT_FALSE(run.file_exists(c.file + kept)) << kept;
+        EXPECT_FALSE(std::filesystem::exists(c.file + kept)) << kept;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(files, e2e_odd_map_file, ::testing::Values(
+    odd_file_case{"a FIFO", "level.map", true, false, "level.map is a FIFO, not a regular file"},
+    odd_file_case{"a folder", "level.map", false, true, "level.map is a folder, not a regular file"},
+    odd_file_case{"a device", "/dev/zero", false, false, "/dev/zero is a device, not a regular file"},
+    odd_file_case{"a name with an escape sequence", "a\x1b[31mred\nline", false, true,
+                  "a\\x1b[31mred\\x0aline is a folder"}),
     row_name());

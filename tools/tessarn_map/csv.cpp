@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "tools/tessarn_map/input_text.h"
+#include "io/printable_text.h"
 
 static const char UTF8_BOM[] = "\xef\xbb\xbf";  // spreadsheets put it before the first line
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tools/tessarn_map/input_text.h"
+#include "io/printable_text.h"
 
 static bool fault(std::string &error, const std::string &text)
 {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "tools/tessarn_map/input_text.h"
+#include "io/printable_text.h"
 #include "tools/tessarn_map/json_read.h"
 #include "tools/tessarn_map/layer_data.h"
 #include "view/art_layout.h"
