@@ -1,7 +1,6 @@
 #include "map/level_record.h"
 
 #include <zlib.h>
-#include <zstd.h>
 
 #include <cstring>
 #include <new>
@@ -14,14 +13,16 @@ constexpr char MAGIC[] = "TESSARN";            // with its zero byte, as the map
 constexpr uint32_t VERSION_BITS = 0x3f800000;  // 1.0f, which the map file's reader refuses
 constexpr char TAG[] = "LEVL";
 constexpr int TAG_OFFSET = 12;
-constexpr uint32_t PACK_NONE = 0, PACK_ZSTD = 1;
-constexpr int PACK_LEVEL = 1;                  // zstd's fastest: a level is mostly runs of like cells
-constexpr size_t STAGE_BYTES = size_t(1) << 20; // the body is packed a piece at a time
+constexpr int FIELDS_OFFSET = TAG_OFFSET + 4;
+constexpr int BODY_BYTES_OFFSET = 48;
+constexpr int CRC_OFFSET = 56;
+constexpr uint8_t CELLS_AS_THEY_ARE = 0, CELLS_IN_RUNS = 1;
 constexpr uint32_t TEXT_MAX = 1u << 16;        // bytes of one name, type or value
+constexpr uint32_t OBJECT_LAYERS_MAX = 1u << 16;
 
 struct head {
-    uint32_t form, width, height, tile_layers, object_layers, cell_w, cell_h, next_id, packing;
-    uint64_t stored, unpacked;
+    uint32_t form, width, height, tile_layers, object_layers, cell_w, cell_h, next_id;
+    uint64_t body;
     uint32_t crc;
 };
 
@@ -32,30 +33,17 @@ void put32(uint8_t *p, uint32_t v)
 }
 
 uint32_t get32(const uint8_t *p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint64_t get64(const uint8_t *p) { return uint64_t(get32(p)) | uint64_t(get32(p + 4)) << 32; }
 
-// The body's bytes as they are made, handed on a stage at a time.
+// ---------------------------------------------------------------- writing
+
 struct body_writer {
-    std::vector<uint8_t> stage;
-    uint64_t bytes = 0;
-    uLong crc = crc32(0, nullptr, 0);
-    void (*flush_to)(body_writer &, bool last) = nullptr;
-    ZSTD_CCtx *z = nullptr;
-    std::vector<uint8_t> *out = nullptr;
+    std::vector<uint8_t> &out;
 
-    void put(const void *data, size_t n)
-    {
-        const uint8_t *p = static_cast<const uint8_t *>(data);
-        stage.insert(stage.end(), p, p + n);
-        if (stage.size() >= STAGE_BYTES)
-            flush(false);
-    }
-    void u8(uint8_t v) { put(&v, 1); }
+    void u8(uint8_t v) { out.push_back(v); }
     void u32(uint32_t v)
     {
-        uint8_t b[4];
-        put32(b, v);
-        put(b, 4);
+        out.resize(out.size() + 4);
+        put32(out.data() + out.size() - 4, v);
     }
     void f64(double v)
     {
@@ -67,42 +55,47 @@ struct body_writer {
     void text(const std::string &s)
     {
         u32(uint32_t(s.size()));
-        put(s.data(), s.size());
-    }
-    void flush(bool last)
-    {
-        crc = crc32(crc, stage.data(), uInt(stage.size()));
-        bytes += stage.size();
-        flush_to(*this, last);
-        stage.clear();
+        out.insert(out.end(), s.begin(), s.end());
     }
 };
 
-void store_plain(body_writer &w, bool) { w.out->insert(w.out->end(), w.stage.begin(), w.stage.end()); }
-
-void store_packed(body_writer &w, bool last)
+size_t runs_of(const std::vector<cell_t> &cells)
 {
-    ZSTD_inBuffer in{w.stage.data(), w.stage.size(), 0};
-    for (;;) {
-        const size_t at = w.out->size();
-        w.out->resize(at + ZSTD_CStreamOutSize());
-        ZSTD_outBuffer out{w.out->data() + at, ZSTD_CStreamOutSize(), 0};
-        const size_t left = ZSTD_compressStream2(w.z, &out, &in, last ? ZSTD_e_end : ZSTD_e_continue);
-        w.out->resize(at + out.pos);
-        if (ZSTD_isError(left))
-            throw std::bad_alloc();
-        if (last ? left == 0 : in.pos == in.size)
-            return;
+    size_t runs = 0;
+    for (size_t i = 0; i < cells.size(); ++i)
+        runs += i == 0 || cells[i] != cells[i - 1];
+    return runs;
+}
+
+void write_runs(body_writer &w, const std::vector<cell_t> &cells, size_t runs)
+{
+    w.u32(uint32_t(runs));
+    size_t at = w.out.size();
+    w.out.resize(at + 8 * runs);
+    for (size_t i = 0; i < cells.size();) {
+        size_t end = i + 1;
+        while (end < cells.size() && cells[end] == cells[i])
+            ++end;
+        put32(w.out.data() + at, uint32_t(end - i));
+        put32(w.out.data() + at + 4, cells[i]);
+        at += 8;
+        i = end;
     }
 }
 
-void write_layer_cells(body_writer &w, const tile_layer &layer)
+void write_cells(body_writer &w, const std::vector<cell_t> &cells)
 {
-    uint8_t b[4];
-    for (cell_t cell : layer.cells) {
-        put32(b, cell);
-        w.put(b, 4);
+    const size_t runs = runs_of(cells);
+    if (8 * runs + 4 < 4 * cells.size()) {
+        w.u8(CELLS_IN_RUNS);
+        write_runs(w, cells, runs);
+        return;
     }
+    w.u8(CELLS_AS_THEY_ARE);
+    const size_t at = w.out.size();
+    w.out.resize(at + 4 * cells.size());
+    for (size_t i = 0; i < cells.size(); ++i)
+        put32(w.out.data() + at + 4 * i, cells[i]);
 }
 
 void write_object(body_writer &w, const level_object &o)
@@ -133,7 +126,7 @@ void write_body(body_writer &w, const level &lv)
     for (const tile_layer &layer : lv.layers) {
         w.text(layer.name);
         w.u8(layer.hidden);
-        write_layer_cells(w, layer);
+        write_cells(w, layer.cells);
     }
     for (const object_layer &layer : lv.object_layers) {
         w.text(layer.name);
@@ -143,28 +136,9 @@ void write_body(body_writer &w, const level &lv)
         for (const level_object &o : layer.objects)
             write_object(w, o);
     }
-    w.flush(true);
 }
 
-// The body written through `store`; its bytes, count and checksum in w.
-void make_body(const level &lv, body_writer &w, std::vector<uint8_t> &out, bool packed)
-{
-    w.out = &out;
-    w.flush_to = packed ? store_packed : store_plain;
-    if (packed) {
-        w.z = ZSTD_createCCtx();
-        ZSTD_CCtx_setParameter(w.z, ZSTD_c_compressionLevel, PACK_LEVEL);
-    }
-    try {
-        write_body(w, lv);
-    } catch (...) {
-        ZSTD_freeCCtx(w.z);
-        throw;
-    }
-    ZSTD_freeCCtx(w.z);
-}
-
-void write_head(std::vector<uint8_t> &out, const level &lv, uint32_t packing, uint64_t stored, const body_writer &w)
+void write_head(std::vector<uint8_t> &out, const level &lv)
 {
     uint8_t *h = out.data();
     std::memcpy(h, MAGIC, sizeof MAGIC);
@@ -172,35 +146,31 @@ void write_head(std::vector<uint8_t> &out, const level &lv, uint32_t packing, ui
     std::memcpy(h + TAG_OFFSET, TAG, 4);
     const uint32_t fields[] = {LEVEL_RECORD_FORM, uint32_t(lv.width), uint32_t(lv.height), uint32_t(lv.layers.size()),
                                uint32_t(lv.object_layers.size()), uint32_t(lv.cell_w_px), uint32_t(lv.cell_h_px),
-                               lv.next_object_id, packing};
-    uint8_t *p = h + TAG_OFFSET + 4;
+                               lv.next_object_id};
+    uint8_t *p = h + FIELDS_OFFSET;
     for (uint32_t v : fields) {
         put32(p, v);
         p += 4;
     }
-    for (uint64_t v : {stored, w.bytes}) {
-        put32(p, uint32_t(v));
-        put32(p + 4, uint32_t(v >> 32));
-        p += 8;
-    }
-    put32(p, uint32_t(w.crc));
+    const uint64_t body = out.size() - LEVEL_RECORD_HEAD;
+    put32(h + BODY_BYTES_OFFSET, uint32_t(body));
+    put32(h + BODY_BYTES_OFFSET + 4, uint32_t(body >> 32));
+    put32(h + CRC_OFFSET, uint32_t(crc32(crc32(0, nullptr, 0), h + LEVEL_RECORD_HEAD, uInt(body))));
 }
 
 // ---------------------------------------------------------------- reading
 
 head read_head(const uint8_t *b)
 {
-    const uint8_t *p = b + TAG_OFFSET + 4;
     head h{};
-    uint32_t *fields[] = {&h.form, &h.width, &h.height, &h.tile_layers, &h.object_layers,
-                          &h.cell_w, &h.cell_h, &h.next_id, &h.packing};
+    uint32_t *fields[] = {&h.form, &h.width, &h.height, &h.tile_layers, &h.object_layers, &h.cell_w, &h.cell_h, &h.next_id};
+    const uint8_t *p = b + FIELDS_OFFSET;
     for (uint32_t *f : fields) {
         *f = get32(p);
         p += 4;
     }
-    h.stored = get64(p);
-    h.unpacked = get64(p + 8);
-    h.crc = get32(p + 16);
+    h.body = uint64_t(get32(b + BODY_BYTES_OFFSET)) | uint64_t(get32(b + BODY_BYTES_OFFSET + 4)) << 32;
+    h.crc = get32(b + CRC_OFFSET);
     return h;
 }
 
@@ -209,25 +179,16 @@ struct body_reader {
     const uint8_t *at, *end;
     bool ok = true;
 
-    bool take(void *to, size_t n)
-    {
-        if (!ok || size_t(end - at) < n)
-            return ok = false;
-        std::memcpy(to, at, n);
-        at += n;
-        return true;
-    }
-    uint8_t u8()
-    {
-        uint8_t v = 0;
-        take(&v, 1);
-        return v;
-    }
+    size_t left() const { return size_t(end - at); }
+    bool room(size_t n) { return ok = ok && left() >= n; }
+    uint8_t u8() { return room(1) ? *at++ : 0; }
     uint32_t u32()
     {
-        uint8_t b[4] = {};
-        take(b, 4);
-        return get32(b);
+        if (!room(4))
+            return 0;
+        const uint32_t v = get32(at);
+        at += 4;
+        return v;
     }
     double f64()
     {
@@ -239,10 +200,8 @@ struct body_reader {
     std::string text()
     {
         const uint32_t n = u32();
-        if (n > TEXT_MAX || size_t(end - at) < n)
-            ok = false;
-        if (!ok)
-            return {};
+        if (n > TEXT_MAX || !room(n))
+            return ok = false, std::string{};
         std::string s(reinterpret_cast<const char *>(at), n);
         at += n;
         return s;
@@ -251,27 +210,41 @@ struct body_reader {
     uint32_t count(size_t least)
     {
         const uint32_t n = u32();
-        if (size_t(end - at) / least < n)
+        if (left() / least < n)
             ok = false;
         return ok ? n : 0;
     }
 };
 
-void read_tile_layer(body_reader &r, tile_layer &layer, size_t cells)
+bool cell_valid(cell_t c) { return c == CELL_EMPTY || (c & ~(CELL_TILE | CELL_FLIPS)) == 0; }
+
+void read_runs(body_reader &r, std::vector<cell_t> &cells)
 {
-    layer.name = r.text();
-    layer.hidden = r.u8() != 0;
-    if (!r.ok || size_t(r.end - r.at) / 4 < cells) {
-        r.ok = false;
-        return;
+    const uint32_t runs = r.count(8);
+    size_t filled = 0;
+    for (uint32_t k = 0; k < runs && r.ok; ++k) {
+        const uint32_t length = r.u32();
+        const cell_t cell = r.u32();
+        if (length == 0 || length > cells.size() - filled)
+            r.ok = false;
+        else
+            std::fill(cells.begin() + long(filled), cells.begin() + long(filled + length), cell);
+        filled += length;
     }
-    layer.cells.resize(cells);
-    for (size_t i = 0; i < cells; ++i)
-        layer.cells[i] = get32(r.at + 4 * i);
-    r.at += 4 * cells;
+    r.ok = r.ok && filled == cells.size();
 }
 
-bool cell_valid(cell_t c) { return c == CELL_EMPTY || (c & ~(CELL_TILE | CELL_FLIPS)) == 0; }
+void read_cells(body_reader &r, std::vector<cell_t> &cells)
+{
+    const uint8_t stored = r.u8();
+    if (stored == CELLS_IN_RUNS)
+        return read_runs(r, cells);
+    if (stored != CELLS_AS_THEY_ARE || !r.room(4 * cells.size()))
+        return void(r.ok = false);
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = get32(r.at + 4 * i);
+    r.at += 4 * cells.size();
+}
 
 void read_object(body_reader &r, level_object &o)
 {
@@ -299,6 +272,19 @@ void read_object(body_reader &r, level_object &o)
     }
 }
 
+void read_object_layer(body_reader &r, object_layer &layer, uint32_t tile_layers)
+{
+    layer.name = r.text();
+    layer.hidden = r.u8() != 0;
+    const uint32_t below = r.u32();
+    if (below > tile_layers)
+        r.ok = false;
+    layer.above_tile_layers = int(below);
+    layer.objects.resize(r.count(20));
+    for (level_object &o : layer.objects)
+        read_object(r, o);
+}
+
 bool read_body(body_reader &r, const head &h, level &lv, std::string &why)
 {
     lv.width = int(h.width);
@@ -308,37 +294,19 @@ bool read_body(body_reader &r, const head &h, level &lv, std::string &why)
     lv.next_object_id = h.next_id;
     lv.layers.resize(h.tile_layers);
     for (tile_layer &layer : lv.layers) {
-        read_tile_layer(r, layer, layer_cells(lv));
+        layer.name = r.text();
+        layer.hidden = r.u8() != 0;
+        layer.cells.resize(layer_cells(lv));
+        read_cells(r, layer.cells);
         for (size_t i = 0; r.ok && i < layer.cells.size(); ++i)
             if (!cell_valid(layer.cells[i]))
                 return why = "the level's cells hold a value no cell has", false;
     }
-    lv.object_layers.resize(h.object_layers);
-    for (object_layer &layer : lv.object_layers) {
-        layer.name = r.text();
-        layer.hidden = r.u8() != 0;
-        layer.above_tile_layers = int(r.u32());
-        if (layer.above_tile_layers < 0 || layer.above_tile_layers > int(h.tile_layers))
-            r.ok = false;
-        layer.objects.resize(r.count(20));
-        for (level_object &o : layer.objects)
-            read_object(r, o);
-    }
+    lv.object_layers.resize(r.ok ? h.object_layers : 0);
+    for (object_layer &layer : lv.object_layers)
+        read_object_layer(r, layer, h.tile_layers);
     if (!r.ok || r.at != r.end)
         return why = "the level's record does not hold what its head says", false;
-    return true;
-}
-
-bool unpack(const uint8_t *stored, const head &h, std::vector<uint8_t> &body, std::string &why)
-{
-    body.resize(size_t(h.unpacked));
-    if (h.packing == PACK_NONE) {
-        std::memcpy(body.data(), stored, body.size());
-        return true;
-    }
-    const size_t got = ZSTD_decompress(body.data(), body.size(), stored, size_t(h.stored));
-    if (ZSTD_isError(got) || got != body.size())
-        return why = "the level's packed cells do not unpack", false;
     return true;
 }
 
@@ -351,12 +319,12 @@ bool head_sound(const head &h, size_t size, std::string &why)
         return why = "its size, " + std::to_string(h.width) + " x " + std::to_string(h.height) + " cells in " +
                      std::to_string(h.tile_layers) + " layers, is none a level has",
                false;
-    if (h.packing > PACK_ZSTD || h.cell_w == 0 || h.cell_h == 0 || h.object_layers > 1u << 16)
+    if (h.cell_w == 0 || h.cell_h == 0 || h.object_layers > OBJECT_LAYERS_MAX)
         return why = "its head is damaged", false;
-    if (h.unpacked > LEVEL_RECORD_BYTES_MAX)
-        return why = "its cells and objects take more memory than any level", false;
-    if (h.stored != size - LEVEL_RECORD_HEAD || (h.packing == PACK_NONE && h.stored != h.unpacked))
-        return why = "it is cut short or has bytes after its end", false;
+    if (h.body > LEVEL_RECORD_BYTES_MAX)
+        return why = "it claims more memory than any level takes", false;
+    if (h.body != size - LEVEL_RECORD_HEAD)
+        return why = h.body > size - LEVEL_RECORD_HEAD ? "it is cut short" : "it has bytes after its end", false;
     return true;
 }
 
@@ -371,16 +339,9 @@ bool is_level_record(const uint8_t *bytes, size_t size)
 std::vector<uint8_t> encode_level_record(const level &lv)
 {
     std::vector<uint8_t> out(LEVEL_RECORD_HEAD);
-    body_writer packed;
-    make_body(lv, packed, out, true);
-    uint32_t packing = PACK_ZSTD;
-    if (out.size() - LEVEL_RECORD_HEAD >= packed.bytes) {  // packing did not pay
-        out.resize(LEVEL_RECORD_HEAD);
-        body_writer plain;
-        make_body(lv, plain, out, false);
-        packing = PACK_NONE;
-    }
-    write_head(out, lv, packing, out.size() - LEVEL_RECORD_HEAD, packed);
+    body_writer w{out};
+    write_body(w, lv);
+    write_head(out, lv);
     return out;
 }
 
@@ -393,14 +354,12 @@ bool decode_level_record(const uint8_t *bytes, size_t size, level &lv, std::stri
     const head h = read_head(bytes);
     if (!head_sound(h, size, why))
         return false;
+    const uint8_t *body = bytes + LEVEL_RECORD_HEAD;
+    if (crc32(crc32(0, nullptr, 0), body, uInt(h.body)) != h.crc)
+        return why = "its checksum does not match: the file is damaged", false;
     try {
-        std::vector<uint8_t> body;
-        if (!unpack(bytes + LEVEL_RECORD_HEAD, h, body, why))
-            return false;
-        if (crc32(crc32(0, nullptr, 0), body.data(), uInt(body.size())) != h.crc)
-            return why = "its checksum does not match: the file is damaged", false;
         level read;
-        body_reader r{body.data(), body.data() + body.size()};
+        body_reader r{body, body + h.body};
         if (!read_body(r, h, read, why))
             return false;
         level_rebuilt(read);

@@ -16,19 +16,20 @@
 //   36      4     a cell's width in pixels, the unit of objects' places
 //   40      4     a cell's height in pixels
 //   44      4     the next object id
-//   48      4     packing of the body: 0 none, 1 zstd
-//   52      8     bytes of the body as stored
-//   60      8     bytes of the body unpacked
-//   68      4     CRC-32 (zlib's) of the unpacked body
-//   72      ...   the body
+//   48      8     bytes of the body
+//   56      4     CRC-32 (zlib's) of the body
+//   60      ...   the body
 //
-// The body, unpacked: each tile layer (its name, a byte 1 when hidden, its
-// width x height cells of 32 bits, column by column as the map file has
-// them: the tile in the low 16 bits, Tiled's flip flags in the top three,
-// 0x00010000 for an empty cell); then each object layer (its name, hidden,
+// The body: each tile layer (its name, a byte 1 when hidden, a byte for how
+// its cells are stored, then its width x height cells of 32 bits column by
+// column as the map file has them (the tile in the low 16 bits, Tiled's
+// flip flags in the top three, 0x00010000 for an empty cell): stored 0 as
+// they are, stored 1 as runs, a count of runs and each run's length and
+// cell, where that is smaller); then each object layer (its name, hidden,
 // the tile layers below it, its objects: id, name, type, x, y, width,
 // height and rotation as 64-bit floats, shape, tile, visible, its points
-// and its properties). A text is its length (32 bits) and its bytes.
+// and its properties). A text is its length (32 bits) and its bytes. Runs
+// need no library to read, so a script of another program reads them too.
 // Plain C++.
 #pragma once
 #include <cstddef>
@@ -38,7 +39,7 @@
 
 #include "map/level.h"
 
-constexpr int LEVEL_RECORD_HEAD = 72;                         // bytes before the body
+constexpr int LEVEL_RECORD_HEAD = 60;                         // bytes before the body
 constexpr uint32_t LEVEL_RECORD_FORM = 1;                     // the form this program writes and reads
 constexpr size_t LEVEL_OBJECT_BYTES_MAX = size_t(64) << 20;   // the objects' part of a body
 constexpr size_t LEVEL_RECORD_BYTES_MAX =                     // the largest body, and file, of any level

@@ -165,17 +165,17 @@ TEST(level_file, a_plain_level_is_the_map_file_record_byte_for_byte)
     EXPECT_EQ(back.layers[0].cells, lv.layers[0].cells);
 }
 
-TEST(level_file, a_level_of_like_cells_is_packed_and_a_noisy_one_is_not)
+TEST(level_file, a_level_of_like_cells_is_stored_in_runs_and_a_noisy_one_is_not)
 {
     const level flat = make_level(2048, 2048, 4);
-    EXPECT_LT(encode_level_file(flat).size(), size_t(1) << 20) << "16 MiB of like cells pack small";
+    EXPECT_LT(encode_level_file(flat).size(), size_t(1) << 20) << "16 MiB of like cells take a few runs";
     level noisy = make_level(300, 300);
     uint32_t x = 12345;
     for (cell_t &c : noisy.layers[0].cells)
         c = tile_cell(int((x = x * 1103515245 + 12345) >> 16));
     level_rebuilt(noisy);
     const std::vector<uint8_t> bytes = encode_level_file(noisy);
-    EXPECT_LE(bytes.size(), size_t(LEVEL_RECORD_HEAD) + 300 * 300 * 4) << "stored as it is when packing does not pay";
+    EXPECT_LE(bytes.size(), size_t(LEVEL_RECORD_HEAD) + 300 * 300 * 4 + 16) << "stored as it is when runs do not pay";
     level back;
     ASSERT_EQ(decode_level_file(bytes.data(), bytes.size(), back), map_read_result::ok);
     EXPECT_EQ(back.layers[0].cells, noisy.layers[0].cells);
@@ -207,8 +207,8 @@ const refusal_case REFUSALS[] = {
          put32_at(b, 28, 2);
      }, "in 2 layers"},
     {"no layer", [](std::vector<uint8_t> &b) { put32_at(b, 28, 0); }, "in 0 layers"},
-    {"an unknown packing", [](std::vector<uint8_t> &b) { put32_at(b, 48, 9); }, "damaged"},
-    {"a body claiming gigabytes", [](std::vector<uint8_t> &b) { put32_at(b, 64, 0x40000000); }, "memory"},
+    {"a body claiming gigabytes", [](std::vector<uint8_t> &b) { put32_at(b, 52, 1); }, "memory"},
+    {"a head of no cell size", [](std::vector<uint8_t> &b) { put32_at(b, 36, 0); }, "damaged"},
 };
 
 class level_file_refusals : public ::testing::TestWithParam<refusal_case> {};
