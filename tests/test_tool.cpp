@@ -142,6 +142,8 @@ void PrintTo(const line_case &c, std::ostream *out) { *out << c.name; }
 const line_case LINE_CASES[] = {
     {"no_command", {}, 2, "no command given"},
     {"help", {"--help"}, 0, "usage: tessarn-map COMMAND"},
+    {"help_names_version", {"--help"}, 0, "tessarn-map --help | --version"},
+    {"version_is_the_programs", {"--version"}, 0, "tessarn-map " TESSARN_VERSION "\n"},
     {"unknown_command", {"draw", "a.map"}, 2, "unknown command draw"},
     {"info_help", {"info", "--help"}, 0, "usage: tessarn-map info FILE"},
     {"render_help", {"render", "--help"}, 0, "--scale 1"},
