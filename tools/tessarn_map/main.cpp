@@ -21,7 +21,7 @@ static const char TOOL_HELP[] =
     "\n"
     "commands:\n"
     "  info FILE                                        whether the editor loads FILE, and why not\n"
-    "  render FILE OUT.png [--tiles T] [--scale 1|20|40] the whole map as a picture\n"
+    "  render FILE OUT.png [--tiles T] [--scale N]      the whole map as a picture, N pixels a cell\n"
     "  export FILE OUT.csv|OUT.tmj|OUT.tmx [--tiles T] [--encoding E]\n"
     "                                                   the map as CSV or a Tiled JSON or XML map\n"
     "  import IN.csv|IN.tmj|IN.tmx OUT.map [--at X,Y] [--crop X,Y] [--fill N] [--empty N]\n"
