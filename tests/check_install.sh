@@ -239,18 +239,22 @@ screenshots_named_are_taken() { # METAINFO FOLDER
 }
 
 # bash-completion finds each program's completion under PREFIX by itself,
-# as a login shell would, and the one it finds completes.
+# as a session would whose data folders hold PREFIX/share: the user's own
+# (~/.local/share, for an installation in ~/.local) or the system's
+# (XDG_DATA_DIRS); and the one it finds completes.
 completion_found() { # PREFIX
-    local loader=/usr/share/bash-completion/bash_completion program got
+    local loader=/usr/share/bash-completion/bash_completion place program got
     [[ -r $loader ]] || { echo "bash-completion is not installed (scripts/install-deps.sh --tests)"; return 1; }
-    for program in tessarn tessarn-launch tessarn-map; do
-        # shellcheck disable=SC2016 # expanded by the inner shell
-        got=$(env -i HOME="$scratch/completion-home" PATH="$1/bin:/usr/bin:/bin" XDG_DATA_DIRS="$1/share" bash -c '
-            source "$0" && __load_completion "$1" && complete -p "$1"' "$loader" "$program" 2>&1)
-        [[ $got == "complete -F _tessarn_complete $program" ]] || { echo "$program: $got"; return 1; }
+    for place in "XDG_DATA_HOME=$1/share" "XDG_DATA_DIRS=$1/share"; do
+        for program in tessarn tessarn-launch tessarn-map; do
+            # shellcheck disable=SC2016 # expanded by the inner shell
+            got=$(env -i HOME="$scratch/completion-home" PATH=/usr/bin:/bin "$place" bash -c '
+                source "$0" && __load_completion "$1" && complete -p "$1"' "$loader" "$program" 2>&1)
+            [[ $got == "complete -F _tessarn_complete $program" ]] || { echo "$place, $program: $got"; return 1; }
+        done
     done
     # shellcheck disable=SC2016 # expanded by the inner shell
-    got=$(env -i HOME="$scratch/completion-home" PATH="$1/bin:/usr/bin:/bin" XDG_DATA_DIRS="$1/share" bash -c '
+    got=$(env -i HOME="$scratch/completion-home" PATH=/usr/bin:/bin XDG_DATA_DIRS="$1/share" bash -c '
         source "$0" && __load_completion tessarn-map && COMP_WORDS=(tessarn-map ti) COMP_CWORD=1 &&
         _tessarn_complete tessarn-map ti tessarn-map && echo "${COMPREPLY[*]}"' "$loader")
     [[ $got == tiles ]] || { echo "tessarn-map ti: $got"; return 1; }

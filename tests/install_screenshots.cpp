@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ const patch LEVEL[] = {
 constexpr int TREE_X = 18, TREE_Y = 1;  // the tree picked up as the current tile
 constexpr uint16_t TREE = 28;
 constexpr int CHEST = 47;  // the tile the pointer rests on in the palette
+constexpr int NEAR_VIEW_COLS = SCREEN_W_PX / NEAR_CELL_PX;  // cells across the close-up view
 
 std::vector<uint16_t> level_cells()
 {
@@ -103,25 +105,30 @@ bool load_installed_data()
     return true;
 }
 
-// What a shot was taken of.
+const int16_t START_SELECTION[4] = {sel_x1, sel_y1, sel_x2, sel_y2};  // the block selected at start
+
+// What the screen shows: the map view's state, or the palette, and where the pointer rests.
 struct editor_look {
     int zoom = ZOOM_FAR;
     int grid = GRID_HIDDEN;
+    bool start_selection = false;      // the block selected at start still selected
+    int tile = TREE;                   // the current tile
     bool palette = false;
     int palette_hover = -1;            // with the palette open: the tile under the pointer
-    int pointer_x = 0, pointer_y = 0;  // where the pointer rests, frame pixels
+    int pointer_x = 0, pointer_y = 0;  // frame pixels
 };
 
-// The frame the editor composes for the look, on the level, with the tree as the current tile.
+// The frame the editor composes for the look, on the level.
 std::vector<uint16_t> composed_frame(const editor_look &look)
 {
     reset_editor();
     const std::vector<uint16_t> cells = level_cells();
     std::copy(cells.begin(), cells.end(), map_cells);
-    current_tile = TREE;
+    current_tile = look.tile;
     zoom_mode = look.zoom;
     grid_flag = look.grid;
-    sel_x1 = NO_SELECTION;
+    sel_x1 = look.start_selection ? START_SELECTION[0] : NO_SELECTION;
+    sel_y1 = START_SELECTION[1], sel_x2 = START_SELECTION[2], sel_y2 = START_SELECTION[3];
     palette_shown = look.palette;
     palette_page = 0;
     palette_hover = look.palette_hover;
@@ -162,37 +169,118 @@ bool drawn_after(int x, int y, const editor_look &look)
     return ::testing::AssertionFailure() << wrong << " pixels differ, first at " << first;
 }
 
-// The shot at the screen's full size, checked to be the frame read back
-// enlarged, written as a PNG and read back the same.
-::testing::AssertionResult saved_full_size(const e2e::editor_run &run, const e2e::screen_image &shot,
-                                           const std::string &name)
+// One look at the screen: the picture at its full size and, read from the
+// top-left pixel of each block, the frame it enlarges.
+struct capture {
+    e2e::area_image full;
+    e2e::screen_image frame;
+};
+
+capture capture_screen(const e2e::editor_run &run)
 {
     int ox, oy;
     run.picture_origin(&ox, &oy);
-    const e2e::area_image area = run.screenshot_area(ox, oy, N * SCREEN_W_PX, N * SCREEN_H_PX);
+    capture c{run.screenshot_area(ox, oy, N * SCREEN_W_PX, N * SCREEN_H_PX), {}};
+    c.frame.px.resize(SCREEN_W_PX * SCREEN_H_PX);
+    for (int y = 0; y < SCREEN_H_PX; ++y)
+        for (int x = 0; x < SCREEN_W_PX; ++x)
+            c.frame.px[y * SCREEN_W_PX + x] = c.full.at(x * N, y * N);
+    return c;
+}
+
+// Every pixel of the full picture is its frame pixel's: the frame is all it shows.
+bool blocks_of_its_frame(const capture &c)
+{
+    for (int y = 0; y < c.full.h; ++y)
+        for (int x = 0; x < c.full.w; ++x)
+            if (c.full.at(x, y) != c.frame.at(x / N, y / N))
+                return false;
+    return true;
+}
+
+// The picture written as a PNG, and read back the same.
+::testing::AssertionResult saved(const e2e::area_image &full, const std::string &name)
+{
     std::vector<uint8_t> rgba;
-    for (int y = 0; y < area.h; ++y)
-        for (int x = 0; x < area.w; ++x) {
-            const uint16_t p = area.at(x, y);
-            if (p != shot.at(x / N, y / N))
-                return ::testing::AssertionFailure() << name << ": screen pixel " << x << "," << y << " is not its frame pixel's";
-            rgba.insert(rgba.end(), {uint8_t((p >> 11) * 255 / 31), uint8_t(((p >> 5) & 0x3f) * 255 / 63),
-                                     uint8_t((p & 0x1f) * 255 / 31), 255});
-        }
+    for (uint16_t p : full.px)
+        rgba.insert(rgba.end(), {uint8_t((p >> 11) * 255 / 31), uint8_t(((p >> 5) & 0x3f) * 255 / 63),
+                                 uint8_t((p & 0x1f) * 255 / 31), 255});
     const std::string path = std::string(std::getenv("TESSARN_SCREENSHOTS")) + "/" + name;
     picture back;
-    if (!write_png_rgba(path, area.w, area.h, rgba) || !read_png(path, back) || back.w != area.w || back.h != area.h)
+    if (!write_png_rgba(path, full.w, full.h, rgba) || !read_png(path, back) || back.w != full.w || back.h != full.h)
         return ::testing::AssertionFailure() << path << " was not written whole";
-    for (size_t i = 0; i < size_t(area.w) * area.h; ++i)
+    for (size_t i = 0; i < full.px.size(); ++i)
         for (int c = 0; c < 3; ++c)
             if (back.rgb_bytes[i * 3 + c] != rgba[i * 4 + c])
                 return ::testing::AssertionFailure() << path << " reads back otherwise";
     return ::testing::AssertionSuccess();
 }
 
+// Each step waits for what it does to show, however slow the frames come.
+using screen_test = std::function<bool(const e2e::screen_image &)>;
+
+screen_test shows(const editor_look &look)
+{
+    return [look](const e2e::screen_image &s) { return bool(shows_composed_frame(s, look)); };
+}
+
 bool text_shown(const e2e::editor_run &run, int x, int y, const std::string &text)
 {
     return run.wait_screen([&](const e2e::screen_image &s) { return s.text_at(x, y, text); }, 5s);
+}
+
+// Holds the key down until the screen shows what it does.
+void hold_until(e2e::editor_run &run, KeySym key, const screen_test &done)
+{
+    run.key_down(key);
+    EXPECT_TRUE(run.wait_screen(done, 5s)) << "key " << key;
+    run.key_up(key);
+}
+
+// A panel button acts once a click, and shows it once released: a click
+// the editor's passes never saw is clicked again.
+void click_until(e2e::editor_run &run, int x, int y, const editor_look &look)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        run.click(x, y);
+        if (run.wait_screen(shows(look), 3s))
+            return;
+    }
+    e2e::screen_image shot;
+    run.wait_screen(shows(look), 0s, &shot);
+    ADD_FAILURE() << "a click at " << x << "," << y << ": " << shows_composed_frame(shot, look).message();
+}
+
+// The radar's corner shows the view's frame while the view is at the map's left edge.
+bool view_at_left_edge(const e2e::screen_image &s)
+{
+    return s.at(RADAR_START_X, RADAR_START_Y) == VIEW_RECT_COLOUR;
+}
+
+// The radar outlines the view: 16 cells wide close up, 31 far.
+bool near_zoom_shown(const e2e::screen_image &s)
+{
+    const int last = RADAR_START_X + NEAR_VIEW_COLS - 1;
+    return s.at(last, RADAR_START_Y) == VIEW_RECT_COLOUR && s.at(last + 1, RADAR_START_Y) != VIEW_RECT_COLOUR;
+}
+
+bool palette_shown_on(const e2e::screen_image &s)
+{
+    return s.text_at(PALETTE_CAPTION_X, PALETTE_CAPTION_Y, "page 1/1");
+}
+
+// The look, once the screen shows it in full, saved at its full size.
+void shoot(e2e::editor_run &run, const editor_look &look, const std::string &name)
+{
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    capture c = capture_screen(run);
+    while (!(blocks_of_its_frame(c) && shows_composed_frame(c.frame, look)) && std::chrono::steady_clock::now() < until) {
+        run.settle(50ms);
+        c = capture_screen(run);
+    }
+    ASSERT_TRUE(blocks_of_its_frame(c)) << name << ": the picture is more than its frame enlarged";
+    ASSERT_TRUE(shows_composed_frame(c.frame, look)) << name;
+    EXPECT_TRUE(saved(c.full, name));
 }
 
 TEST(install_screenshots, TheInstalledEditorShowsALevelInThreeLooks)
@@ -212,43 +300,41 @@ TEST(install_screenshots, TheInstalledEditorShowsALevelInThreeLooks)
     e2e::editor_run run(options);
     ASSERT_TRUE(run.start_to_first_frame()) << run.console();
 
-    // The far zoom the editor starts in, without its grid and its first
-    // selection (dropped by a scroll there and back), the tree picked up from the map.
-    run.click((PANEL_GRID.x1 + PANEL_GRID.x2) / 2, (PANEL_GRID.y1 + PANEL_GRID.y2) / 2);
-    run.tap(XK_Right);
-    run.tap(XK_Left, 300ms);
-    run.click(TREE_X * FAR_CELL_PX + FAR_CELL_PX / 2, TREE_Y * FAR_CELL_PX + FAR_CELL_PX / 2, 3);
-    ASSERT_TRUE(text_shown(run, PANEL_NUMBER_X, PANEL_NUMBER_Y, "T" + std::to_string(TREE)));
+    // The far zoom the editor starts in, without its grid, its selection
+    // dropped by a scroll away and back, the tree picked up from the map.
+    const int grid_x = (PANEL_GRID.x1 + PANEL_GRID.x2) / 2, grid_y = (PANEL_GRID.y1 + PANEL_GRID.y2) / 2;
     editor_look far;
-    far.pointer_x = 250, far.pointer_y = 300;
+    far.start_selection = true, far.tile = 0, far.pointer_x = grid_x, far.pointer_y = grid_y;
+    click_until(run, grid_x, grid_y, far);
+    hold_until(run, XK_Right, [](const e2e::screen_image &s) { return !view_at_left_edge(s); });
+    far.start_selection = false;
+    hold_until(run, XK_Left, shows(far));
+    run.move(TREE_X * FAR_CELL_PX + FAR_CELL_PX / 2, TREE_Y * FAR_CELL_PX + FAR_CELL_PX / 2);
+    run.button_down(3);
+    EXPECT_TRUE(text_shown(run, PANEL_NUMBER_X, PANEL_NUMBER_Y, "T" + std::to_string(TREE)));
+    run.button_up(3);
+    far.tile = TREE, far.pointer_x = 250, far.pointer_y = 300;
     ASSERT_TRUE(run.point_at(far.pointer_x, far.pointer_y));
-    e2e::screen_image shot;
-    EXPECT_TRUE(run.wait_screen([&](const e2e::screen_image &s) { return shows_composed_frame(s, far); }, 5s, &shot))
-        << shows_composed_frame(shot, far).message();
-    EXPECT_TRUE(saved_full_size(run, shot, "level.png"));
+    shoot(run, far, "level.png");
 
     // Close up with the grid, the pointer by the house's door.
-    run.tap(XK_0);
-    run.click((PANEL_GRID.x1 + PANEL_GRID.x2) / 2, (PANEL_GRID.y1 + PANEL_GRID.y2) / 2);
+    hold_until(run, XK_0, near_zoom_shown);
     editor_look near;
-    near.zoom = ZOOM_NEAR, near.grid = GRID_SHOWN, near.pointer_x = 370, near.pointer_y = 250;
+    near.zoom = ZOOM_NEAR, near.grid = GRID_SHOWN, near.pointer_x = grid_x, near.pointer_y = grid_y;
+    click_until(run, grid_x, grid_y, near);
+    near.pointer_x = 370, near.pointer_y = 250;
     ASSERT_TRUE(run.point_at(near.pointer_x, near.pointer_y));
-    EXPECT_TRUE(run.wait_screen([&](const e2e::screen_image &s) { return shows_composed_frame(s, near); }, 5s, &shot))
-        << shows_composed_frame(shot, near).message();
-    EXPECT_TRUE(saved_full_size(run, shot, "near-grid.png"));
+    shoot(run, near, "near-grid.png");
 
     // The tile palette over it all, the pointer on the chest.
-    run.tap(XK_t);
+    hold_until(run, XK_t, palette_shown_on);
     editor_look palette;
     palette.palette = true, palette.palette_hover = CHEST;
     const slot_corner chest = palette_slot(CHEST);
     palette.pointer_x = chest.x + PALETTE_PITCH_PX / 2, palette.pointer_y = chest.y + PALETTE_PITCH_PX / 2;
     run.move(palette.pointer_x, palette.pointer_y);
-    EXPECT_TRUE(
-        run.wait_screen([&](const e2e::screen_image &s) { return shows_composed_frame(s, palette); }, 5s, &shot))
-        << shows_composed_frame(shot, palette).message();
-    EXPECT_TRUE(saved_full_size(run, shot, "tile-palette.png"));
-    run.tap(XK_Escape);
+    shoot(run, palette, "tile-palette.png");
+    hold_until(run, XK_t, [](const e2e::screen_image &s) { return !palette_shown_on(s); });
     EXPECT_EQ(run.quit_with_escape(), 0);
 }
 
