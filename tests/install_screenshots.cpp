@@ -20,6 +20,7 @@
 
 #include "map/editor_state.h"
 #include "tests/e2e_harness.h"
+#include "tests/level_access.h"
 #include "tests/map_fixtures.h"
 #include "tests/png_files.h"
 #include "view/frame_state.h"
@@ -122,8 +123,8 @@ struct editor_look {
 std::vector<uint16_t> composed_frame(const editor_look &look)
 {
     reset_editor();
-    const std::vector<uint16_t> cells = level_cells();
-    std::copy(cells.begin(), cells.end(), map_cells);
+    fresh_level();
+    put_tiles(level_cells());
     current_tile = look.tile;
     zoom_mode = look.zoom;
     grid_flag = look.grid;
