@@ -15,14 +15,14 @@ cell_pos mouse_cell() { return cell_at(pointer_x(), pointer_y()); }
 void paint_cell()
 {
     const cell_pos c = mouse_cell();
-    print_readout(c);
+    show_readout_cell(c);
     paint_at(current_level(), current_layer, c, current_tile);
 }
 
 void pick_cell()
 {
     const cell_pos c = mouse_cell();
-    print_readout(c);
+    show_readout_cell(c);
     pick_at(current_level(), current_layer, c);
 }
 

@@ -1,7 +1,5 @@
 // The panel's save and load buttons in the real editor: the notice on the
 // real screen during its pause, the file on disk, the map on the radar.
-#include <allegro.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 
 #include "tests/e2e_harness.h"
 #include "tests/named_rows.h"
+#include "tests/notice_box.h"
 
 using namespace std::chrono_literals;
 
@@ -22,7 +21,6 @@ namespace {
 constexpr int SAVE_X = 170, SAVE_Y = 50;  // middle of the save button, panel at (0, 0)
 constexpr int LOAD_X = 120, LOAD_Y = 50;  // middle of the load button
 constexpr int RADAR_X = 0, RADAR_Y = 120; // radar image at start
-constexpr int BOX_X = 300, BOX_Y = 230, BOX_W = 118, BOX_H = 40;
 constexpr int MAP_CELL_COUNT = 10000;
 constexpr int VIEW_FRAME_LAST = 30;       // last radar column or row the view frame may touch
 
@@ -32,39 +30,12 @@ std::vector<uint8_t> source_file(const std::string &path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-// The notice as the editor must draw it, from the default tesar.dat: the
-// box, the black shadow one pixel right of and below, the light text.
-std::vector<uint16_t> expected_notice(const std::string &text)
-{
-    if (!system_driver)
-        install_allegro(SYSTEM_NONE, &errno, std::atexit);
-    // The screen is 5-6-5 with red on top, as the X server gives the
-    // editor; the datafile's colours are converted to that on loading.
-    _rgb_r_shift_16 = 11;
-    _rgb_g_shift_16 = 5;
-    _rgb_b_shift_16 = 0;
-    set_color_depth(16);
-    static DATAFILE *art = load_datafile(TESSARN_DATA_DIR "/tesar.dat");
-    std::vector<uint16_t> px;
-    if (!art)
-        return px;
-    BITMAP *box = create_bitmap_ex(16, BOX_W, BOX_H);
-    blit(static_cast<BITMAP *>(art[0].dat), box, 0, 0, 0, 0, BOX_W, BOX_H);
-    textout_ex(box, font, text.c_str(), 21, 16, 0, -1);
-    textout_ex(box, font, text.c_str(), 20, 15, 0xf7be, -1);
-    for (int y = 0; y < BOX_H; ++y)
-        for (int x = 0; x < BOX_W; ++x)
-            px.push_back(uint16_t(getpixel(box, x, y)));
-    destroy_bitmap(box);
-    return px;
-}
-
 std::vector<uint16_t> notice_area(const e2e::screen_image &s)
 {
     std::vector<uint16_t> px;
-    for (int y = 0; y < BOX_H; ++y)
-        for (int x = 0; x < BOX_W; ++x)
-            px.push_back(s.at(BOX_X + x, BOX_Y + y));
+    for (int y = 0; y < notice_box::H; ++y)
+        for (int x = 0; x < notice_box::W; ++x)
+            px.push_back(s.at(notice_box::X + x, notice_box::Y + y));
     return px;
 }
 
@@ -73,7 +44,7 @@ std::vector<uint16_t> notice_area(const e2e::screen_image &s)
 bool press_and_see_notice(e2e::editor_run &run, int x, int y, const std::string &text,
                           e2e::screen_image *shot)
 {
-    const std::vector<uint16_t> want = expected_notice(text);
+    const std::vector<uint16_t> want = notice_box::expected(text);
     run.move(x, y);
     run.settle(100ms);
     run.button_down(1);

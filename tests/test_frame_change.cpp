@@ -16,6 +16,7 @@
 #include "tests/scripted_frames.h"
 #include "tests/test_support.h"
 #include "view/frame_state.h"
+#include "view/frame_view.h"
 #include "view/map_view.h"
 #include "view/readout.h"
 #include "view/tile_image.h"
@@ -25,7 +26,7 @@
 namespace {
 
 int fps_figure = 0;                       // the frame rate the test's overlay shows
-std::function<void()> drawn_after = [] {};  // what the input draws into the frame after it is composed
+std::function<void()> drawn_after = [] {};  // what the input prints into the frame after it is composed
 
 struct change_case {
     std::string name;
@@ -37,9 +38,12 @@ NAMED_ROW_PRINTER(change_case)
 // One pass as the frame loop makes it: composed, drawn into, the frame rate added, presented.
 bool pass_shown()
 {
-    clear_frame_background();
-    draw_frame();
+    start_readout_pass();
+    const frame_view v = frame_view_now();
+    clear_frame_background(v);
+    draw_frame(v);
     drawn_after();
+    draw_readout_cells(readout_now());
     textprintf(buffer, font, STATUS_TEXT_X, FPS_TEXT_Y, LIGHT_TEXT, "FRAMES PER SECOND: %i", fps_figure);
     present_frame();
     return scripted::last_frame_shown();
@@ -50,6 +54,7 @@ bool mode_step() { return passes_left-- > 0; }
 
 const input_mode UNCHANGED_MODE = {mode_step, mode_frame::unchanged};
 const input_mode HIDDEN_MODE = {mode_step, mode_frame::hidden};
+const input_mode NOTICE_MODE = {mode_step, mode_frame::notice};
 
 // Holds two passes shown the mode's way, as the frame loop shows them.
 void hold_mode(const input_mode &mode)
@@ -83,9 +88,10 @@ const change_case CASES[] = {
     {"the tiles", use_other_tiles, true},
     {"the pointer", [] { mouse_x += 1; }, true},
     {"the frame rate figure", [] { ++fps_figure; }, true},
-    {"the readout drawn into the frame", [] { drawn_after = [] { print_readout({4, 5}); }; }, true},
+    {"the readout drawn into the frame", [] { drawn_after = [] { show_readout_cell({4, 5}); }; }, true},
     {"a message on the readout line", [] { show_readout_message("tile.dat: refused"); }, true},
-    {"a notice on the screen meanwhile", [] { hold_mode(HIDDEN_MODE); }, true},
+    {"a mode presenting nothing", [] { hold_mode(HIDDEN_MODE); }, false},
+    {"a notice on the screen meanwhile", [] { hold_mode(NOTICE_MODE); }, true},
 };
 
 }  // namespace

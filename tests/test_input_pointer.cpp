@@ -17,6 +17,7 @@
 #include "tests/scripted_frames.h"
 #include "tests/test_support.h"
 #include "view/frame_state.h"
+#include "view/readout.h"
 #include "view/screen_scale.h"
 #include "tests/level_access.h"
 
@@ -44,15 +45,20 @@ protected:
         current_tile = 0;
         std::memset(const_cast<char *>(key), 0, KEY_MAX);
         clear_to_color(buffer, BACKDROP);
+        start_readout_pass();
     }
     void point_at(int x, int y)
     {
         mouse_x = x;
         mouse_y = y;
     }
-    // The buffer equals a copy of the backdrop with only the readout for (x, y) on it.
+    // Once the pass's readout is printed into it, as the frame loop prints
+    // it at the pass's end, the buffer equals a copy of the backdrop with
+    // only the readout for (x, y) on it.
     bool buffer_shows_readout(int x, int y)
     {
+        draw_readout_cells(readout_now());
+        start_readout_pass();
         BITMAP *want = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
         clear_to_color(want, BACKDROP);
         textprintf(want, font, 165, 450, 0xf7be, "karte_x: %i  karte_y: %i", x, y);

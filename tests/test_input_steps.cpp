@@ -30,7 +30,7 @@ struct held {
     int x, y, buttons;
     std::vector<int> keys;
     int passes = 1;                // the same input for this many passes
-    std::vector<step> script = {};  // what the hands do while an inner loop waits
+    std::vector<step> script = {};  // what the hands do while a mode holds the passes
 };
 
 void hold_only(const held &h)

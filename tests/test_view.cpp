@@ -19,6 +19,7 @@
 #include "view/radar_panel.h"
 #include "view/datafile_check.h"
 #include "view/frame_sources.h"
+#include "view/frame_view.h"
 #include "view/readout.h"
 #include "view/tile_palette.h"
 #include "view/tile_image.h"
@@ -50,7 +51,7 @@ frame grab(BITMAP *bmp)
 frame compose()
 {
     clear(buffer);
-    draw_frame();
+    draw_frame(frame_view_now());
     return grab(buffer);
 }
 
@@ -547,8 +548,9 @@ void copy_buffer(std::vector<uint16_t> &px)
 void compose_over(int leftover, std::vector<uint16_t> &px)
 {
     clear_to_color(buffer, leftover);
-    clear_frame_background();
-    draw_frame();
+    const frame_view v = frame_view_now();
+    clear_frame_background(v);
+    draw_frame(v);
     copy_buffer(px);
 }
 
@@ -619,17 +621,23 @@ NAMED_ROW_PRINTER(source_case)
 class FrameSources : public ::testing::TestWithParam<source_case> {
 protected:
     void SetUp() override { start_allegro_without_display(); }
+    void TearDown() override
+    {
+        start_readout_pass();
+        show_readout_message("");
+    }
 };
 
 // An idle pass keeps the last frame only while nothing it is drawn from
 // changed, so every source must count.
 TEST_P(FrameSources, EachChangeIsSeenAndNothingElseIs)
 {
-    frame_sources_unchanged();
-    EXPECT_TRUE(frame_sources_unchanged()) << "nothing changed";
+    const frame_view before = frame_view_now();
+    EXPECT_TRUE(same_frame(before, frame_view_now())) << "nothing changed";
     GetParam().change();
-    EXPECT_FALSE(frame_sources_unchanged());
-    EXPECT_TRUE(frame_sources_unchanged()) << "the change is taken as the last";
+    const frame_view after = frame_view_now();
+    EXPECT_FALSE(same_frame(before, after));
+    EXPECT_TRUE(same_frame(after, frame_view_now())) << "the change stands";
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, FrameSources, ::testing::Values(
@@ -646,9 +654,32 @@ INSTANTIATE_TEST_SUITE_P(rows, FrameSources, ::testing::Values(
     source_case{"the palette opened", [] { palette_shown = !palette_shown; }},
     source_case{"the palette's page", [] { ++palette_page; }},
     source_case{"the tile under the pointer in the palette", [] { ++palette_hover; }},
-    source_case{"a readout drawn into the frame", [] { note_frame_drawn_over(); }},
+    source_case{"a readout drawn into the frame", [] { show_readout_cell({4, 5}); }},
     source_case{"a readout message", [] { show_readout_message("tile.dat refused"); }},
+    source_case{"a notice", [] { show_notice("MAP SAVED"); }},
+    source_case{"a notice of the same text again", [] { show_notice("MAP SAVED"), show_notice("MAP SAVED"); }},
     source_case{"another tile set", [] { prepare_tile_images(tiles_data); }}),
     row_name());
+
+// What the readout line already holds, changed: another message in place
+// of the one shown, a second cell printed in the pass; the same cell
+// printed again draws nothing new.
+TEST(FrameSourcesReadout, AChangeToALineAlreadyShownIsSeen)
+{
+    show_readout_message("tile.dat: refused");
+    frame_view before = frame_view_now();
+    show_readout_message("tile.dat: short");
+    EXPECT_FALSE(same_frame(before, frame_view_now())) << "another message";
+    show_readout_message("");
+
+    start_readout_pass();
+    show_readout_cell({4, 5});
+    before = frame_view_now();
+    show_readout_cell({4, 5});
+    EXPECT_TRUE(same_frame(before, frame_view_now())) << "the same cell again";
+    show_readout_cell({6, 7});
+    EXPECT_FALSE(same_frame(before, frame_view_now())) << "a second cell";
+    start_readout_pass();
+}
 
 }  // namespace

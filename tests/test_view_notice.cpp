@@ -1,4 +1,5 @@
-// The map file notices drawn straight onto the screen, here a memory bitmap.
+// The map file operations and the notice each shows, drawn as the frame
+// loop draws it over the frame last shown, here a memory bitmap.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "tests/named_rows.h"
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
+#include "input/notice_wait.h"
 #include "view/file_notice.h"
 #include "view/frame_state.h"
 #include "tests/level_access.h"
@@ -67,6 +69,7 @@ BITMAP *expected_notice(const char *text)
 
 bool screen_shows_notice(const char *text)
 {
+    draw_notice(screen, notice_now());
     BITMAP *want = expected_notice(text);
     bool same = true;
     for (int y = 0; y < SCREEN_H_PX; ++y)
