@@ -24,6 +24,7 @@
 #include "tests/map_fixtures.h"
 #include "tests/png_files.h"
 #include "view/frame_state.h"
+#include "view/frame_view.h"
 #include "view/map_view.h"
 #include "view/palette_pages.h"
 #include "view/tile_image.h"
@@ -134,7 +135,7 @@ std::vector<uint16_t> composed_frame(const editor_look &look)
     palette_page = 0;
     palette_hover = look.palette_hover;
     clear(buffer);
-    draw_frame();
+    draw_frame(frame_view_now());
     std::vector<uint16_t> px(SCREEN_W_PX * SCREEN_H_PX);
     for (int y = 0; y < SCREEN_H_PX; ++y)
         for (int x = 0; x < SCREEN_W_PX; ++x)
