@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "io/printable_text.h"
 #include "app/console_key.h"
 #include "app/exit_keep.h"
 #include "app/fps_timer.h"
@@ -13,14 +14,11 @@
 #include "app/quit_signals.h"
 #include "app/run_end.h"
 #include "app/scaled_screen.h"
-#include "app/start_map.h"
+#include "app/start_level.h"
 #include "app/tile_reload.h"
 #include "input/press_latch.h"
 #include "input/quit_request.h"
-#include "map/edit_history.h"
-#include "map/journal.h"
 #include "map/map_path.h"
-#include "map/recovery_copy.h"
 #include "view/datafile_check.h"
 #include "datafile/datafile_load.h"
 #include "view/frame_state.h"
@@ -63,15 +61,13 @@ static void startup_line(int line, const char *text)
     std::exit(code);
 }
 
-void show_banner(bool map_named)
+void show_banner(const std::string &map_file)
 {
     std::fputs("Vaskora TESSARN-16BIT\n"
                "written by the Vaskora team\n"
                "GFX by the Vaskora team\n",
                stdout);
-    if (recovery_copy_exists())
-        std::printf("%s holds changes not saved in an earlier run\n", recovery_path());
-    read_start_map(map_named);
+    open_start_level(map_file);
     offer_kept_work();
     std::fputs("Press a key to start\n\n", stdout);
     std::fflush(stdout);
@@ -126,8 +122,8 @@ static void install_devices()
 // The reason, when our check refused the file, goes on a line of its own.
 [[noreturn]] static void fail_datafile(const char *name, const std::string &problem)
 {
-    fail_after_exit(EXIT_BAD_DATAFILE,
-                    std::string("Error loading datafile ") + name + (problem.empty() ? "" : "\n" + problem + "\n"));
+    fail_after_exit(EXIT_BAD_DATAFILE, "Error loading datafile " + escaped(name) +
+                                           (problem.empty() ? "" : "\n" + escaped(problem) + "\n"));
 }
 
 static void load_datafiles()
@@ -159,9 +155,6 @@ static int wait_startup_key()
 void init_editor(int requested_scale)
 {
     reset_editor();
-    put_start_map();
-    reset_history();
-    mark_map_saved();
     start_library(requested_scale);
     install_devices();
     load_datafiles();
@@ -173,17 +166,17 @@ void init_editor(int requested_scale)
     clear(screen);
     clear(buffer);
     text_mode(-1);
-    settle_kept_work();
+    answer_kept_work();
 }
 
 // On the console, once the library is closed and the text can be seen.
 static void report_kept_map(const run_ending &ending)
 {
     if (ending.kept == recovery_result::kept)
-        std::printf("The map had unsaved changes; they are kept in %s\n", recovery_path());
+        std::printf("The map had unsaved changes; they are kept in %s\n", escaped(recovery_path()).c_str());
     else if (ending.kept == recovery_result::failed)
-        std::printf("The map had unsaved changes, but %s could not be written safely\n%s\n", recovery_path(),
-                    ending.reason.c_str());
+        std::printf("The map had unsaved changes, but %s could not be written safely\n%s\n",
+                    escaped(recovery_path()).c_str(), escaped(ending.reason).c_str());
     std::fflush(stdout);
 }
 
@@ -191,10 +184,6 @@ int shutdown_editor()
 {
     const run_ending &ending = how_the_run_ends();
     work_kept();
-    if (map_unsaved())
-        stop_journal();
-    else
-        remove_journal();
     stop_tile_reload();
     fade_out_if_shown();
     allegro_exit();

@@ -1,6 +1,7 @@
 // The application shell: start-up, the frame loop and shutdown.
 // main() calls these in order; only this folder sets up the library.
 #pragma once
+#include <string>
 
 // Process exit codes.
 constexpr int EXIT_NO_ALLEGRO = 51;
@@ -13,8 +14,9 @@ constexpr int EXIT_DISPLAY_GONE = 1;   // the X connection broke while editing, 
 constexpr int EXIT_USAGE = 2;          // the command line asked for what the editor does not do
 constexpr int EXIT_CHANGES_NOT_KEPT = 3;  // ended by a second ask although the unsaved changes could not be kept
 
-// Notes a recovery copy left by an earlier run, and the named map if any.
-void show_banner(bool map_named);
+// Opens the start level (map_file, or the default one when empty) and
+// tells on the console what it found, before the prompt.
+void show_banner(const std::string &map_file);
 // The start map is on screen when it returns; requested_scale is --scale's
 // 1 to 4 or SCALE_AUTO.
 void init_editor(int requested_scale);

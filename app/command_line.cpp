@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "app/app_shell.h"
+#include "io/printable_text.h"
+#include "io/regular_file.h"
 #include "map/editor_state.h"
 #include "view/screen_scale.h"
 
@@ -62,6 +64,18 @@ bool looks_like_option(const char *arg, bool options_ended)
 
 }  // namespace
 
+// The file is looked at before anything is made beside it: a device or a
+// folder named as the map would have its journal and copy put next to it.
+static command_line map_file_checked(command_line line)
+{
+    std::string problem;
+    if (line.request != run_request::edit || line.map_file.empty() || regular_or_absent(line.map_file, problem))
+        return line;
+    line.request = run_request::bad_file;
+    line.problem = escaped(line.map_file) + " " + problem + "; a map file must be a regular file, or not exist yet";
+    return line;
+}
+
 command_line parse_command_line(int argc, const char *const *argv)
 {
     command_line line;
@@ -90,7 +104,7 @@ command_line parse_command_line(int argc, const char *const *argv)
             line.map_file = arg;
         }
     }
-    return line;
+    return map_file_checked(line);
 }
 
 const char *usage_text()
@@ -117,6 +131,9 @@ int answer_without_editing(const command_line &line)
         return 0;
     case run_request::usage_error:
         std::fprintf(stderr, "tessarn: %s\n%s", line.problem.c_str(), usage_text());
+        return EXIT_USAGE;
+    case run_request::bad_file:
+        std::fprintf(stderr, "tessarn: %s\n", line.problem.c_str());
         return EXIT_USAGE;
     }
     return EXIT_USAGE;

@@ -8,6 +8,7 @@ enum class run_request {
     help,         // print the usage and end with 0
     version,      // print the version and end with 0
     usage_error,  // print the problem and the usage and end with EXIT_USAGE
+    bad_file,     // FILE is no regular file and not absent: print why and end with EXIT_USAGE
 };
 
 struct command_line {

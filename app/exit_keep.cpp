@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "io/printable_text.h"
 #include "app/app_shell.h"
 #include "map/journal.h"
 #include "map/map_path.h"
@@ -23,9 +24,9 @@ static void keep_at_unplanned_exit()
     const bool written = sync_journal();
     stop_journal();
     if (written)
-        std::printf("The display went away; the changes are kept in %s\n", journal_path());
+        std::printf("The display went away; the changes are kept in %s\n", escaped(journal_path()).c_str());
     else
-        std::printf("The display went away, and %s could not be written safely\n", journal_path());
+        std::printf("The display went away, and %s could not be written safely\n", escaped(journal_path()).c_str());
     std::fflush(stdout);
     _exit(EXIT_DISPLAY_GONE);
 }

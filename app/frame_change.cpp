@@ -12,6 +12,7 @@ static int shown_w = 0, shown_h = 0;        // its size in pixels; 0 while nothi
 static int shown_x = 0, shown_y = 0;        // the pointer's position over it
 static const BITMAP *shown_sprite = nullptr; // the pointer's image
 static int shown_focus_x = 0, shown_focus_y = 0;  // its hot spot
+static bool shown_stands = false;           // the screen shows it still, nothing over it
 
 static bool pointer_same(int x, int y)
 {
@@ -49,13 +50,27 @@ static void keep(const BITMAP *frame, int x, int y)
 bool frame_is_new(const BITMAP *frame, int x, int y)
 {
     if (bitmap_color_depth(const_cast<BITMAP *>(frame)) != COLOUR_DEPTH) {
-        forget_presented_frame();
+        shown_w = shown_h = 0;
+        shown_stands = false;
         return true;
     }
-    if (pointer_same(x, y) && pixels_same(frame))
+    if (shown_stands && pointer_same(x, y) && pixels_same(frame))
         return false;
     keep(frame, x, y);
+    shown_stands = true;
     return true;
 }
 
-void forget_presented_frame() { shown_w = shown_h = 0; }
+void forget_presented_frame() { shown_stands = false; }
+
+// The pointer as the library draws it into a frame: its image with the hot spot at the pointer.
+bool presented_frame_into(BITMAP *picture)
+{
+    if (shown_w != picture->w || shown_h != picture->h)
+        return false;
+    for (int y = 0; y < shown_h; ++y)
+        std::memcpy(picture->line[y], &shown_pixels[size_t(y) * shown_w], row_bytes(picture));
+    if (shown_sprite)
+        draw_sprite(picture, const_cast<BITMAP *>(shown_sprite), shown_x - shown_focus_x, shown_y - shown_focus_y);
+    return true;
+}

@@ -15,7 +15,10 @@
 #include "input/press_latch.h"
 #include "input/wheel_pan.h"
 #include "view/frame_sources.h"
+#include "view/frame_view.h"
 #include "view/map_view.h"
+#include "view/readout.h"
+#include "view/view_state.h"
 
 constexpr int HIDDEN_PASS_MS = 5;  // rest of a pass that shows nothing, so a held mode does not spin
 
@@ -23,16 +26,23 @@ constexpr int HIDDEN_PASS_MS = 5;  // rest of a pass that shows nothing, so a he
 // pass was an editing pass that presented its frame, or found it the same,
 // and nothing it or this pass shows has changed since.
 static bool frame_kept = false;
+static frame_view in_buffer{};       // what the frame in buffer shows: the view composed, the cells printed over it
+static notice_view notice_shown{};   // the last notice presented
+
+static void compose(const frame_view &v)
+{
+    clear_frame_background(v);
+    draw_frame(v);
+    in_buffer = v;
+}
 
 // The frame is composed before the input acts, so a change shows in the next frame.
 static void editing_pass()
 {
-    const bool sources_same = frame_sources_unchanged();
-    frame_kept = frame_kept && sources_same && overlay_as_presented() && pointer_buttons() == 0;
-    if (!frame_kept) {
-        clear_frame_background();
-        draw_frame();
-    }
+    const frame_view v = frame_view_now();
+    frame_kept = frame_kept && same_frame(v, in_buffer) && overlay_as_presented() && pointer_buttons() == 0;
+    if (!frame_kept)
+        compose(v);
     settle_edit_step();
     handle_keys();
     if (mode_holds())
@@ -43,27 +53,53 @@ static void editing_pass()
         handle_wheel_and_pan();
 }
 
+// The cells painted or picked in this pass go into its frame, over all the rest.
+static bool print_pass_readout()
+{
+    const readout_view r = readout_now();
+    if (r.cells == 0)
+        return false;
+    draw_readout_cells(r);
+    in_buffer.readout.cells = r.cells;
+    for (int i = 0; i < r.cells; ++i)
+        in_buffer.readout.at[i] = r.at[i];
+    return true;
+}
+
+// A notice is presented once; the passes it holds after that show nothing new.
+static void show_notice_pass()
+{
+    const notice_view n = notice_now();
+    if (same_notice(n, notice_shown)) {
+        rest(HIDDEN_PASS_MS);
+        return;
+    }
+    present_notice(n);
+    notice_shown = n;
+}
+
 static void show_pass()
 {
     switch (pass_frame()) {
     case mode_frame::composed:
-        clear_frame_background();
-        draw_frame();
+        compose(frame_view_now());
+        print_pass_readout();
         present_frame();
         break;
     case mode_frame::unchanged:
-        if (frame_kept)
-            present_same_frame();
-        else
+        if (print_pass_readout() || !frame_kept)
             present_frame();
+        else
+            present_same_frame();
         break;
     case mode_frame::hidden:
-        forget_presented_frame();  // what shows meanwhile (a notice) is no frame of ours
         rest(HIDDEN_PASS_MS);
+        break;
+    case mode_frame::notice:
+        show_notice_pass();
         break;
     }
 }
-
 
 void main_loop()
 {
@@ -75,6 +111,7 @@ void main_loop()
         read_wheel();
         take_latched_presses();
         reload_changed_tiles();
+        start_readout_pass();
         const bool editing = !mode_holds();
         if (editing)
             editing_pass();

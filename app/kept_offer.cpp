@@ -8,12 +8,13 @@
 #include <ctime>
 #include <string>
 
+#include "io/printable_text.h"
+#include "app/start_level.h"
 #include "map/kept_work.h"
 #include "map/map_path.h"
 
 constexpr int SCREEN_LINE_CHARS = 80;  // characters of the 8-pixel font across 640 pixels
 
-static run_slots slots;                  // the kept runs and this run's slot, from offer_kept_work
 static bool restore_asked = false;       // R was pressed at the wait that offers the work
 static char screen_line[SCREEN_LINE_CHARS + 1] = "";  // the screen's offer, empty when none
 
@@ -39,33 +40,33 @@ static void say_newest(const kept_run &run)
     if (run.journal.empty() && run.slot == FIRST_RUN_SLOT)
         return;
     std::printf("Kept from a run that ended without a save: %s, last written %s, in %s. R brings them back\n",
-                what_of(run).c_str(), when_text(run.when).c_str(), name_of(run).c_str());
+                what_of(run).c_str(), when_text(run.when).c_str(), escaped(name_of(run)).c_str());
 }
 
-static void say_others()
+static void say_others(const run_slots &slots)
 {
     for (const std::string &journal : slots.running)
         std::printf("Another editor is running on %s (its journal is %s); this run keeps its own changes in %s "
                     "and %s\n",
-                    map_path(), journal.c_str(), journal_path_of(slots.own_slot).c_str(),
-                    recovery_path_of(slots.own_slot).c_str());
+                    escaped(map_path()).c_str(), escaped(journal).c_str(),
+                    escaped(journal_path_of(slots.own_slot)).c_str(), escaped(recovery_path_of(slots.own_slot)).c_str());
     for (size_t i = 1; i < slots.kept.size(); ++i)
         std::printf("Older kept changes: %s, %s, in %s\n", what_of(slots.kept[i]).c_str(),
-                    when_text(slots.kept[i].when).c_str(), name_of(slots.kept[i]).c_str());
+                    when_text(slots.kept[i].when).c_str(), escaped(name_of(slots.kept[i])).c_str());
     for (const std::string &path : slots.removed)
-        std::printf("Removed %s, the oldest kept changes, to keep at most %d\n", path.c_str(), KEPT_SLOTS);
+        std::printf("Removed %s, the oldest kept changes, to keep at most %d\n", escaped(path).c_str(), KEPT_SLOTS);
 }
 
 void offer_kept_work()
 {
-    slots = take_run_slot();
+    const run_slots &slots = start_opening().slots;
     if (!slots.kept.empty()) {
         say_newest(slots.kept.front());
         const kept_run &run = slots.kept.front();
         std::snprintf(screen_line, sizeof screen_line, "R brings back %s kept %s", what_of(run).c_str(),
                       when_text(run.when).c_str());
     }
-    say_others();
+    say_others(slots);
 }
 
 void answer_on_console(int key)
@@ -82,7 +83,4 @@ void answer_on_screen(int scancode)
         restore_asked = scancode == KEY_R;
 }
 
-void settle_kept_work()
-{
-    settle_run_slot(slots, restore_asked && !slots.kept.empty());
-}
+void answer_kept_work() { settle_kept_work(start_opening(), restore_asked); }

@@ -3,8 +3,8 @@
 // the start-up screen when standard input is no terminal to read it from.
 #pragma once
 
-// After the banner's lines: takes this run's slot and says on the console
-// what is kept, what another editor on the map holds, and what R does.
+// After the banner's lines: says on the console what the start level's
+// opening found kept, what another editor on the map holds, and what R does.
 void offer_kept_work();
 // The key the console wait read: R takes the offer when input is a terminal.
 void answer_on_console(int key);
@@ -13,4 +13,4 @@ const char *offer_screen_line();
 // The key the screen's wait read (the library's key code), or 0 for none.
 void answer_on_screen(int scancode);
 // Starts this run's journal, restoring the newest kept work if R was pressed.
-void settle_kept_work();
+void answer_kept_work();

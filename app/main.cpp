@@ -1,21 +1,23 @@
-// TESSARN-16BIT: a full-screen tile map editor for one 100 x 100 map.
+// TESSARN-16BIT: a full-screen tile map editor for a game's levels.
 #include <allegro.h>
+
+#include <csignal>
 
 #include "app/app_shell.h"
 #include "app/command_line.h"
 #include "app/frame_loop.h"
 #include "app/quit_signals.h"
-#include "map/map_path.h"
 
 int main(int argc, char **argv)
 {
+    // A file size limit then fails a write, which is reported and retried,
+    // instead of the signal ending the run with its temp file left.
+    std::signal(SIGXFSZ, SIG_IGN);
     const command_line line = parse_command_line(argc, argv);
     const int answered = answer_without_editing(line);
     if (answered >= 0)
         return answered;
-    if (!line.map_file.empty())
-        set_map_path(line.map_file);
-    show_banner(!line.map_file.empty());
+    show_banner(line.map_file);
     init_editor(line.scale);
     main_loop();
     const int code = shutdown_editor();

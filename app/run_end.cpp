@@ -8,6 +8,7 @@
 #include "input/input_mode.h"
 #include "input/press_latch.h"
 #include "input/quit_request.h"
+#include "map/open_level.h"
 #include "view/readout.h"
 
 using end_clock = std::chrono::steady_clock;
@@ -50,16 +51,15 @@ bool end_granted()
 {
     const bool second_ask =
         turned_down_at != end_clock::time_point{} && end_clock::now() - turned_down_at < SECOND_ASK_WINDOW;
-    ending.reason.clear();
-    ending.kept = keep_unsaved_map(ending.reason);
-    if (ending.kept != recovery_result::failed || quit_signalled())
-        return true;
-    if (second_ask) {
-        ending.without_changes = true;
-        return true;
+    const level_closing closing = close_level(second_ask || quit_signalled());
+    ending.kept = closing.kept;
+    ending.reason = closing.reason;
+    if (!closing.closed) {
+        turn_down();
+        return false;
     }
-    turn_down();
-    return false;
+    ending.without_changes = closing.kept == recovery_result::failed && !quit_signalled();
+    return true;
 }
 
 const run_ending &how_the_run_ends() { return ending; }

@@ -97,3 +97,9 @@ void present_scaled_frame(int x, int y)
     draw_scaled_pointer(x, y);
     show_scaled();
 }
+
+void present_scaled_picture(BITMAP *picture)
+{
+    scale_frame(picture, scaled_frame, frame_scale);
+    show_scaled();
+}

@@ -2,6 +2,7 @@
 // that fits for auto), and the frame shown on it enlarged with the pointer
 // at its enlarged size. At scale 1 the mode is opened as it always was.
 #pragma once
+#include <allegro.h>
 
 // Opens the graphics mode for the requested scale (1 to 4, or SCALE_AUTO)
 // and sets frame_scale to the scale in force: a scale larger than the
@@ -14,3 +15,5 @@ int open_screen(int requested_scale);
 void startup_text(int x, int y, const char *text);
 // The frame enlarged, the pointer over it at frame pixel (x, y), one blit after vsync.
 void present_scaled_frame(int x, int y);
+// A frame-sized picture that holds its own pointer, enlarged, one blit after vsync.
+void present_scaled_picture(BITMAP *picture);

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "io/printable_text.h"
 #include "view/datafile_check.h"
 #include "view/frame_state.h"
 #include "view/readout.h"
@@ -85,13 +86,14 @@ static void take_tiles(DATAFILE *fresh)
     tiles_data = fresh;
     prepare_tile_images(fresh);
     unload_datafile(old);
-    std::printf("%s changed: drawing its %d tiles\n", watched.c_str(), tile_image_count());
+    std::printf("%s changed: drawing its %d tiles\n", escaped(watched).c_str(), tile_image_count());
     std::fflush(stdout);
 }
 
 static void report_refused(const std::string &problem)
 {
-    std::printf("%s changed but is not used, the tiles stay as they were: %s\n", watched.c_str(), problem.c_str());
+    std::printf("%s changed but is not used, the tiles stay as they were: %s\n", escaped(watched).c_str(),
+                escaped(problem).c_str());
     std::fflush(stdout);
     show_readout_message(problem);
 }

@@ -45,6 +45,33 @@ set(TESSARN_ICON_PX ${CMAKE_MATCH_1})
 install(FILES ${TESSARN_DATA_DIR}/tessarn.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${TESSARN_ICON_PX}x${TESSARN_ICON_PX}/apps)
 
+# The software centres' name of the editor, named once in its metainfo; the
+# desktop entry is installed under it, as the metainfo's launchable says.
+file(STRINGS ${TESSARN_DIST_DIR}/tessarn.metainfo.xml id_line REGEX "<id>[^<]+</id>")
+string(REGEX MATCH "<id>([^<]+)</id>" app_id "${id_line}")
+set(TESSARN_APP_ID ${CMAKE_MATCH_1})
+install(FILES ${TESSARN_DIST_DIR}/tessarn.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        RENAME ${TESSARN_APP_ID}.metainfo.xml)
+
+# Shell completion in bash-completion's folder, taken relative to its own
+# prefix so that it follows ours: /usr for the package, and ~/.local (whose
+# share/ bash-completion searches too) for an installation of one's own.
+pkg_get_variable(completions_dir bash-completion completionsdir)
+pkg_get_variable(completions_prefix bash-completion prefix)
+set(TESSARN_COMPLETIONS_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+if(completions_dir AND completions_prefix AND completions_dir MATCHES "^${completions_prefix}/(.+)$")
+  set(TESSARN_COMPLETIONS_DIR ${CMAKE_MATCH_1})
+endif()
+# bash-completion loads a program's completion by the program's name: one
+# file, and a link to it for each of the other two programs.
+set(completion_links ${TESSARN_DIST_BUILD_DIR}/completions)
+file(MAKE_DIRECTORY ${completion_links})
+foreach(program IN ITEMS tessarn-launch tessarn-map)
+  file(CREATE_LINK tessarn ${completion_links}/${program} SYMBOLIC)
+  install(FILES ${completion_links}/${program} DESTINATION ${TESSARN_COMPLETIONS_DIR})
+endforeach()
+install(FILES ${TESSARN_DIST_DIR}/tessarn-completion.bash DESTINATION ${TESSARN_COMPLETIONS_DIR} RENAME tessarn)
+
 # The desktop entry names the launcher by its installed path, which is known
 # only when installing: --prefix and the package's /usr are chosen then.
 install(CODE "
@@ -52,7 +79,7 @@ install(CODE "
   file(READ \"${TESSARN_DIST_DIR}/tessarn.desktop.in\" entry)
   string(REPLACE \"@LAUNCHER@\" \"\${launcher}\" entry \"\${entry}\")
   string(MD5 for_prefix \"\${launcher}\")
-  set(made \"${CMAKE_BINARY_DIR}/desktop-entry/\${for_prefix}/tessarn.desktop\")
+  set(made \"${CMAKE_BINARY_DIR}/desktop-entry/\${for_prefix}/${TESSARN_APP_ID}.desktop\")
   file(WRITE \"\${made}\" \"\${entry}\")
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
        TYPE FILE FILES \"\${made}\")

@@ -2,27 +2,29 @@
 
 #include "input/notice_wait.h"
 #include "input/pointer_edit.h"
+#include "map/open_level.h"
 #include "map/bucket_fill.h"
 #include "map/edit_history.h"
 #include "map/map_grid.h"
 #include "view/view_state.h"
 
-bool undo_key() { return undo_step(); }
+bool undo_key() { return undo_step(current_level()); }
 
-bool redo_key() { return redo_step(); }
+bool redo_key() { return redo_step(current_level()); }
 
 bool bucket_key()
 {
-    bucket_fill(mouse_cell(), current_tile);
+    bucket_fill(current_level(), current_layer, mouse_cell(), current_tile);
     return true;
 }
 
 bool replace_tile_key()
 {
+    level &lv = current_level();
     const cell_pos at = mouse_cell();
-    if (!cell_in_map(at))
+    if (!cell_in_level(lv, at))
         return false;
-    replace_tile(map_cells[cell_index(at.x, at.y)], current_tile);
+    replace_cells(lv, current_layer, level_cell(lv, current_layer, at), tile_cell(current_tile));
     return true;
 }
 
@@ -31,7 +33,7 @@ bool fill_block_key()
     map_rect cells;
     if (!selected_cells(cells))
         return false;
-    fill_block(cells, current_tile);
+    fill_block(current_level(), current_layer, cells, current_tile);
     return true;
 }
 

@@ -11,6 +11,7 @@ enum class mode_frame {
     composed,   // each pass composes the frame anew and presents it
     unchanged,  // each pass presents the frame as it stands
     hidden,     // no frame is presented; the screen keeps what it shows
+    notice,     // the frame last presented with the notice over it, presented once; then as hidden
 };
 
 struct input_mode {

@@ -7,6 +7,7 @@
 #include "input/pointer_edit.h"
 #include "input/tile_steps.h"
 #include "input/view_steps.h"
+#include "map/open_level.h"
 #include "map/map_grid.h"
 #include "view/view_state.h"
 
@@ -59,7 +60,7 @@ bool tile_key_down() { return tile_key_step(-1); }
 
 bool fill_key()
 {
-    fill_map(current_tile);
+    fill_map(current_level(), current_layer, current_tile);
     note_filling();
     return true;
 }

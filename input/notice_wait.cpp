@@ -1,33 +1,34 @@
 #include "input/notice_wait.h"
 
-#include <chrono>
-
 #include "input/input_mode.h"
-#include "view/file_notice.h"
+#include "map/map_file.h"
+#include "map/open_level.h"
+#include "view/view_state.h"
 
-static std::chrono::steady_clock::time_point notice_shown;  // when the last notice went onto the screen
-
-static bool notice_showing()
+constexpr bool fits_notice(const char *text)
 {
-    return std::chrono::steady_clock::now() - notice_shown < std::chrono::milliseconds(NOTICE_MS);
+    int n = 0;
+    while (text[n])
+        ++n;
+    return n <= NOTICE_MAX_CHARS;
 }
+static_assert(fits_notice(MAP_SAVED) && fits_notice(SAVE_FAILED) && fits_notice(MAP_LOADED) &&
+              fits_notice(NO_MAP_FILE) && fits_notice(BAD_MAP_FILE));
 
-static const input_mode NOTICE = {notice_showing, mode_frame::hidden};
+static const input_mode NOTICE = {notice_showing, mode_frame::notice};
 
-static void hold_notice()
-{
-    notice_shown = std::chrono::steady_clock::now();
-    begin_mode(NOTICE);
-}
+void save_map() { show_notice(save_level(current_level()).notice); }
+
+void load_map() { show_notice(load_level(current_level()).notice); }
 
 void save_map_with_notice()
 {
     save_map();
-    hold_notice();
+    begin_mode(NOTICE);
 }
 
 void load_map_with_notice()
 {
     load_map();
-    hold_notice();
+    begin_mode(NOTICE);
 }

@@ -12,6 +12,7 @@
 #include "map/editor_state.h"
 #include "view/palette_pages.h"
 #include "view/tile_palette.h"
+#include "view/view_state.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "input/pointer.h"
 #include "input/quit_request.h"
 #include "input/tile_steps.h"
+#include "map/open_level.h"
 #include "map/map_grid.h"
 #include "view/art_layout.h"
 #include "view/frame_state.h"
@@ -126,7 +127,7 @@ bool panel_load()
 
 bool panel_fill()
 {
-    fill_map(current_tile);
+    fill_map(current_level(), current_layer, current_tile);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "input/pointer.h"
 #include "input/press_latch.h"
 #include "input/quit_request.h"
+#include "map/open_level.h"
 #include "map/map_edit.h"
 #include "map/map_grid.h"
 #include "view/readout.h"
@@ -15,22 +16,22 @@ cell_pos mouse_cell() { return cell_at(pointer_x(), pointer_y()); }
 void paint_cell()
 {
     const cell_pos c = mouse_cell();
-    print_readout(c);
-    paint_at(c, current_tile);
+    show_readout_cell(c);
+    paint_at(current_level(), current_layer, c, current_tile);
 }
 
 void pick_cell()
 {
     const cell_pos c = mouse_cell();
-    print_readout(c);
-    pick_at(c);
+    show_readout_cell(c);
+    pick_at(current_level(), current_layer, c);
 }
 
 void copy_block()
 {
     map_rect cells;
     if (selected_cells(cells))
-        copy_map_block(cells);
+        copy_map_block(current_level(), current_layer, cells);
 }
 
 static bool paste_key_held() { return key_down(KEY_V) && !quit_requested(); }
@@ -40,6 +41,6 @@ static const input_mode PASTE_KEY_HELD = {paste_key_held, mode_frame::hidden};
 void paste_block()
 {
     const cell_pos at = mouse_cell();
-    paste_clip_at(at.x, at.y);
+    paste_clip_at(current_level(), current_layer, at.x, at.y);
     begin_mode(PASTE_KEY_HELD);
 }

@@ -1,6 +1,6 @@
 // A request to end the run, from the window's close button or a signal.
-// The frame loop ends on it, and so does every inner loop that waits for
-// a button or key to be let go.
+// The frame loop ends on it, and so does every mode that holds the passes
+// until a button or key is let go.
 #pragma once
 
 void request_quit();    // safe to call from a signal handler or the library's threads

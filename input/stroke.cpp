@@ -4,6 +4,7 @@
 
 #include "input/panel_drag.h"
 #include "input/pointer_edit.h"
+#include "map/open_level.h"
 #include "map/map_edit.h"
 #include "view/view_state.h"
 
@@ -36,7 +37,7 @@ void paint_stroke()
         const std::vector<cell_pos> line = cells_on_line(last_painted, to);
         for (std::size_t i = 1; i + 1 < line.size(); ++i)
             if (!under_a_window(line[i]))
-                paint_at(line[i], current_tile);
+                paint_at(current_level(), current_layer, line[i], current_tile);
     }
     paint_cell();
     last_painted = to;

@@ -59,6 +59,14 @@ static bool read_capped(int fd, size_t limit, std::vector<uint8_t> &bytes, std::
     }
 }
 
+bool regular_or_absent(const std::string &path, std::string &problem)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0)
+        return S_ISREG(info.st_mode) || refuse(problem, not_regular(info.st_mode));
+    return errno == ENOENT || refuse(problem, system_says("cannot be looked at"));
+}
+
 // path opened for reading if it is a regular file: its descriptor and
 // state, or -1 with the reason.
 static int open_regular(const std::string &path, struct stat &info, std::string &problem)

@@ -14,6 +14,12 @@
 // ("is a FIFO, not a regular file", "cannot be opened: ..."), otherwise.
 bool read_regular_file(const std::string &path, size_t limit, std::vector<uint8_t> &bytes, std::string &problem);
 
+// Whether path, links followed, is a regular file or names nothing yet (a
+// dangling link names the file to create). False, with the reason in
+// problem, for a folder, a FIFO, a device, a socket or a path that cannot
+// be looked at.
+bool regular_or_absent(const std::string &path, std::string &problem);
+
 // The same, leaving the file open: its descriptor, or -1 with the reason.
 // The caller closes it.
 int read_regular_file_open(const std::string &path, size_t limit, std::vector<uint8_t> &bytes,

@@ -1,23 +1,21 @@
 #include "map/bucket_fill.h"
 
-#include <cstdint>
 #include <vector>
 
-int bucket_fill(cell_pos start, int tile)
+int bucket_fill(level &lv, int layer, cell_pos start, int tile)
 {
-    if (!cell_in_map(start))
+    if (!cell_in_level(lv, start))
         return 0;
-    const uint16_t from = map_cells[cell_index(start.x, start.y)];
-    const uint16_t to = static_cast<uint16_t>(tile);
+    const cell_t from = level_cell(lv, layer, start);
+    const cell_t to = tile_cell(tile);
     if (from == to)
         return 0;
     // A cell takes the new tile as it is queued, so no cell is queued twice
-    // and the queue never holds more than the map.
+    // and the queue never holds more than the layer.
     std::vector<cell_pos> queued;
-    queued.reserve(MAP_CELLS);
     auto take = [&](cell_pos c) {
-        if (cell_in_map(c) && map_cells[cell_index(c.x, c.y)] == from) {
-            map_cells[cell_index(c.x, c.y)] = to;
+        if (cell_in_level(lv, c) && level_cell(lv, layer, c) == from) {
+            set_level_cell(lv, layer, cell_index(lv, c.x, c.y), to);
             queued.push_back(c);
         }
     };

@@ -1,128 +1,128 @@
 #include "map/edit_history.h"
 
-#include <cstdint>
-#include <cstring>
+#include <algorithm>
 #include <deque>
 #include <vector>
 
-#include "map/editor_state.h"
-
 namespace {
 
-// A step is a list of runs, each its first cell index, its length and the
-// XOR of every cell's value before and after, so that applying a step once
-// undoes it and applying it again redoes it.
-using history_step = std::vector<uint16_t>;
-constexpr int RUN_HEAD_WORDS = 2;
+using history_step = std::vector<uint32_t>;
 
 // Up to this many unchanged cells between two changes join one run, each
 // costing one word against a new run head's two, so that no step grows
-// past one word a map cell plus one run head.
-constexpr int RUN_JOIN_GAP = 2;
+// past one word a changed cell plus one run head.
+constexpr uint32_t RUN_JOIN_GAP = 2;
 
-uint16_t baseline[MAP_CELLS];       // the map as the newest undoable step left it
-std::deque<history_step> steps;     // oldest first, at most HISTORY_STEPS
-std::size_t next_redo = 0;          // steps[0, next_redo) can be undone, the rest redone
+std::deque<history_step> steps;      // oldest first, at most HISTORY_STEPS
+std::size_t next_redo = 0;           // steps[0, next_redo) can be undone, the rest redone
 history_listener listener = nullptr; // told of every change of the history, or nobody
 
-void tell(history_event event, const uint16_t *words, std::size_t count)
+void tell(history_event event, const level &lv, const history_step &step)
 {
     if (listener)
-        listener(event, words, count);
+        listener(event, lv, step.data(), step.size());
 }
 
-void tell(history_event event, const history_step &step) { tell(event, step.data(), step.size()); }
-
-int next_change(int from)
+cell_t value_at(const level &lv, uint32_t at)
 {
-    while (from < MAP_CELLS && map_cells[from] == baseline[from])
-        ++from;
-    return from;
+    const size_t per_layer = layer_cells(lv);
+    return lv.layers[at / per_layer].cells[at % per_layer];
 }
 
-void append_run(history_step &step, int first, int last)
+// Each place's first change holds the value it had when the step began.
+std::vector<cell_change> first_changes(std::vector<cell_change> changes)
 {
-    step.push_back(static_cast<uint16_t>(first));
-    step.push_back(static_cast<uint16_t>(last - first + 1));
-    for (int i = first; i <= last; ++i)
-        step.push_back(map_cells[i] ^ baseline[i]);
+    const auto by_place = [](const cell_change &a, const cell_change &b) { return a.at < b.at; };
+    if (!std::is_sorted(changes.begin(), changes.end(), by_place))
+        std::stable_sort(changes.begin(), changes.end(), by_place);
+    const auto same_place = [](const cell_change &a, const cell_change &b) { return a.at == b.at; };
+    changes.erase(std::unique(changes.begin(), changes.end(), same_place), changes.end());
+    return changes;
 }
 
-history_step changed_runs()
+history_step changed_runs(const level &lv)
 {
     history_step step;
-    int first = next_change(0);
-    while (first < MAP_CELLS) {
-        int last = first;
-        int next = next_change(first + 1);
-        while (next < MAP_CELLS && next - last <= RUN_JOIN_GAP + 1) {
-            last = next;
-            next = next_change(last + 1);
+    size_t head = 0;          // where the open run's head lies in step
+    uint32_t run_end = 0;     // one past the open run's last cell
+    for (const cell_change &c : first_changes(lv.changes)) {
+        const uint32_t flips = c.was ^ value_at(lv, c.at);
+        if (flips == 0)
+            continue;  // changed and changed back
+        if (!step.empty() && c.at - run_end <= RUN_JOIN_GAP) {
+            step.insert(step.end(), c.at - run_end, 0u);
+        } else {
+            head = step.size();
+            step.push_back(c.at);
+            step.push_back(0);
         }
-        append_run(step, first, last);
-        first = next;
+        step.push_back(flips);
+        run_end = c.at + 1;
+        step[head + 1] = run_end - step[head];
     }
     step.shrink_to_fit();
     return step;
 }
 
-// Only ever called with no change open, when the map equals the baseline.
-void apply(const history_step &step)
+}  // namespace
+
+void apply_step_runs(level &lv, const uint32_t *runs, std::size_t count)
 {
-    for (std::size_t w = 0; w < step.size();) {
-        const int first = step[w];
-        const int length = step[w + 1];
-        const uint16_t *flips = &step[w + RUN_HEAD_WORDS];
-        for (int i = 0; i < length; ++i) {
-            map_cells[first + i] ^= flips[i];
-            baseline[first + i] ^= flips[i];
-        }
+    for (std::size_t w = 0; w + RUN_HEAD_WORDS <= count;) {
+        const uint32_t first = runs[w], length = runs[w + 1];
+        const uint32_t *flips = runs + w + RUN_HEAD_WORDS;
+        for (uint32_t i = 0; i < length; ++i)
+            if (flips[i] != 0)
+                apply_level_cell(lv, first + i, value_at(lv, first + i) ^ flips[i]);
         w += RUN_HEAD_WORDS + length;
     }
 }
 
-}  // namespace
-
-void reset_history()
+void reset_history(level &lv)
 {
     steps.clear();
     next_redo = 0;
-    std::memcpy(baseline, map_cells, sizeof baseline);
-    tell(history_event::reset, baseline, MAP_CELLS);
+    lv.changes.clear();
+    tell(history_event::reset, lv, {});
 }
 
-bool record_step()
+bool record_step(level &lv)
 {
-    if (std::memcmp(map_cells, baseline, sizeof baseline) == 0)
+    if (lv.changes.empty())
         return false;
-    history_step step = changed_runs();
+    history_step step = changed_runs(lv);
+    lv.changes.clear();
+    lv.changes.shrink_to_fit();
+    if (step.empty())
+        return false;
     steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(next_redo), steps.end());
     if (steps.size() == HISTORY_STEPS)
         steps.pop_front();
     steps.push_back(std::move(step));
     next_redo = steps.size();
-    std::memcpy(baseline, map_cells, sizeof baseline);
-    tell(history_event::recorded, steps.back());
+    tell(history_event::recorded, lv, steps.back());
     return true;
 }
 
-bool undo_step()
+bool undo_step(level &lv)
 {
-    record_step();
+    record_step(lv);
     if (next_redo == 0)
         return false;
-    apply(steps[--next_redo]);
-    tell(history_event::undone, steps[next_redo]);
+    const history_step &step = steps[--next_redo];
+    apply_step_runs(lv, step.data(), step.size());
+    tell(history_event::undone, lv, step);
     return true;
 }
 
-bool redo_step()
+bool redo_step(level &lv)
 {
-    record_step();
+    record_step(lv);
     if (next_redo == steps.size())
         return false;
-    apply(steps[next_redo++]);
-    tell(history_event::redone, steps[next_redo - 1]);
+    const history_step &step = steps[next_redo++];
+    apply_step_runs(lv, step.data(), step.size());
+    tell(history_event::redone, lv, step);
     return true;
 }
 
@@ -131,9 +131,9 @@ int redo_steps() { return static_cast<int>(steps.size() - next_redo); }
 
 std::size_t history_bytes()
 {
-    std::size_t bytes = sizeof baseline;
+    std::size_t bytes = 0;
     for (const history_step &step : steps)
-        bytes += sizeof step + step.capacity() * sizeof(uint16_t);
+        bytes += sizeof step + step.capacity() * sizeof(uint32_t);
     return bytes;
 }
 

@@ -20,17 +20,14 @@ namespace {
 
 struct journal_item {
     journal_kind kind;
-    std::vector<uint16_t> words;
+    std::vector<uint32_t> words;
 };
 
-// What the writer thread keeps: the file, and the maps to write afresh from.
+// What the writer thread keeps: the file and how it stands.
 struct writer_state {
     std::string path;
     int fd = -1;                    // the journal, open and locked; -1 until written
-    std::vector<uint16_t> shadow = std::vector<uint16_t>(MAP_CELLS);  // the map as the last step left it
-    std::vector<uint16_t> saved = std::vector<uint16_t>(MAP_CELLS);   // the map as last saved
-    int records = 0;                // step, undo and redo records since the base
-    bool rewrite = false;           // the next write replaces the file: a save, a base, a failure
+    bool rewrite = false;           // the next write replaces the file: a base came, or a write failed
     bool started = false;           // a base has come
 };
 
@@ -42,6 +39,7 @@ struct journal_shared {
     uint64_t handed = 0;            // items handed over so far
     uint64_t written = 0;           // items written and synced, or given up on
     bool failed = false;            // a write or sync failed since the last sync_journal
+    bool wants_base = false;        // a write failed: the file is written afresh from the next base
     bool stopping = false;
     std::chrono::microseconds delay{0};
     writer_state state;
@@ -50,6 +48,12 @@ struct journal_shared {
 
 // Made once and never destroyed, so that an exit() from any thread finds it whole.
 journal_shared *shared = nullptr;  // nullptr while no journal runs
+
+// The passes' side: the writer has no copy of the level, so every fresh
+// start of the file is a base the passes hand over.
+level_mark saved_mark;         // what the level held when last saved, as the journal has it
+bool saved_known = false;      // saved_mark was given since the journal started
+int records_since_base = 0;    // step, undo and redo records handed since the last base
 
 bool write_fully(int fd, const uint8_t *data, size_t size)
 {
@@ -65,30 +69,15 @@ bool write_fully(int fd, const uint8_t *data, size_t size)
     return true;
 }
 
-// The journal afresh: the magic, the base and the saved map.
-void start_afresh(writer_state &w, std::vector<uint8_t> &out)
-{
-    out.clear();
-    append_journal_magic(out);
-    append_journal_record(out, journal_kind::base, w.shadow.data(), w.shadow.size());
-    append_journal_record(out, journal_kind::saved, w.saved.data(), w.saved.size());
-    w.records = 0;
-    w.rewrite = true;
-}
-
 void take(writer_state &w, const journal_item &item, std::vector<uint8_t> &out)
 {
-    if (item.kind == journal_kind::base || item.kind == journal_kind::saved) {
-        (item.kind == journal_kind::base ? w.shadow : w.saved) = item.words;
-        w.started = w.started || item.kind == journal_kind::base;
-        start_afresh(w, out);
-        return;
+    if (item.kind == journal_kind::base) {
+        out.clear();
+        append_journal_magic(out);
+        w.started = true;
+        w.rewrite = true;
     }
-    apply_step_runs(item.words, w.shadow.data());
     append_journal_record(out, item.kind, item.words.data(), item.words.size());
-    // Past what the history keeps, the journal is written afresh from the map.
-    if (++w.records > HISTORY_STEPS)
-        start_afresh(w, out);
 }
 
 bool put_on_disk(writer_state &w, const std::vector<uint8_t> &out)
@@ -117,18 +106,19 @@ void write_batch(journal_shared &s, std::deque<journal_item> &batch)
         take(w, item, out);
     if (!w.started || out.empty())
         return;
-    // After a failure the file may end torn, so it is written afresh from the map.
+    // After a failure the file may end torn: only a whole new file, from a base, replaces it.
     const bool whole = out.size() >= size_t(JOURNAL_MAGIC_BYTES) &&
                        std::equal(out.begin(), out.begin() + JOURNAL_MAGIC_BYTES, JOURNAL_MAGIC);
     if (w.rewrite && !whole)
-        start_afresh(w, out);
+        return;
     if (s.delay.count() > 0)
         std::this_thread::sleep_for(s.delay);
     if (put_on_disk(w, out))
         return;
-    w.rewrite = true;  // a torn tail may be on the disk; the next write replaces it all
+    w.rewrite = true;  // a torn tail may be on the disk; only a whole new file from a base replaces it
     std::lock_guard<std::mutex> g(s.lock);
     s.failed = true;
+    s.wants_base = true;
 }
 
 void run_writer(journal_shared &s)
@@ -149,20 +139,42 @@ void run_writer(journal_shared &s)
     }
 }
 
-void hand_over(journal_kind kind, const uint16_t *words, size_t count)
+void hand_over(journal_kind kind, std::vector<uint32_t> words)
 {
-    journal_item item{kind, std::vector<uint16_t>(words, words + count)};
+    journal_item item{kind, std::move(words)};
     std::lock_guard<std::mutex> g(shared->lock);
     shared->queue.push_back(std::move(item));
     ++shared->handed;
     shared->changed.notify_all();
 }
 
-void on_history(history_event event, const uint16_t *words, size_t count)
+void hand_over_base(const level &lv)
+{
+    hand_over(journal_kind::base, base_words(lv));
+    hand_over(journal_kind::saved, saved_words(saved_known ? saved_mark : mark_of(lv)));
+    records_since_base = 0;
+    std::lock_guard<std::mutex> g(shared->lock);
+    shared->wants_base = false;
+}
+
+bool base_wanted()
+{
+    std::lock_guard<std::mutex> g(shared->lock);
+    return shared->wants_base;
+}
+
+void on_history(history_event event, const level &lv, const uint32_t *words, size_t count)
 {
     static const journal_kind kinds[] = {journal_kind::base, journal_kind::step, journal_kind::undo,
                                          journal_kind::redo};
-    hand_over(kinds[int(event)], words, count);
+    if (event == history_event::reset) {
+        hand_over_base(lv);
+        return;
+    }
+    hand_over(kinds[int(event)], std::vector<uint32_t>(words, words + count));
+    // Past what the history keeps, or after a failed write, the journal starts afresh from the level.
+    if (++records_since_base > HISTORY_STEPS || base_wanted())
+        hand_over_base(lv);
 }
 
 void end_writer()
@@ -188,7 +200,9 @@ void start_journal(const std::string &path, int fd)
         stop_journal();
     shared->queue.clear();
     shared->handed = shared->written = 0;
-    shared->failed = shared->stopping = false;
+    shared->failed = shared->stopping = shared->wants_base = false;
+    saved_known = false;
+    records_since_base = 0;
     shared->delay = delay;
     shared->state = writer_state{};
     shared->state.path = path;
@@ -205,10 +219,12 @@ bool journal_running()
     return shared->writer.joinable() && !shared->stopping;
 }
 
-void journal_saved(const uint16_t *cells)
+void journal_saved(const level &lv, const level_mark &saved)
 {
+    saved_mark = saved;
+    saved_known = true;
     if (journal_running())
-        hand_over(journal_kind::saved, cells, MAP_CELLS);
+        hand_over_base(lv);
 }
 
 bool sync_journal()

@@ -7,7 +7,8 @@
 #include <chrono>
 #include <string>
 
-#include "map/editor_state.h"
+#include "map/journal_record.h"
+#include "map/level.h"
 
 // Starts the writer on the journal at path, the history listening to it.
 // fd is the file at path, open and locked by this run (the writer takes it
@@ -15,9 +16,10 @@
 // history reports writes the journal afresh; until then nothing is written.
 void start_journal(const std::string &path, int fd);
 bool journal_running();
-// The map counts as saved: the journal starts afresh from the history's
-// map and this saved map. A no-op while no journal runs.
-void journal_saved(const uint16_t *cells);
+// What the level held when last saved is `saved`: the journal starts
+// afresh from the level as it is now and that mark. A no-op while no
+// journal runs.
+void journal_saved(const level &lv, const level_mark &saved);
 // Waits until everything handed over is written and synced; false if the
 // disk refused some of it. For start-up and the end, never the passes.
 bool sync_journal();

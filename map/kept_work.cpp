@@ -11,10 +11,11 @@
 #include <map>
 
 #include "map/edit_history.h"
-#include "map/editor_state.h"
 #include "map/journal.h"
 #include "map/journal_record.h"
+#include "map/map_file.h"
 #include "map/map_path.h"
+#include "map/level_file.h"
 #include "map/map_record.h"
 #include "map/recovery_copy.h"
 
@@ -87,7 +88,7 @@ slot_state look_at(int slot, kept_run &run)
             return errno == EWOULDBLOCK ? slot_state::running : slot_state::unusable;
         held[slot] = fd;
         const journal_maps maps = replay_journal(journal_of(fd));
-        if (!maps.cells.empty() && maps.cells != maps.saved) {
+        if (maps.lv.width > 0 && mark_of(maps.lv) != maps.saved) {
             run.journal = journal;
             run.steps = maps.steps;
             run.when = info.st_mtime;
@@ -148,49 +149,65 @@ void make_room(run_slots &slots)
     }
 }
 
-std::vector<uint16_t> copy_cells(const std::string &path)
+// The level of a kept copy; width 0 when there is none or it does not read.
+level copy_level(const std::string &path)
 {
-    std::vector<uint16_t> cells(MAP_CELLS);
-    if (path.empty() || read_map_file(path.c_str(), cells.data()) != map_read_result::ok)
-        cells.clear();
-    return cells;
+    level lv;
+    if (path.empty() || read_level_file(path.c_str(), lv) != map_read_result::ok)
+        return level{};
+    return lv;
 }
 
 // Applies a step that the history cannot take back or apply again itself,
 // as when the journal started afresh past the step undo took back.
-void apply_as_new_step(const std::vector<uint16_t> &runs)
+void apply_as_new_step(level &lv, const std::vector<uint32_t> &runs)
 {
-    apply_step_runs(runs, map_cells);
-    record_step();
+    const size_t per_layer = layer_cells(lv);
+    for (size_t w = 0; w + RUN_HEAD_WORDS <= runs.size();) {
+        const uint32_t first = runs[w], length = runs[w + 1];
+        for (uint32_t i = 0; i < length; ++i) {
+            const uint32_t at = first + i;
+            const int layer = int(at / per_layer);
+            const uint32_t index = uint32_t(at % per_layer);
+            set_level_cell(lv, layer, index, lv.layers[layer].cells[index] ^ runs[w + RUN_HEAD_WORDS + i]);
+        }
+        w += RUN_HEAD_WORDS + length;
+    }
+    record_step(lv);
 }
 
-void set_map(const std::vector<uint16_t> &cells)
+bool same_shape(const level &a, const level &b)
 {
-    std::copy(cells.begin(), cells.end(), map_cells);
+    return a.width == b.width && a.height == b.height && a.layers.size() == b.layers.size();
 }
 
 // The journal's records again, through the history, so that this run's
 // journal and undo steps are the kept run's; then its copy, if it differs.
-void bring_back(const journal_contents &old, const std::vector<uint16_t> &copy)
+void bring_back(level &lv, const journal_contents &old, const level &copy)
 {
-    reset_history();
+    reset_history(lv);
     for (const journal_entry &e : old.entries) {
         switch (e.kind) {
-        case journal_kind::base: set_map(e.words); reset_history(); break;
-        case journal_kind::saved: mark_cells_saved(e.words.data()); break;
-        case journal_kind::step: apply_as_new_step(e.words); break;
-        case journal_kind::undo: undo_step() || (apply_as_new_step(e.words), true); break;
-        case journal_kind::redo: redo_step() || (apply_as_new_step(e.words), true); break;
+        case journal_kind::base: lv = level_of_base(e.words); reset_history(lv); break;
+        case journal_kind::saved: mark_saved_as(lv, replay_journal({true, {e}, 0}).saved); break;
+        case journal_kind::step: apply_as_new_step(lv, e.words); break;
+        case journal_kind::undo: undo_step(lv) || (apply_as_new_step(lv, e.words), true); break;
+        case journal_kind::redo: redo_step(lv) || (apply_as_new_step(lv, e.words), true); break;
         }
     }
     if (old.entries.empty())
-        mark_map_saved();
+        mark_level_saved(lv);
     const journal_maps maps = replay_journal(old);
-    for (const std::vector<uint16_t> &last : {maps.cells, copy}) {
-        if (last.empty() || std::equal(last.begin(), last.end(), map_cells))
+    for (const level *last : {&maps.lv, &copy}) {
+        if (last->width == 0 || mark_of(*last) == mark_of(lv))
             continue;
-        set_map(last);
-        record_step();
+        if (same_shape(*last, lv)) {
+            replace_level_cells(lv, *last);
+            record_step(lv);
+        } else {
+            lv = *last;  // a level of another size starts the history afresh; what was saved stays
+            reset_history(lv);
+        }
     }
 }
 
@@ -218,7 +235,7 @@ run_slots take_run_slot()
     return slots;
 }
 
-int settle_run_slot(const run_slots &slots, bool restore)
+int settle_run_slot(const run_slots &slots, bool restore, level &lv)
 {
     const kept_run *back = restore && !slots.kept.empty() ? &slots.kept.front() : nullptr;
     int slot = slots.own_slot;
@@ -239,15 +256,15 @@ int settle_run_slot(const run_slots &slots, bool restore)
     const int fd = held[slot];
     held.clear();
     const journal_contents old = back && !back->journal.empty() ? journal_of(fd) : journal_contents{};
-    const std::vector<uint16_t> copy = back ? copy_cells(back->copy) : std::vector<uint16_t>{};
+    const level copy = back ? copy_level(back->copy) : level{};
     start_journal(journal_path(), fd);
     if (back) {
-        bring_back(old, copy);
+        bring_back(lv, old, copy);
         if (sync_journal() && !back->copy.empty())
-            unlink(back->copy.c_str());  // its map is in this run's journal now
+            unlink(back->copy.c_str());  // its level is in this run's journal now
     } else {
-        reset_history();
-        mark_map_saved();
+        reset_history(lv);
+        mark_level_saved(lv);
     }
     return undo_steps();
 }

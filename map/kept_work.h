@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "map/level.h"
+
 constexpr int KEPT_SLOTS = 5;  // runs whose kept work stays beside one map; beyond, the oldest goes
 
 struct kept_run {
@@ -27,7 +29,7 @@ struct run_slots {
 // The slots of the kept runs stay locked until settle_run_slot.
 run_slots take_run_slot();
 // Puts this run's journal in its slot and starts it: the newest kept run's
-// slot when restore is set and there is one (its map and history become the
-// editor's, as that run left them), else the slot taken. The history starts
-// from the map as it is. Returns the steps undo can take back.
-int settle_run_slot(const run_slots &slots, bool restore);
+// slot when restore is set and there is one (its level and history become
+// lv's, as that run left them), else the slot taken. The history starts
+// from the level as it is. Returns the steps undo can take back.
+int settle_run_slot(const run_slots &slots, bool restore, level &lv);

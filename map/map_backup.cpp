@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "map/level_file.h"
 #include "map/map_record.h"
 #include "io/regular_file.h"
 #include "io/safe_write.h"
@@ -24,15 +25,23 @@ bool failed(std::string &error, const std::string &step)
     return false;
 }
 
-std::vector<uint8_t> file_bytes(const std::string &path)
+// Enough of the file to tell whether it holds want's bytes.
+std::vector<uint8_t> file_bytes(const std::string &path, size_t want)
 {
-    std::vector<uint8_t> bytes(MAP_RECORD_SIZE + 1);
+    std::vector<uint8_t> bytes(want + 1);
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {};
-    const ssize_t got = read(fd, bytes.data(), bytes.size());
+    size_t got = 0;
+    for (ssize_t n; got < bytes.size() && (n = read(fd, bytes.data() + got, bytes.size() - got)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        got += size_t(n);
+    }
     close(fd);
-    bytes.resize(got > 0 ? size_t(got) : 0);
+    bytes.resize(got);
     return bytes;
 }
 
@@ -45,9 +54,9 @@ bool shift_older(const std::string &target, std::string &error)
 }
 
 // Before the save's rename: the old file, if it holds another map, becomes backup 1.
-bool keep_replaced(const std::string &target, const map_record &next, std::string &error)
+bool keep_replaced(const std::string &target, const std::vector<uint8_t> &next, std::string &error)
 {
-    const std::vector<uint8_t> old = file_bytes(target);
+    const std::vector<uint8_t> old = file_bytes(target, next.size());
     if (old.empty() || (old.size() == next.size() && std::memcmp(old.data(), next.data(), old.size()) == 0))
         return true;
     if (!shift_older(target, error))
@@ -68,9 +77,9 @@ bool keep_replaced(const std::string &target, const map_record &next, std::strin
 
 }  // namespace
 
-bool write_map_with_backup(const char *path, const uint16_t *cells, std::string &error)
+bool write_level_with_backup(const char *path, const level &lv, std::string &error)
 {
-    const map_record rec = encode_map_record(cells);
+    const std::vector<uint8_t> rec = encode_level_file(lv);
     safe_write_extras extras;
     extras.before_rename = [&rec](const std::string &target, std::string &why) {
         return keep_replaced(target, rec, why);

@@ -2,19 +2,19 @@
 
 #include <cstdlib>
 
-bool paint_at(cell_pos c, int tile)
+bool paint_at(level &lv, int layer, cell_pos c, int tile)
 {
-    if (!cell_in_map(c))
+    if (!cell_in_level(lv, c))
         return false;
-    map_cells[cell_index(c.x, c.y)] = static_cast<uint16_t>(tile);
+    set_level_cell(lv, layer, cell_index(lv, c.x, c.y), tile_cell(tile));
     return true;
 }
 
-bool pick_at(cell_pos c)
+bool pick_at(const level &lv, int layer, cell_pos c)
 {
-    if (!cell_in_map(c))
+    if (!cell_in_level(lv, c))
         return false;
-    current_tile = map_cells[cell_index(c.x, c.y)];
+    current_tile = tile_of(level_cell(lv, layer, c));
     return true;
 }
 

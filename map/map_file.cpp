@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "map/editor_state.h"
 #include "map/map_backup.h"
 #include "map/map_path.h"
+#include "map/level_file.h"
 #include "map/map_record.h"
 #include "map/recovery_copy.h"
 
-map_file_outcome save_map_cells()
+map_file_outcome save_level(const level &lv)
 {
     std::string error;
-    const bool saved = write_map_with_backup(map_path(), map_cells, error);
+    const bool saved = write_level_with_backup(map_path(), lv, error);
     if (saved)
-        mark_map_saved();
+        mark_level_saved(lv);
     return {saved, saved ? MAP_SAVED : SAVE_FAILED};
 }
 
@@ -23,15 +23,26 @@ static const char *load_notice(map_read_result result)
     case map_read_result::ok: return MAP_LOADED;
     case map_read_result::missing: return NO_MAP_FILE;
     case map_read_result::too_short:
-    case map_read_result::bad_version: break;
+    case map_read_result::bad_version:
+    case map_read_result::damaged: break;
     }
     return BAD_MAP_FILE;
 }
 
-map_file_outcome load_map_cells()
+void replace_level_cells(level &lv, const level &from)
 {
-    const map_read_result result = read_map_file(map_path(), map_cells);
-    if (result == map_read_result::ok)
-        mark_map_saved();
+    for (size_t layer = 0; layer < lv.layers.size(); ++layer)
+        for (uint32_t i = 0; i < layer_cells(lv); ++i)
+            set_level_cell(lv, int(layer), i, from.layers[layer].cells[i]);
+}
+
+map_file_outcome load_level(level &lv)
+{
+    level read;
+    const map_read_result result = read_level_file(map_path(), read);
+    if (result == map_read_result::ok) {
+        replace_level_cells(lv, read);
+        mark_level_saved(lv);
+    }
     return {result == map_read_result::ok, load_notice(result)};
 }

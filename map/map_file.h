@@ -1,6 +1,7 @@
-// Saving and loading the editor's map file at map_path() (map_path.h),
-// and the words the user is told of each outcome. Plain C++.
+// Saving and loading the level at map_path() (map_path.h), and the words
+// the user is told of each outcome. Plain C++.
 #pragma once
+#include "map/level.h"
 
 constexpr char MAP_SAVED[] = "MAP SAVED";
 constexpr char SAVE_FAILED[] = "SAVE FAILED";
@@ -9,13 +10,15 @@ constexpr char NO_MAP_FILE[] = "NO MAP FILE";
 constexpr char BAD_MAP_FILE[] = "BAD MAP FILE";
 
 struct map_file_outcome {
-    bool done;           // the file was written, or map_cells replaced
+    bool done;           // the file was written, or the level replaced
     const char *notice;  // one of the texts above
 };
 
-// Writes map_cells to the map file; on failure the old file is kept.
-// Once written, the map counts as saved (recovery_copy.h).
-map_file_outcome save_map_cells();
-// Replaces map_cells from the map file; on failure map_cells stay as they
-// are. A map replaced counts as saved.
-map_file_outcome load_map_cells();
+// Writes the level to its file; on failure the old file is kept. Once
+// written, the level counts as saved (recovery_copy.h).
+map_file_outcome save_level(const level &lv);
+// Replaces the level's cells from its file, as one edit the history takes
+// in; on failure the level stays as it is. A level replaced counts as saved.
+map_file_outcome load_level(level &lv);
+// Makes lv hold what `from` holds, cell by cell, as edits the history takes in.
+void replace_level_cells(level &lv, const level &from);

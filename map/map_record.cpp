@@ -9,12 +9,12 @@
 #include <limits>
 #include <string>
 
-#include "map/editor_state.h"
 #include "io/regular_file.h"
 #include "io/safe_write.h"
+#include "map/editor_state.h"
 
 static_assert(std::numeric_limits<float>::is_iec559, "the file stores an IEEE 754 float");
-static_assert(MAP_RECORD_SIZE == MAP_RECORD_HEAD + 2 * MAP_CELLS, "head then two bytes a cell");
+static_assert(MAP_RECORD_SIZE == MAP_RECORD_HEAD + 2 * MAP_RECORD_CELLS, "head then two bytes a cell");
 
 constexpr char MAP_MAGIC[] = "TESSARN";     // written with its zero byte, never checked on read
 constexpr int OLD_VERSION_HUNDREDTHS = 55;  // files of version 0.55 share the layout
@@ -50,7 +50,7 @@ map_record encode_map_record(const uint16_t *cells)
     std::memcpy(rec.data(), MAP_MAGIC, sizeof MAP_MAGIC);
     put_le32(rec.data() + MAP_VERSION_OFFSET, float_bits(EDITOR_VERSION));
     uint8_t *out = rec.data() + MAP_RECORD_HEAD;
-    for (int i = 0; i < MAP_CELLS; ++i) {
+    for (int i = 0; i < MAP_RECORD_CELLS; ++i) {
         out[2 * i] = uint8_t(cells[i]);
         out[2 * i + 1] = uint8_t(cells[i] >> 8);
     }
@@ -73,7 +73,7 @@ float record_version(const uint8_t *version_bytes) { return bits_float(get_le32(
 void decode_record_cells(const uint8_t *record, uint16_t *cells)
 {
     const uint8_t *in = record + MAP_RECORD_HEAD;
-    for (int i = 0; i < MAP_CELLS; ++i)
+    for (int i = 0; i < MAP_RECORD_CELLS; ++i)
         cells[i] = uint16_t(in[2 * i] | in[2 * i + 1] << 8);
 }
 

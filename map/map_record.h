@@ -1,12 +1,17 @@
 // The map file record: 8 magic bytes, the version as a little-endian
-// float, then the 10 000 cells little-endian in map_cells order.
-// Plain C++, shared by the editor and the tessarn-map tool.
+// float, then the 10 000 cells of a plain 100 x 100 level little-endian,
+// column by column. Plain C++, shared by the editor and the tessarn-map tool.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "map/level.h"
+
+constexpr int MAP_RECORD_SIDE = PLAIN_LEVEL_SIDE;                    // cells a side the record holds
+constexpr int MAP_RECORD_CELLS = MAP_RECORD_SIDE * MAP_RECORD_SIDE;  // tile numbers in the record
 constexpr int MAP_RECORD_SIZE = 20012;   // bytes in a map file
 constexpr int MAP_RECORD_HEAD = 12;      // magic and version before the cells
 constexpr int MAP_VERSION_OFFSET = 8;    // the version follows the 8 magic bytes
@@ -15,11 +20,15 @@ constexpr char MAP_FILE_NAME[] = "vexa00.map";  // the map's path when the user 
 
 using map_record = std::array<uint8_t, MAP_RECORD_SIZE>;
 
+// Cell (x, y) of the record's 100 x 100, column by column.
+inline int record_index(int x, int y) { return x * MAP_RECORD_SIDE + y; }
+
 enum class map_read_result {
     ok,           // cells replaced
     missing,      // no file, not a regular file, or it cannot be opened or read
     too_short,    // fewer than MAP_RECORD_SIZE bytes
     bad_version,  // the version field fails the editor's test
+    damaged,      // a level record that is cut short, damaged, too large or of an unknown form
 };
 
 // The record for the given 10 000 cells, with the editor's version.
@@ -53,3 +62,4 @@ map_read_result read_map_file(const char *path, uint16_t *cells);
 bool write_map_file(const char *path, const uint16_t *cells);
 // The same, with what failed in error.
 bool write_map_file(const char *path, const uint16_t *cells, std::string &error);
+

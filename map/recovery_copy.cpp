@@ -2,27 +2,24 @@
 
 #include <sys/stat.h>
 
-#include <cstdint>
-#include <cstring>
-
-#include "map/editor_state.h"
-#include "map/journal.h"
-#include "map/map_path.h"
-#include "map/map_record.h"
 #include "io/safe_write.h"
 #include "io/same_file.h"
+#include "map/journal.h"
+#include "map/map_path.h"
+#include "map/level_file.h"
+#include "map/map_record.h"
 
-static uint16_t saved_cells[MAP_CELLS];  // tile numbers as last saved or loaded, map_cells order
+static level_mark saved_mark;  // the level's shape and content as last saved or loaded
 
-void mark_cells_saved(const uint16_t *cells)
+void mark_saved_as(const level &lv, const level_mark &saved)
 {
-    std::memcpy(saved_cells, cells, sizeof saved_cells);
-    journal_saved(saved_cells);
+    saved_mark = saved;
+    journal_saved(lv, saved_mark);
 }
 
-void mark_map_saved() { mark_cells_saved(map_cells); }
+void mark_level_saved(const level &lv) { mark_saved_as(lv, mark_of(lv)); }
 
-bool map_unsaved() { return std::memcmp(saved_cells, map_cells, sizeof saved_cells) != 0; }
+bool level_unsaved(const level &lv) { return mark_of(lv) != saved_mark; }
 
 // A copy whose name leads to the map file itself would replace the map
 // the user last saved, which an ending run never writes.
@@ -35,15 +32,15 @@ static bool not_the_map(const std::string &target, std::string &why)
     return false;
 }
 
-recovery_result keep_unsaved_map(std::string &reason)
+recovery_result keep_unsaved_level(const level &lv, std::string &reason)
 {
-    if (!map_unsaved())
+    if (!level_unsaved(lv))
         return recovery_result::nothing_to_keep;
-    const map_record rec = encode_map_record(map_cells);
+    const std::vector<uint8_t> bytes = encode_level_file(lv);
     safe_write_extras extras;
     extras.before_rename = not_the_map;
-    return safe_write(recovery_path(), rec.data(), rec.size(), reason, extras) ? recovery_result::kept
-                                                                                : recovery_result::failed;
+    return safe_write(recovery_path(), bytes.data(), bytes.size(), reason, extras) ? recovery_result::kept
+                                                                                    : recovery_result::failed;
 }
 
 bool recovery_copy_exists()

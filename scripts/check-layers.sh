@@ -3,11 +3,14 @@
 # app -> input -> view -> map -> io, with datafile/ between view/ and io/;
 # io/ and map/ are plain C++, without the graphics library, io/ without
 # headers from outside io/ and map/ without any but its own and io/'s;
-# datafile/ reads the library's datafiles with io/ and the art's sizes; input/ reads the library's
+# datafile/ reads the library's datafiles with io/ and the art's sizes; the
+# drawing of view/ reads only the frame's view; input/ reads the library's
 # key and pointer state but never draws, since only the frame loop of app/
-# composes and presents frames; tools/ needs nothing of app/ or input/, and
-# tessarn-map nothing of the screen's state. Prints every file and line
-# that breaks a rule.
+# composes and presents frames, and nothing outside app/ names the
+# library's screen, so every pixel reaches it through a frame the frame
+# loop presents; tools/ needs nothing of app/ or input/, and tessarn-map
+# nothing of the screen's state. Prints every file and line that breaks a
+# rule.
 #
 #   scripts/check-layers.sh [source folder]
 set -uo pipefail
@@ -45,6 +48,12 @@ rule "view/ includes nothing of app/ or input/" '[<"](app|input)/' "" view
 rule "only app/ (and its tests) includes app/" '[<"]app/' "" io map datafile view input tools
 rule "tools/ include nothing of input/" '[<"]input/' "" tools
 rule "tessarn-map includes nothing of the screen's state" '[<"]view/(view_state|frame_state|map_view)\.h' "" tools/tessarn_map
+# The drawing, and every header it includes, cannot name the editor's state:
+# it draws only what the frame's view (frame_view.h) holds.
+rule "the drawing reads the frame's view, never the editor's state" \
+  '"(view/view_state|map/editor_state|map/open_level)\.h"' "" \
+  view/{map_view,radar_panel,tile_palette,readout,file_notice,frame_view,buffer_rows,frame_state,tile_image,palette_pages}.h \
+  view/{map_view,radar_panel,tile_palette,readout,file_notice,buffer_rows}.cpp
 
 # calls <what it says> <called name, a regex> <folders...>
 calls() {
@@ -58,6 +67,24 @@ calls() {
 calls "input/ draws nothing: the frame loop composes and presents every frame" \
   '(blit|stretch_blit|textout|textprintf|clear|clear_bitmap|rectfill|putpixel|show_mouse|vsync|draw_frame|present_frame|clear_frame_background)' input
 calls "only the frame loop presents a frame" 'present_frame' map view input tools
+
+# names_screen <what it says> <folders...>: the lines whose code, with its
+# comments and string literals taken out, names the library's screen (a
+# member of that name aside).
+names_screen() {
+  local says=$1
+  shift
+  local word='(^|[^A-Za-z0-9_.>])screen([^A-Za-z0-9_]|$)'
+  local hits code
+  hits=$(grep -rnE --include='*.h' --include='*.cpp' "$word" "$@" | while IFS= read -r hit; do
+    code=$(sed -E 's#"([^"\\]|\\.)*"##g; s#/\*.*\*/##g; s#//.*$##' <<<"${hit#*:*:}")
+    grep -qE "$word" <<<"$code" && echo "$hit"
+  done | sort)
+  report "$says" "$hits"
+}
+
+names_screen "only app/ draws to the screen; the others draw into the frame the frame loop presents" \
+  view input map io datafile tools
 
 if [ "$broken" -ne 0 ]; then
   echo "check-layers: includes cross the folders' layering" >&2

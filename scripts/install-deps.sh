@@ -8,7 +8,7 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb libx11-dev libxtst-dev libpng-dev
              nlohmann-json3-dev libtinyxml2-dev zlib1g-dev libzstd-dev clang libclang-rt-14-dev tiled
              dpkg-dev file desktop-file-utils groff-base x11-utils lintian
-             xdg-utils shared-mime-info libglib2.0-bin openbox)
+             xdg-utils shared-mime-info libglib2.0-bin openbox appstream bash-completion)
 else
   packages+=(libpng-dev nlohmann-json3-dev libtinyxml2-dev zlib1g-dev libzstd-dev)
 fi

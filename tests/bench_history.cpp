@@ -22,6 +22,7 @@
 #include "tests/bench_frame_copy.h"
 #include "tests/test_support.h"
 #include "view/frame_state.h"
+#include "tests/level_access.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr double FRAME_NS_AT_60HZ = 1e9 / 60;
 void full_history()
 {
     reset_editor();
+    fresh_level();
     reset_history();
     for (int i = 0; i < HISTORY_STEPS; ++i) {
         paint_at({i % MAP_SIZE, i / MAP_SIZE}, 1 + i % 2);

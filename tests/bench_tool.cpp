@@ -18,6 +18,7 @@
 #include "tools/tessarn_map/render.h"
 #include "tools/tessarn_map/tile_cut.h"
 #include "tools/tessarn_map/tile_source.h"
+#include "tests/level_access.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "view/frame_state.h"
+#include "view/frame_view.h"
 #include "view/view_state.h"
 #include "tests/bench_frame_copy.h"
 #include "tests/frame_reference.h"
@@ -16,6 +17,7 @@
 #include "view/palette_pages.h"
 #include "view/tile_image.h"
 #include "view/tile_palette.h"
+#include "tests/level_access.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ void varied_state(int zoom)
 {
     start_allegro_without_display();
     for (int i = 0; i < MAP_CELLS; ++i)
-        map_cells[i] = (i * 37 + i / MAP_SIZE * 11) % TEST_TILE_COUNT;
+        put_tile_at(i, (i * 37 + i / MAP_SIZE * 11) % TEST_TILE_COUNT);
     zoom_mode = zoom;
     view_x = 3, view_y = 5;
     current_tile = 17;
@@ -38,8 +40,9 @@ void draw_frame_zoom(benchmark::State &state)
 {
     varied_state(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        clear_frame_background();
-        draw_frame();
+        const frame_view v = frame_view_now();
+        clear_frame_background(v);
+        draw_frame(v);
         benchmark::ClobberMemory();
     }
 }
@@ -70,8 +73,9 @@ void palette_frame(benchmark::State &state)
     const int pages = palette_page_count(LARGE_SET);
     for (auto _ : state) {
         palette_page = (palette_page + 1) % pages;
-        clear_frame_background();
-        draw_frame();
+        const frame_view v = frame_view_now();
+        clear_frame_background(v);
+        draw_frame(v);
         benchmark::ClobberMemory();
     }
     palette_shown = false;

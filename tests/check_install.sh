@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and, as a Debian package, into a
 # scratch root, and checks what lands there: the file list, the desktop entry,
-# the map file type, the man pages, the package's dependencies and what
-# lintian says of it, and the launcher, which must set up the maps folder,
-# pass its arguments on and then reach the editor's own "no display" exit.
+# the map file type, the man pages, the software-centre metadata and the
+# screenshots it names (taken here of the installed editor, into
+# BUILD_DIR/screenshots), the shell completion, the package's dependencies
+# and what lintian says of it, and the launcher, which must set up the maps
+# folder, pass its arguments on and then reach the editor's own "no display" exit.
 #   tests/check_install.sh BUILD_DIR
 set -uo pipefail
 build=$(cd "${1:?usage: check_install.sh BUILD_DIR}" && pwd)
@@ -33,11 +35,16 @@ check() { # check NAME COMMAND...: runs the command, counts and reports it
     fi
 }
 
+APP_ID=io.github.vaskora.tessarn   # the software centres' name of the editor, its desktop entry's too
+COMPLETIONS=share/bash-completion/completions
+
 expected_files() { # relative to the prefix
-    printf '%s\n' bin/tessarn bin/tessarn-launch bin/tessarn-map share/applications/tessarn.desktop \
+    printf '%s\n' bin/tessarn bin/tessarn-launch bin/tessarn-map share/applications/$APP_ID.desktop \
+        $COMPLETIONS/tessarn $COMPLETIONS/tessarn-launch $COMPLETIONS/tessarn-map \
         share/doc/tessarn/changelog.Debian.gz share/doc/tessarn/copyright \
         share/icons/hicolor/48x48/apps/tessarn.png share/man/man1/tessarn-map.1.gz share/man/man6/tessarn-launch.6.gz \
-        share/man/man6/tessarn.6.gz share/mime/packages/tessarn-map.xml share/tessarn/tesar.dat share/tessarn/tile.dat | sort
+        share/man/man6/tessarn.6.gz share/metainfo/$APP_ID.metainfo.xml share/mime/packages/tessarn-map.xml \
+        share/tessarn/tesar.dat share/tessarn/tile.dat | sort
 }
 
 installed_files() { # installed_files ROOT: every file under ROOT, relative
@@ -80,7 +87,7 @@ map_is_a_file_type() { # PREFIX
         [[ $got == application/x-tessarn-map ]] || { echo "$f: $got"; return 1; }
     done
     got=$(as_desktop "$prefix" xdg-mime query default application/x-tessarn-map)
-    [[ $got == tessarn.desktop ]] || { echo "default application: $got"; return 1; }
+    [[ $got == $APP_ID.desktop ]] || { echo "default application: $got"; return 1; }
 }
 
 icon_fits_its_folder() { # icon_fits_its_folder PREFIX: a 48 x 48 PNG, as its theme folder says
@@ -177,17 +184,87 @@ launcher_refuses_bad_arguments() { # STAND-IN PREFIX: exit 2 and the editor neve
     done
 }
 
-# lintian, where it is installed: no error (warnings and notes are shown).
-lintian_finds_no_error() { # DEB
+# The warnings lintian gives the package and that stay: the first entry of
+# a changelog made outside Debian closes no Debian bug.
+KNOWN_LINTIAN_WARNINGS=(initial-upload-closes-no-bugs)
+
+# lintian, where it is installed: no error and no warning but the known ones
+# (everything it says is shown).
+lintian_finds_no_error_nor_new_warning() { # DEB
     if ! command -v lintian > /dev/null; then
         echo "lintian is not installed (scripts/install-deps.sh --tests); not checked"
         return 0
     fi
-    local said
+    local said tag
     said=$(lintian "$1" 2>&1)
     local code=$?
     [[ -n $said ]] && echo "$said"
-    [[ $code -eq 0 ]] && ! grep -q '^E: ' <<< "$said"
+    if [[ $code -ne 0 ]] || grep -q '^E: ' <<< "$said"; then
+        return 1
+    fi
+    while read -r tag; do
+        [[ " ${KNOWN_LINTIAN_WARNINGS[*]} " == *" $tag "* ]] || { echo "new warning: $tag"; return 1; }
+    done < <(sed -n 's/^W: [^ ]* \([^ ]*\).*/\1/p' <<< "$said")
+}
+
+# The software-centre metadata as appstream reads it, alone and with the
+# desktop entry it names, and its newest release the programs' version.
+metainfo_validates() { # PREFIX
+    local metainfo=$1/share/metainfo/$APP_ID.metainfo.xml said release version
+    command -v appstreamcli > /dev/null || { echo "appstream is not installed (scripts/install-deps.sh --tests)"; return 1; }
+    said=$(appstreamcli validate --no-net "$metainfo" 2>&1 && appstreamcli validate-tree --no-net "$1" 2>&1) ||
+        { echo "$said"; return 1; }
+    release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+    version=$("$1/bin/tessarn-map" --version)
+    [[ $version == "tessarn-map $release" ]] || { echo "newest release $release, but $version"; return 1; }
+}
+
+# The editor installed in PREFIX, shot at full size into FOLDER in the looks
+# the metainfo shows, each checked against the frame it composes.
+screenshots_taken() { # PREFIX FOLDER
+    mkdir -p "$2" || return 1
+    TESSARN_INSTALLED=$1 TESSARN_SCREENSHOTS=$2 "$build/tests/install_screenshots" --gtest_brief=1 \
+        > "$scratch/screenshots.log" 2>&1 || { cat "$scratch/screenshots.log"; return 1; }
+}
+
+# Every screenshot the metainfo names by its address is one of FOLDER's, a
+# PNG of the size the metainfo gives.
+screenshots_named_are_taken() { # METAINFO FOLDER
+    local name w h count=0
+    while read -r name w h; do
+        file "$2/$name" | grep -q "PNG image data, $w x $h," || { echo "$name: $(file "$2/$name")"; return 1; }
+        count=$((count + 1))
+    done < <(sed -n 's|.*<image[^>]* width="\([0-9]*\)" height="\([0-9]*\)">[^<]*/\([^/<]*\)</image>.*|\3 \1 \2|p' "$1")
+    [[ $count -gt 0 ]] || { echo "the metainfo names no screenshot"; return 1; }
+}
+
+# bash-completion finds each program's completion under PREFIX by itself,
+# as a session would whose data folders hold PREFIX/share: the user's own
+# (~/.local/share, for an installation in ~/.local) or the system's
+# (XDG_DATA_DIRS); and the one it finds completes.
+completion_found() { # PREFIX
+    local loader=/usr/share/bash-completion/bash_completion place program got
+    [[ -r $loader ]] || { echo "bash-completion is not installed (scripts/install-deps.sh --tests)"; return 1; }
+    for place in "XDG_DATA_HOME=$1/share" "XDG_DATA_DIRS=$1/share"; do
+        for program in tessarn tessarn-launch tessarn-map; do
+            # shellcheck disable=SC2016 # expanded by the inner shell
+            got=$(env -i HOME="$scratch/completion-home" PATH=/usr/bin:/bin "$place" bash -c '
+                source "$0" && __load_completion "$1" && complete -p "$1"' "$loader" "$program" 2>&1)
+            [[ $got == "complete -F _tessarn_complete $program" ]] || { echo "$place, $program: $got"; return 1; }
+        done
+    done
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    got=$(env -i HOME="$scratch/completion-home" PATH=/usr/bin:/bin XDG_DATA_DIRS="$1/share" bash -c '
+        source "$0" && __load_completion tessarn-map && COMP_WORDS=(tessarn-map ti) COMP_CWORD=1 &&
+        _tessarn_complete tessarn-map ti tessarn-map && echo "${COMPREPLY[*]}"' "$loader")
+    [[ $got == tiles ]] || { echo "tessarn-map ti: $got"; return 1; }
+}
+
+# The package's completion lies in the folder bash-completion names for itself.
+completion_where_bash_completion_looks() { # ROOT
+    local dir
+    dir=$(pkg-config --variable=completionsdir bash-completion 2> /dev/null) || dir=/usr/$COMPLETIONS
+    [[ -f $1$dir/tessarn && -L $1$dir/tessarn-map && -L $1$dir/tessarn-launch ]] || { echo "none in $dir"; return 1; }
 }
 
 maps_hold_defaults() { # maps_hold_defaults MAPS PREFIX
@@ -308,7 +385,7 @@ cmake --install "$build" --prefix "$prefix" > "$scratch/install.log" || cat "$sc
 check "cmake --install lays out the expected files" \
     same_list "$(expected_files)" "$(installed_files "$prefix")"
 check "the desktop entry starts the installed launcher" \
-    desktop_entry_runs "$prefix/share/applications/tessarn.desktop" "$prefix/bin/tessarn-launch"
+    desktop_entry_runs "$prefix/share/applications/$APP_ID.desktop" "$prefix/bin/tessarn-launch"
 check "the icon is a PNG of the size its folder names" icon_fits_its_folder "$prefix"
 check "the man pages read cleanly" man_pages_clean "$prefix/share/man"
 stand_in=$scratch/stand-in
@@ -322,6 +399,11 @@ check "the launcher refuses bad arguments before the editor starts" launcher_ref
 check "the launcher reaches the real editor's no-display exit" real_editor_reached "$prefix"
 check "--window runs the editor in a 640 x 480 window" window_option_opens_window "$prefix"
 check "a map file is a file type the editor's entry opens" map_is_a_file_type "$prefix"
+check "the software-centre metadata validates with its desktop entry" metainfo_validates "$prefix"
+check "screenshots of the installed editor show what it composes" screenshots_taken "$prefix" "$build/screenshots"
+check "every screenshot the metadata names is taken, at its size" \
+    screenshots_named_are_taken "$prefix/share/metainfo/$APP_ID.metainfo.xml" "$build/screenshots"
+check "bash-completion finds and runs the completion of each program" completion_found "$prefix"
 
 # The Debian package, unpacked into a scratch root.
 root=$scratch/root
@@ -333,9 +415,11 @@ deb=${debs[0]}
 check "the package holds the expected files under /usr" \
     same_list "$(expected_files | sed 's|^|usr/|')" "$(installed_files "$root")"
 check "the package declares the libraries it needs" declares_libraries "$deb"
-check "lintian finds no error in the package" lintian_finds_no_error "$deb"
+check "lintian finds no error and no new warning in the package" lintian_finds_no_error_nor_new_warning "$deb"
 check "the packaged desktop entry starts /usr/bin/tessarn-launch" \
-    desktop_entry_runs "$root/usr/share/applications/tessarn.desktop" /usr/bin/tessarn-launch
+    desktop_entry_runs "$root/usr/share/applications/$APP_ID.desktop" /usr/bin/tessarn-launch
+check "the packaged metadata validates with its desktop entry" metainfo_validates "$root/usr"
+check "the packaged completion is where bash-completion looks" completion_where_bash_completion_looks "$root"
 stand_in_prefix "$root/usr" "$scratch/unpacked-stand-in"
 check "the unpacked launcher sets up its maps folder and reaches the editor" unpacked_launcher_runs "$scratch/unpacked-stand-in"
 

@@ -1,8 +1,8 @@
 // The panel's save and load buttons in the real editor: the notice on the
 // real screen during its pause, the file on disk, the map on the radar.
-#include <allegro.h>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 
 #include "tests/e2e_harness.h"
 #include "tests/named_rows.h"
+#include "tests/notice_box.h"
 
 using namespace std::chrono_literals;
 
@@ -20,7 +21,6 @@ namespace {
 constexpr int SAVE_X = 170, SAVE_Y = 50;  // middle of the save button, panel at (0, 0)
 constexpr int LOAD_X = 120, LOAD_Y = 50;  // middle of the load button
 constexpr int RADAR_X = 0, RADAR_Y = 120; // radar image at start
-constexpr int BOX_X = 300, BOX_Y = 230, BOX_W = 118, BOX_H = 40;
 constexpr int MAP_CELL_COUNT = 10000;
 constexpr int VIEW_FRAME_LAST = 30;       // last radar column or row the view frame may touch
 
@@ -30,39 +30,12 @@ std::vector<uint8_t> source_file(const std::string &path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-// The notice as the editor must draw it, from the default tesar.dat: the
-// box, the black shadow one pixel right of and below, the light text.
-std::vector<uint16_t> expected_notice(const std::string &text)
-{
-    if (!system_driver)
-        install_allegro(SYSTEM_NONE, &errno, std::atexit);
-    // The screen is 5-6-5 with red on top, as the X server gives the
-    // editor; the datafile's colours are converted to that on loading.
-    _rgb_r_shift_16 = 11;
-    _rgb_g_shift_16 = 5;
-    _rgb_b_shift_16 = 0;
-    set_color_depth(16);
-    static DATAFILE *art = load_datafile(TESSARN_DATA_DIR "/tesar.dat");
-    std::vector<uint16_t> px;
-    if (!art)
-        return px;
-    BITMAP *box = create_bitmap_ex(16, BOX_W, BOX_H);
-    blit(static_cast<BITMAP *>(art[0].dat), box, 0, 0, 0, 0, BOX_W, BOX_H);
-    textout_ex(box, font, text.c_str(), 21, 16, 0, -1);
-    textout_ex(box, font, text.c_str(), 20, 15, 0xf7be, -1);
-    for (int y = 0; y < BOX_H; ++y)
-        for (int x = 0; x < BOX_W; ++x)
-            px.push_back(uint16_t(getpixel(box, x, y)));
-    destroy_bitmap(box);
-    return px;
-}
-
 std::vector<uint16_t> notice_area(const e2e::screen_image &s)
 {
     std::vector<uint16_t> px;
-    for (int y = 0; y < BOX_H; ++y)
-        for (int x = 0; x < BOX_W; ++x)
-            px.push_back(s.at(BOX_X + x, BOX_Y + y));
+    for (int y = 0; y < notice_box::H; ++y)
+        for (int x = 0; x < notice_box::W; ++x)
+            px.push_back(s.at(notice_box::X + x, notice_box::Y + y));
     return px;
 }
 
@@ -71,7 +44,7 @@ std::vector<uint16_t> notice_area(const e2e::screen_image &s)
 bool press_and_see_notice(e2e::editor_run &run, int x, int y, const std::string &text,
                           e2e::screen_image *shot)
 {
-    const std::vector<uint16_t> want = expected_notice(text);
+    const std::vector<uint16_t> want = notice_box::expected(text);
     run.move(x, y);
     run.settle(100ms);
     run.button_down(1);
@@ -309,4 +282,48 @@ INSTANTIATE_TEST_SUITE_P(lines, e2e_command_line, ::testing::Values(
     line_case{"version", {"--version"}, 0, "TESSARN-16BIT 0.58"},
     line_case{"unknown option", {"--bogus"}, 2, "unknown option --bogus"},
     line_case{"two maps", {"a.map", "b.map"}, 2, "only one map file"}),
+    row_name());
+
+namespace {
+
+struct odd_file_case {
+    const char *name;
+    std::string file;        // FILE as named
+    bool fifo, folder;       // made in the run's folder first
+    const char *says;        // part of the console's reason, names escaped
+};
+NAMED_ROW_PRINTER(odd_file_case)
+
+class e2e_odd_map_file : public ::testing::TestWithParam<odd_file_case> {};
+
+}  // namespace
+
+// Refused before anything is made beside it, so nothing is ever written next to a device.
+TEST_P(e2e_odd_map_file, is_refused_before_any_file_is_made)
+{
+    const odd_file_case &c = GetParam();
+    e2e::run_options options;
+    options.with_display = false;
+    options.args = {c.file};
+    if (c.fifo)
+        options.fifos = {c.file};
+    if (c.folder)
+        options.folders = {c.file};
+    e2e::editor_run run(options);
+    ASSERT_TRUE(run.start_process());
+    EXPECT_EQ(run.wait_exit(5s), 2) << run.console();
+    EXPECT_NE(run.console().find(c.says), std::string::npos) << run.console();
+    EXPECT_EQ(run.console().find("Press a key"), std::string::npos) << run.console();
+    for (const char *kept : {".journal", ".unsaved"}) {
+        EXPECT_FALSE(run.file_exists(c.file + kept)) << kept;
+        EXPECT_FALSE(std::filesystem::exists(c.file + kept)) << kept;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(files, e2e_odd_map_file, ::testing::Values(
+    odd_file_case{"a FIFO", "level.map", true, false, "level.map is a FIFO, not a regular file"},
+    odd_file_case{"a folder", "level.map", false, true, "level.map is a folder, not a regular file"},
+    odd_file_case{"a device", "/dev/zero", false, false, "/dev/zero is a device, not a regular file"},
+    odd_file_case{"a name with an escape sequence", "a\x1b[31mred\nline", false, true,
+                  "a\\x1b[31mred\\x0aline is a folder"}),
     row_name());

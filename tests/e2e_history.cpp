@@ -294,8 +294,8 @@ void PrintTo(const quit_signal &q, std::ostream *os) { *os << q.name; }
 
 class SignalSession : public EditorSession, public ::testing::WithParamInterface<quit_signal> {};
 
-// The signal comes while the panel is being dragged, an inner loop that
-// waits for the button: the run still ends at once and keeps the map.
+// The signal comes while the panel is being dragged, a mode that holds
+// the passes until the button is up: the run still ends at once and keeps the map.
 TEST_P(SignalSession, EndsLikeTheCloseButtonAndKeepsTheMap)
 {
     start();

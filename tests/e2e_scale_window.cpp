@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <vector>
 
 #include "tests/e2e_harness.h"
 #include "tests/e2e_scale.h"
+#include "tests/notice_box.h"
 
 namespace {
 
@@ -15,6 +18,17 @@ const bool screen_chosen = (e2e::use_server({1600, 1200, true}), true);
 
 constexpr int N = 2;
 constexpr int LAST_FAR_VIEW_X = 69;  // the far zoom's last origin column
+constexpr int SAVE_X = 170, SAVE_Y = 50;  // middle of the panel's save button, panel at (0, 0)
+
+// The notice box's frame pixels, read from the top-left screen pixel of each block.
+std::vector<uint16_t> notice_in(const e2e::area_image &picture)
+{
+    std::vector<uint16_t> px;
+    for (int y = 0; y < notice_box::H; ++y)
+        for (int x = 0; x < notice_box::W; ++x)
+            px.push_back(picture.at(N * (notice_box::X + x), N * (notice_box::Y + y)));
+    return px;
+}
 
 TEST(e2e_scale_window, EveryPixelIsABlockAndTheDoubledPointerActsOnItsPixel)
 {
@@ -52,6 +66,31 @@ TEST(e2e_scale_window, EveryPixelIsABlockAndTheDoubledPointerActsOnItsPixel)
     EXPECT_TRUE(run.wait_screen(scrolled_right, 10s, &shot));
     run.point_at(320, 240);
     shot.save_png("e2e_scale_window_scrolled.png");
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}
+
+// While the notice shows, the picture on the screen is one frame at its
+// scale: the notice where it lies at scale 1, every pixel a block.
+TEST(e2e_scale_window, TheNoticeIsPartOfTheEnlargedFrame)
+{
+    e2e::editor_run run(scaled_run({"--scale", "2"}, N, true));
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    int ox, oy;
+    run.picture_origin(&ox, &oy);
+    const std::vector<uint16_t> want = notice_box::expected("MAP SAVED");
+    ASSERT_FALSE(want.empty());
+    run.move(SAVE_X, SAVE_Y);
+    run.settle(100ms);
+    run.button_down(1);
+    e2e::area_image picture;
+    bool seen = false;
+    for (auto until = std::chrono::steady_clock::now() + 1400ms; !seen && std::chrono::steady_clock::now() < until;) {
+        picture = run.screenshot_area(ox, oy, N * FRAME_W, N * FRAME_H);
+        seen = notice_in(picture) == want;
+    }
+    run.button_up(1);
+    ASSERT_TRUE(seen) << "no MAP SAVED notice at frame pixel (300, 230) during the pause";
+    EXPECT_TRUE(every_pixel_a_block(picture, N));
     EXPECT_EQ(run.quit_with_escape(), 0);
 }
 

@@ -68,7 +68,7 @@ std::vector<uint16_t> expected_start_frame()
     buffer = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
     text_mode(-1);
     clear(buffer);
-    draw_frame();
+    draw_frame(frame_view_now());
     std::vector<uint16_t> px(SCREEN_W_PX * SCREEN_H_PX);
     for (int y = 0; y < SCREEN_H_PX; ++y)
         for (int x = 0; x < SCREEN_W_PX; ++x)

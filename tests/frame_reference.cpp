@@ -7,6 +7,7 @@
 #include "view/map_view.h"
 #include "view/radar_panel.h"
 #include "view/tile_image.h"
+#include "tests/level_access.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void draw_view_reference(int origin_x, int origin_y)
             const cell_pos cell{origin_x + col, origin_y + row};
             if (!cell_in_map(cell))
                 continue;
-            BITMAP *image = tile_image(map_cells[cell_index(cell.x, cell.y)]);
+            BITMAP *image = tile_image(map_tile(cell.x, cell.y));
             if (zoom_mode == ZOOM_NEAR)
                 blit(image, buffer, 0, 0, col * s, row * s, TILE_IMAGE_PX, TILE_IMAGE_PX);
             else
@@ -47,7 +48,7 @@ void draw_radar_reference(int origin_x, int origin_y)
 {
     for (int y = radar_y; y < radar_y + RADAR_PX; ++y)
         for (int x = radar_x; x < radar_x + RADAR_PX; ++x)
-            putpixel(buffer, x, y, map_cells[cell_index(x - radar_x, y - radar_y)]);
+            putpixel(buffer, x, y, map_tile(x - radar_x, y - radar_y));
     rectfill(buffer, radar_x, radar_y - RADAR_TITLE_H, radar_x + RADAR_TITLE_W - 1, radar_y - 1, LIGHT_TEXT);
     rect(buffer, radar_x + origin_x, radar_y + origin_y,
          radar_x + origin_x + (view_cols() - 1), radar_y + origin_y + (view_rows() - 1), VIEW_RECT_COLOUR);

@@ -11,6 +11,7 @@
 #include "map/journal.h"
 #include "map/recovery_copy.h"
 #include "tests/journal_script.h"
+#include "tests/level_access.h"
 
 constexpr std::chrono::microseconds PASS_TIME(1500);  // a pass, quicker than the editor's for more steps
 
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     }
     std::mt19937 rng(unsigned(std::strtoul(argv[2], nullptr, 10)));
     reset_map_state();
+    fresh_level();
     start_journal(argv[1], -1);
     reset_history();
     mark_map_saved();

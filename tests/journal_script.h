@@ -7,6 +7,7 @@
 #include "map/editor_state.h"
 #include "map/map_edit.h"
 #include "map/map_grid.h"
+#include "tests/level_access.h"
 
 // One user action and its step: mostly one-cell paints, some fills, undo and redo.
 inline void scripted_step(std::mt19937 &rng)

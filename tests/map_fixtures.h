@@ -6,6 +6,7 @@
 
 #include "map/editor_state.h"
 #include "map/map_record.h"
+#include "tests/level_access.h"
 
 // Cells that differ from each other and use both bytes, 65535 included.
 inline std::vector<uint16_t> spread_cells()

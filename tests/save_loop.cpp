@@ -8,6 +8,7 @@
 
 #include "map/editor_state.h"
 #include "map/map_record.h"
+#include "tests/level_access.h"
 
 int main(int argc, char **argv)
 {

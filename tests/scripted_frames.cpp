@@ -11,7 +11,9 @@
 #include "app/frame_present.h"
 #include "input/input_mode.h"
 #include "input/pointer.h"
+#include "view/frame_view.h"
 #include "view/map_view.h"
+#include "view/readout.h"
 #include "view/view_state.h"
 
 namespace scripted {
@@ -63,12 +65,12 @@ void on_present()
     if (!was_cut_off && past_script >= GRACE_FRAMES) {
         was_cut_off = true;
         release_everything();
-        ADD_FAILURE() << "an inner loop still waited " << GRACE_FRAMES
+        ADD_FAILURE() << "a mode still held the passes " << GRACE_FRAMES
                       << " frames after the script ran out; buttons and keys released";
     }
-    // A loop that ignores the release as well would hang the test run.
+    // A mode that ignores the release as well would hang the test run.
     if (past_script >= 2 * GRACE_FRAMES)
-        throw std::runtime_error("inner loop does not end on release");
+        throw std::runtime_error("a mode does not end on release");
 }
 
 }  // namespace
@@ -93,20 +95,28 @@ void run_held_passes()
 {
     while (mode_holds()) {
         switch (pass_frame()) {
-        case mode_frame::composed:
-            clear_frame_background();
-            draw_frame();
+        case mode_frame::composed: {
+            const frame_view v = frame_view_now();
+            clear_frame_background(v);
+            draw_frame(v);
+            draw_readout_cells(v.readout);
             present_frame();
             break;
+        }
         case mode_frame::unchanged:
+            draw_readout_cells(readout_now());
             present_frame();
             break;
         case mode_frame::hidden:
+            rest(1);
+            break;
+        case mode_frame::notice:  // the notice over the last frame, which no longer shows alone
             forget_presented_frame();
             rest(1);
             break;
         }
         read_wheel();
+        start_readout_pass();
         run_mode_pass();
     }
 }

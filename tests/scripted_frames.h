@@ -1,7 +1,7 @@
 // Scripted stand-in for present_frame in the input tests. Each presented
 // frame is counted and recorded, and asked whether it shows anything new; then the script's input changes that are
 // due after that frame are written into mouse_x, mouse_y, mouse_b and key[].
-// An inner loop that is still waiting long after the script ran out gets
+// A mode that still holds the passes long after the script ran out gets
 // every button and key released and the test marked failed.
 #pragma once
 #include <cstdint>
@@ -33,7 +33,7 @@ struct snapshot {
 
 constexpr int PROBE_X = 639;
 constexpr int PROBE_Y = 479;
-constexpr int GRACE_FRAMES = 200;  // frames past the last step before a waiting loop is cut off
+constexpr int GRACE_FRAMES = 200;  // frames past the last step before a holding mode is cut off
 
 // The passes a mode holds after a handler started it, shown as the frame
 // loop shows them, until the mode and what it interrupted have ended.
@@ -47,6 +47,6 @@ bool last_frame_shown();
 void start(std::vector<step> script);
 int frames_presented();
 const std::vector<snapshot> &snapshots();
-bool cut_off();  // true once a loop outlived the script
+bool cut_off();  // true once a mode outlived the script
 
 }  // namespace scripted

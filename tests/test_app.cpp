@@ -25,6 +25,7 @@
 #include "input/pointer_edit.h"
 #include "tests/e2e_harness.h"
 #include "tests/named_rows.h"
+#include "tests/level_access.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ const std::vector<state_var> &state_vars()
     return vars;
 }
 
-bool all_cells(const uint16_t *cells, uint16_t value)
+bool all_cells(const cell_t *cells, cell_t value)
 {
     for (int i = 0; i < MAP_CELLS; ++i)
         if (cells[i] != value)
@@ -80,7 +81,7 @@ const std::vector<long> values_at_load = [] {
         v.push_back(s.get());
     return v;
 }();
-const bool cells_zero_at_load = all_cells(map_cells, 0) && all_cells(clip_cells, 0);
+const bool cells_zero_at_load = all_tiles([](uint16_t v) { return v == 0; }) && all_cells(clip_cells, 0);
 
 TEST(start_state, InitialValues)
 {
@@ -94,18 +95,18 @@ TEST(start_state, ResetEditorSetsItsOwnAndNothingElse)
     constexpr long JUNK = 7;
     for (const state_var &s : state_vars())
         s.set(JUNK);
-    std::fill(map_cells, map_cells + MAP_CELLS, JUNK);
-    std::fill(clip_cells, clip_cells + MAP_CELLS, JUNK);
+    put_all(JUNK);
+    std::fill(std::begin(clip_cells), std::end(clip_cells), JUNK);
 
     reset_editor();
 
     for (const state_var &s : state_vars())
         EXPECT_EQ(s.get(), s.after_reset.value_or(JUNK)) << s.name;
-    EXPECT_TRUE(all_cells(map_cells, 0));
+    EXPECT_TRUE(all_tiles([](uint16_t v) { return v == JUNK; })) << "the level is the opening's, not reset_editor's";
     EXPECT_TRUE(all_cells(clip_cells, JUNK));
     for (const state_var &s : state_vars())
         s.set(s.initial);
-    std::fill(clip_cells, clip_cells + MAP_CELLS, 0);
+    std::fill(std::begin(clip_cells), std::end(clip_cells), 0);
 }
 
 // ---------------------------------------------------------------- cells

@@ -16,15 +16,17 @@
 #include "tests/scripted_frames.h"
 #include "tests/test_support.h"
 #include "view/frame_state.h"
+#include "view/frame_view.h"
 #include "view/map_view.h"
 #include "view/readout.h"
 #include "view/tile_image.h"
 #include "view/view_state.h"
+#include "tests/level_access.h"
 
 namespace {
 
 int fps_figure = 0;                       // the frame rate the test's overlay shows
-std::function<void()> drawn_after = [] {};  // what the input draws into the frame after it is composed
+std::function<void()> drawn_after = [] {};  // what the input prints into the frame after it is composed
 
 struct change_case {
     std::string name;
@@ -36,9 +38,12 @@ NAMED_ROW_PRINTER(change_case)
 // One pass as the frame loop makes it: composed, drawn into, the frame rate added, presented.
 bool pass_shown()
 {
-    clear_frame_background();
-    draw_frame();
+    start_readout_pass();
+    const frame_view v = frame_view_now();
+    clear_frame_background(v);
+    draw_frame(v);
     drawn_after();
+    draw_readout_cells(readout_now());
     textprintf(buffer, font, STATUS_TEXT_X, FPS_TEXT_Y, LIGHT_TEXT, "FRAMES PER SECOND: %i", fps_figure);
     present_frame();
     return scripted::last_frame_shown();
@@ -49,6 +54,7 @@ bool mode_step() { return passes_left-- > 0; }
 
 const input_mode UNCHANGED_MODE = {mode_step, mode_frame::unchanged};
 const input_mode HIDDEN_MODE = {mode_step, mode_frame::hidden};
+const input_mode NOTICE_MODE = {mode_step, mode_frame::notice};
 
 // Holds two passes shown the mode's way, as the frame loop shows them.
 void hold_mode(const input_mode &mode)
@@ -70,8 +76,8 @@ void use_other_tiles()
 const change_case CASES[] = {
     {"nothing", [] {}, false},
     {"a mode showing the frame unchanged", [] { hold_mode(UNCHANGED_MODE); }, false},
-    {"a map cell", [] { map_cells[cell_index(2, 1)] = 7; }, true},
-    {"a map cell out of view", [] { map_cells[cell_index(90, 90)] = 7; }, true},  // on the radar
+    {"a map cell", [] { put_tile(2, 1, 7); }, true},
+    {"a map cell out of view", [] { put_tile(90, 90, 7); }, true},  // on the radar
     {"the view origin", [] { view_x = 3; }, true},
     {"the zoom", [] { zoom_mode = zoom_mode == ZOOM_FAR ? ZOOM_NEAR : ZOOM_FAR; }, true},
     {"the grid", [] { grid_flag = grid_flag == GRID_SHOWN ? GRID_HIDDEN : GRID_SHOWN; }, true},
@@ -82,9 +88,10 @@ const change_case CASES[] = {
     {"the tiles", use_other_tiles, true},
     {"the pointer", [] { mouse_x += 1; }, true},
     {"the frame rate figure", [] { ++fps_figure; }, true},
-    {"the readout drawn into the frame", [] { drawn_after = [] { print_readout({4, 5}); }; }, true},
+    {"the readout drawn into the frame", [] { drawn_after = [] { show_readout_cell({4, 5}); }; }, true},
     {"a message on the readout line", [] { show_readout_message("tile.dat: refused"); }, true},
-    {"a notice on the screen meanwhile", [] { hold_mode(HIDDEN_MODE); }, true},
+    {"a mode presenting nothing", [] { hold_mode(HIDDEN_MODE); }, false},
+    {"a notice on the screen meanwhile", [] { hold_mode(NOTICE_MODE); }, true},
 };
 
 }  // namespace
@@ -95,9 +102,10 @@ protected:
     {
         start_allegro_without_display();
         reset_editor();
+        fresh_level();
         for (int x = 0; x < MAP_SIZE; ++x)
             for (int y = 0; y < MAP_SIZE; ++y)
-                map_cells[cell_index(x, y)] = uint16_t((x + 2 * y) % 5);  // so that each zoom shows its own picture
+                put_tile(x, y, uint16_t((x + 2 * y) % 5));  // so that each zoom shows its own picture
         mouse_x = 320, mouse_y = 240;
         scripted::start({});
         forget_presented_frame();
@@ -112,6 +120,7 @@ protected:
             other_tiles = nullptr;
         }
         reset_editor();
+        fresh_level();
     }
 };
 

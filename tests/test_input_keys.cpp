@@ -14,6 +14,7 @@
 #include "tests/named_rows.h"
 #include "tests/scripted_frames.h"
 #include "tests/test_support.h"
+#include "tests/level_access.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ protected:
     {
         start_allegro_without_display();
         reset_editor();
+        fresh_level();
         reset_history();
         release_all_keys();
         zoom_mode = ZOOM_FAR;
@@ -83,7 +85,7 @@ TEST_P(HeldKeys, ActInTableOrder)
     EXPECT_EQ(sel_y1, 1);  // scrolling clears only the first column
     EXPECT_EQ(sel_x2, 5);
     EXPECT_EQ(sel_y2, 5);
-    EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 0; }));
+    EXPECT_TRUE(all_tiles([](uint16_t v) { return v == 0; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HeldKeys, ::testing::Values(
@@ -127,14 +129,14 @@ TEST_F(KeyCommands, FillUsesTheTileOfThisPass)
     hold({KEY_A, KEY_F});
     handle_keys();
     scripted::run_held_passes();
-    EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 51; }));
+    EXPECT_TRUE(all_tiles([](uint16_t v) { return v == 51; }));
     EXPECT_EQ(sel_x1, 1);
 }
 
 TEST_F(KeyCommands, CopyAndPasteInOnePassWriteTheBlockAtThePointer)
 {
-    map_cells[cell_index(1, 1)] = 7;
-    map_cells[cell_index(5, 5)] = 9;
+    put_tile(1, 1, 7);
+    put_tile(5, 5, 9);
     mouse_x = 200;  // far zoom: map cell (10, 12)
     mouse_y = 240;
     hold({KEY_C, KEY_V});
@@ -147,9 +149,9 @@ TEST_F(KeyCommands, CopyAndPasteInOnePassWriteTheBlockAtThePointer)
     releaser.join();
     EXPECT_EQ(clip_dx, 4);
     EXPECT_EQ(clip_dy, 4);
-    EXPECT_EQ(map_cells[cell_index(10, 12)], 7);
-    EXPECT_EQ(map_cells[cell_index(14, 16)], 9);
-    EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 0), MAP_CELLS - 4);
+    EXPECT_EQ(map_tile(10, 12), 7);
+    EXPECT_EQ(map_tile(14, 16), 9);
+    EXPECT_EQ(count_tiles(0), MAP_CELLS - 4);
 }
 
 TEST_F(KeyCommands, CtrlCAndCtrlVCopyAndPasteAsTheLettersDo)
@@ -157,7 +159,7 @@ TEST_F(KeyCommands, CtrlCAndCtrlVCopyAndPasteAsTheLettersDo)
     for (int ctrl : {KEY_LCONTROL, KEY_RCONTROL}) {
         SCOPED_TRACE(ctrl == KEY_LCONTROL ? "left Ctrl" : "right Ctrl");
         SetUp();
-        map_cells[cell_index(1, 1)] = 7;
+        put_tile(1, 1, 7);
         mouse_x = 200;  // far zoom: map cell (10, 12)
         mouse_y = 240;
         hold({ctrl, KEY_C});
@@ -172,8 +174,8 @@ TEST_F(KeyCommands, CtrlCAndCtrlVCopyAndPasteAsTheLettersDo)
         handle_keys();
         scripted::run_held_passes();
         releaser.join();
-        EXPECT_EQ(map_cells[cell_index(10, 12)], 7);
-        EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 0), MAP_CELLS - 2);
+        EXPECT_EQ(map_tile(10, 12), 7);
+        EXPECT_EQ(count_tiles(0), MAP_CELLS - 2);
     }
 }
 
@@ -184,7 +186,7 @@ TEST_F(KeyCommands, PasteBeforeAnyCopyDoesNothing)
     handle_keys();  // would not return if it pasted, V being held
     scripted::run_held_passes();
     EXPECT_EQ(clip_dx, -1);
-    EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 0; }));
+    EXPECT_TRUE(all_tiles([](uint16_t v) { return v == 0; }));
 }
 
 TEST_F(KeyCommands, HeldPasteKeyPastesOnce)
@@ -210,9 +212,9 @@ TEST_F(KeyCommands, HeldPasteKeyPastesOnce)
     handle_keys();
     scripted::run_held_passes();
     EXPECT_TRUE(returned_after_release);
-    EXPECT_EQ(map_cells[cell_index(2, 0)], 42);
-    EXPECT_EQ(map_cells[cell_index(20, 0)], 0);
-    EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 0), MAP_CELLS - 1);
+    EXPECT_EQ(map_tile(2, 0), 42);
+    EXPECT_EQ(map_tile(20, 0), 0);
+    EXPECT_EQ(count_tiles(0), MAP_CELLS - 1);
 }
 
 }  // namespace

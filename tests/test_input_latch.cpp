@@ -13,8 +13,8 @@
 #include "input/mouse.h"
 #include "input/pointer.h"
 #include "input/press_latch.h"
-#include "map/edit_history.h"
 #include "view/view_state.h"
+#include "tests/level_access.h"
 #include "tests/named_rows.h"
 #include "tests/scripted_frames.h"
 #include "tests/test_support.h"
@@ -95,10 +95,11 @@ protected:
         start_allegro_without_display();
         release_all();
         reset_editor();
+        fresh_level();
         view_x = view_y = 0;
         zoom_mode = ZOOM_FAR;
         current_tile = TILE_IN_HAND;
-        map_cells[cell_index(1, 1)] = MARKED_TILE;
+        put_tile(1, 1, MARKED_TILE);
         reset_history();
         scripted::start({});
         install_press_latch();
@@ -142,12 +143,11 @@ TEST_P(LatchedPresses, EachPressActsOnce)
     for (int i = 0; i < SETTLING_PASSES; ++i)
         frame_pass();
     EXPECT_EQ(current_tile, c.want_tile);
-    std::vector<uint16_t> want(map_cells, map_cells + MAP_CELLS);
-    std::fill(want.begin(), want.end(), 0);
+    std::vector<uint16_t> want(MAP_CELLS, 0);
     want[cell_index(1, 1)] = MARKED_TILE;
     for (cell_pos p : c.painted)
         want[cell_index(p.x, p.y)] = uint16_t(TILE_IN_HAND);
-    EXPECT_TRUE(std::equal(want.begin(), want.end(), map_cells)) << "other cells painted than the presses'";
+    EXPECT_EQ(tiles(), want) << "other cells painted than the presses'";
     EXPECT_EQ(undo_steps(), c.want_steps);
 }
 
@@ -211,7 +211,7 @@ TEST_F(Latch, PressesBeforeTheFirstPassAreDropped)
     for (int i = 0; i < SETTLING_PASSES; ++i)
         frame_pass();
     EXPECT_EQ(current_tile, TILE_IN_HAND);
-    EXPECT_EQ(map_cells[cell_index(15, 15)], 0);
+    EXPECT_EQ(map_tile(15, 15), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tests/named_rows.h"
 #include "tests/scripted_frames.h"
 #include "tests/test_support.h"
+#include "tests/level_access.h"
 
 using namespace scripted;
 
@@ -42,6 +43,7 @@ protected:
     static void fresh_state()
     {
         reset_editor();
+        fresh_level();
         view_x = view_y = 0;
         zoom_mode = ZOOM_FAR;
         current_tile = TILE_IN_HAND;
@@ -63,7 +65,7 @@ protected:
         EXPECT_FALSE(cut_off());
     }
 
-    static uint16_t cell(cell_pos c) { return map_cells[cell_index(c.x, c.y)]; }
+    static uint16_t cell(cell_pos c) { return map_tile(c.x, c.y); }
 };
 
 // What a left press on the panel ended up doing.
@@ -108,10 +110,10 @@ TEST_P(PanelPress, HitsButtonsAtTheirBordersAndDragsElsewhere)
         EXPECT_EQ(sel_x1, 1);
     }
     if (c.expect == outcome::fill) {
-        EXPECT_EQ(map_cells[0], c.tile);
-        EXPECT_EQ(map_cells[MAP_CELLS - 1], c.tile);
+        EXPECT_EQ(map_tile_at(0), c.tile);
+        EXPECT_EQ(map_tile_at(MAP_CELLS - 1), c.tile);
     } else if (c.expect != outcome::painted) {
-        EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 0), MAP_CELLS);
+        EXPECT_EQ(count_tiles(0), MAP_CELLS);
     }
 }
 
@@ -233,7 +235,7 @@ TEST_F(MouseInput, ShiftPressOnThePanelRunsTheButtonThenPlacesOnlyTheFirstCorner
     EXPECT_EQ(sel_y1, grid_y / 20);
     EXPECT_EQ(sel_x2, 5);
     EXPECT_EQ(sel_y2, 5);
-    EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 0), MAP_CELLS);
+    EXPECT_EQ(count_tiles(0), MAP_CELLS);
 }
 
 enum class effect { none, painted, picked };
@@ -262,7 +264,7 @@ TEST_P(MousePass, ScrollsAtEdgesThenPaintsOrPicks)
     // Below the view at the last rows the pointer's cell lies past the map.
     const bool target_in_map = cell_in_map(target);
     if (target_in_map)
-        map_cells[cell_index(target.x, target.y)] = MARKED_TILE;
+        put_tile(target.x, target.y, MARKED_TILE);
     pass(c.x, c.y, c.buttons);
 
     EXPECT_EQ(view_x, c.expect_view_x);

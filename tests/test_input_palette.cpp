@@ -18,6 +18,7 @@
 #include "tests/named_rows.h"
 #include "tests/scripted_frames.h"
 #include "tests/test_support.h"
+#include "tests/level_access.h"
 
 using namespace scripted;
 
@@ -52,6 +53,7 @@ protected:
             many_tiles = make_test_tiles(MANY_TILES);
         usual_tiles = tiles_data;
         reset_editor();
+        fresh_level();
         current_tile = START_TILE;
         release_all_input();
         mouse_x = mouse_y = 0;
@@ -116,7 +118,7 @@ TEST_P(PaletteScript, TakesOnlyAClickedTile)
     EXPECT_FALSE(palette_shown);
     EXPECT_EQ(key[KEY_ESC], 0) << "the palette ended while Escape was down";
     EXPECT_EQ(mouse_b, 0) << "the palette ended while a button was down";
-    EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 0; }));
+    EXPECT_TRUE(all_tiles([](uint16_t v) { return v == 0; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Palette, PaletteScript, ::testing::Values(

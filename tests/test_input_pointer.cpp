@@ -17,7 +17,9 @@
 #include "tests/scripted_frames.h"
 #include "tests/test_support.h"
 #include "view/frame_state.h"
+#include "view/readout.h"
 #include "view/screen_scale.h"
+#include "tests/level_access.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ namespace {
 void mark_map()
 {
     for (int i = 0; i < MAP_CELLS; ++i)
-        map_cells[i] = static_cast<uint16_t>(1000 + i);
+        put_tile_at(i, static_cast<uint16_t>(1000 + i));
 }
 
 // The pointer operations need the library for the mouse, key[] and buffer.
@@ -35,22 +37,28 @@ protected:
     {
         start_allegro_without_display();
         reset_editor();
-        std::fill(clip_cells, clip_cells + MAP_CELLS, 0);
+        fresh_level();
+        std::fill(std::begin(clip_cells), std::end(clip_cells), 0);
         clip_dy = 0;
         view_x = view_y = 0;
         zoom_mode = ZOOM_FAR;
         current_tile = 0;
         std::memset(const_cast<char *>(key), 0, KEY_MAX);
         clear_to_color(buffer, BACKDROP);
+        start_readout_pass();
     }
     void point_at(int x, int y)
     {
         mouse_x = x;
         mouse_y = y;
     }
-    // The buffer equals a copy of the backdrop with only the readout for (x, y) on it.
+    // Once the pass's readout is printed into it, as the frame loop prints
+    // it at the pass's end, the buffer equals a copy of the backdrop with
+    // only the readout for (x, y) on it.
     bool buffer_shows_readout(int x, int y)
     {
+        draw_readout_cells(readout_now());
+        start_readout_pass();
         BITMAP *want = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
         clear_to_color(want, BACKDROP);
         textprintf(want, font, 165, 450, 0xf7be, "karte_x: %i  karte_y: %i", x, y);
@@ -86,7 +94,7 @@ TEST_F(PointerEdit, PaintThenPickKeepsTheTile)
         view_y = 20;
         point_at(85, 45);
         paint_cell();
-        EXPECT_EQ(map_cells[cell_index(12, 21)], tile);
+        EXPECT_EQ(map_tile(12, 21), tile);
         current_tile = 3;
         pick_cell();
         EXPECT_EQ(current_tile, tile);  // an unsigned cell value, not a negative one
@@ -106,8 +114,8 @@ TEST_P(PointerPastTheMap, CellIsNeitherPaintedNorPicked)
 {
     const outside_case &c = GetParam();
     mark_map();
-    std::fill(clip_cells, clip_cells + MAP_CELLS, 4);
-    std::vector<uint16_t> map_before(map_cells, map_cells + MAP_CELLS);
+    std::fill(std::begin(clip_cells), std::end(clip_cells), 4);
+    std::vector<uint16_t> map_before = tiles();
     zoom_mode = c.zoom;
     view_x = c.view_x;
     view_y = c.view_y;
@@ -119,8 +127,8 @@ TEST_P(PointerPastTheMap, CellIsNeitherPaintedNorPicked)
     pick_cell();
     EXPECT_TRUE(buffer_shows_readout(c.cell_x, c.cell_y));
     EXPECT_EQ(current_tile, 33);
-    EXPECT_TRUE(std::equal(map_cells, map_cells + MAP_CELLS, map_before.begin()));
-    EXPECT_TRUE(std::all_of(clip_cells, clip_cells + MAP_CELLS, [](uint16_t v) { return v == 4; }));
+    EXPECT_EQ(tiles(), map_before);
+    EXPECT_TRUE(std::all_of(std::begin(clip_cells), std::end(clip_cells), [](uint16_t v) { return v == 4; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointers, PointerPastTheMap, ::testing::Values(
@@ -156,7 +164,7 @@ TEST_F(PointerEdit, PasteLandsAtThePointerAndWaitsForTheKeyRelease)
     clip_dx = clip_dy = 0;
     clip_cells[0] = 42;
     EXPECT_TRUE(paste_returns_after_release(std::chrono::milliseconds(100)));
-    EXPECT_EQ(map_cells[cell_index(12, 21)], 42);
+    EXPECT_EQ(map_tile(12, 21), 42);
 }
 
 TEST_F(PointerEdit, PasteWithAnEmptyExtentStillWaitsForTheKey)
@@ -164,7 +172,7 @@ TEST_F(PointerEdit, PasteWithAnEmptyExtentStillWaitsForTheKey)
     clip_dx = -2;
     clip_dy = 0;
     EXPECT_TRUE(paste_returns_after_release(std::chrono::milliseconds(50)));
-    EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 0; }));
+    EXPECT_TRUE(all_tiles([](uint16_t v) { return v == 0; }));
 }
 
 // On an enlarged screen each screen pixel reads as the frame pixel whose

@@ -16,6 +16,7 @@
 #include "view/view_state.h"
 #include "tests/scripted_frames.h"
 #include "tests/test_support.h"
+#include "tests/level_access.h"
 
 using namespace scripted;
 
@@ -29,7 +30,7 @@ struct held {
     int x, y, buttons;
     std::vector<int> keys;
     int passes = 1;                // the same input for this many passes
-    std::vector<step> script = {};  // what the hands do while an inner loop waits
+    std::vector<step> script = {};  // what the hands do while a mode holds the passes
 };
 
 void hold_only(const held &h)
@@ -57,6 +58,7 @@ protected:
     {
         start_allegro_without_display();
         reset_editor();
+        fresh_level();
         view_x = view_y = 0;
         zoom_mode = ZOOM_FAR;
         current_tile = 7;
@@ -65,7 +67,7 @@ protected:
         // A pass with nothing held, so nothing counts as held from an earlier test.
         hold_only({320, 300, 0, {}});
         frame_pass();
-        std::fill(map_cells, map_cells + MAP_CELLS, 0);
+        put_all(0);
         reset_history();
     }
     void TearDown() override { hold_only({320, 300, 0, {}}); }
@@ -145,7 +147,7 @@ TEST_F(EditSteps, EachUserActionIsOneStep)
         EXPECT_EQ(undo_steps(), c.steps);
         while (undo_step()) {
         }
-        EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 0), MAP_CELLS) << "undo gave back the start map";
+        EXPECT_EQ(count_tiles(0), MAP_CELLS) << "undo gave back the start map";
     }
 }
 
@@ -191,17 +193,17 @@ TEST_F(EditSteps, UndoAndRedoActOncePerPress)
 TEST_F(EditSteps, BucketFillsAtThePointerOncePerPress)
 {
     for (int y = 0; y < MAP_SIZE; ++y)
-        map_cells[cell_index(20, y)] = 3;  // a wall down column 20
+        put_tile(20, y, 3);  // a wall down column 20
     reset_history();
     hold_only({320, 300, 0, {KEY_B}});  // map cell (16, 15), left of the wall
     frame_pass();
     current_tile = 9;
     frame_pass();  // B still down: no second fill with the new tile
-    EXPECT_EQ(map_cells[cell_index(0, 0)], 7);
-    EXPECT_EQ(map_cells[cell_index(19, 99)], 7);
-    EXPECT_EQ(map_cells[cell_index(20, 50)], 3);
-    EXPECT_EQ(map_cells[cell_index(21, 0)], 0);
-    EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 7), 20 * MAP_SIZE);
+    EXPECT_EQ(map_tile(0, 0), 7);
+    EXPECT_EQ(map_tile(19, 99), 7);
+    EXPECT_EQ(map_tile(20, 50), 3);
+    EXPECT_EQ(map_tile(21, 0), 0);
+    EXPECT_EQ(count_tiles(7), 20 * MAP_SIZE);
 
     // Past the map's last row nothing is filled.
     view_y = max_view_y();
@@ -209,7 +211,7 @@ TEST_F(EditSteps, BucketFillsAtThePointerOncePerPress)
     frame_pass();
     hold_only({320, 470, 0, {KEY_B}});
     frame_pass();
-    EXPECT_EQ(std::count(map_cells, map_cells + MAP_CELLS, 9), 0);
+    EXPECT_EQ(count_tiles(9), 0);
 }
 
 }  // namespace

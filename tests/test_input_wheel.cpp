@@ -9,6 +9,7 @@
 #include "input/input_mode.h"
 #include "input/pointer.h"
 #include "input/wheel_pan.h"
+#include "tests/level_access.h"
 #include "tests/named_rows.h"
 #include "tests/scripted_frames.h"
 #include "tests/test_support.h"
@@ -28,6 +29,7 @@ protected:
     {
         start_allegro_without_display();
         reset_editor();
+        fresh_level();
         release();
         read_wheel();  // the notches of earlier tests are not this one's
         clear(buffer);

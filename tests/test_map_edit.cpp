@@ -11,6 +11,7 @@
 #include "map/map_grid.h"
 #include "input/pointer_edit.h"
 #include "tests/named_rows.h"
+#include "tests/level_access.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void mark_map()
 {
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y)
-            map_cells[cell_index(x, y)] = marked(x, y);
+            put_tile(x, y, marked(x, y));
 }
 
 void set_selection(int x1, int y1, int x2, int y2)
@@ -38,7 +39,8 @@ protected:
     void SetUp() override
     {
         reset_editor();
-        std::fill(clip_cells, clip_cells + MAP_CELLS, 0);
+        fresh_level();
+        std::fill(std::begin(clip_cells), std::end(clip_cells), 0);
         clip_dy = 0;
         view_x = view_y = 0;
         zoom_mode = ZOOM_FAR;
@@ -55,7 +57,7 @@ TEST_F(GridEdit, FillSetsEveryCellAndNothingElse)
     clip_dx = 3;
     clip_cells[5] = 77;
     fill_map(51);
-    EXPECT_TRUE(std::all_of(map_cells, map_cells + MAP_CELLS, [](uint16_t v) { return v == 51; }));
+    EXPECT_TRUE(all_tiles([](uint16_t v) { return v == 51; }));
     EXPECT_EQ(view_x, 7);
     EXPECT_EQ(view_y, 9);
     EXPECT_EQ(clip_dx, 3);
@@ -67,8 +69,8 @@ TEST_F(GridEdit, FillSetsEveryCellAndNothingElse)
 TEST_F(GridEdit, FillKeepsTheLow16BitsOfTheTile)
 {
     fill_map(0x10005);
-    EXPECT_EQ(map_cells[0], 5);
-    EXPECT_EQ(map_cells[MAP_CELLS - 1], 5);
+    EXPECT_EQ(map_tile_at(0), 5);
+    EXPECT_EQ(map_tile_at(MAP_CELLS - 1), 5);
 }
 
 struct copy_case {
@@ -89,7 +91,7 @@ TEST_P(CopyBlock, TakesTheSelectedBlock)
     const copy_case &c = GetParam();
     mark_map();
     constexpr uint16_t OLD = 7;
-    std::fill(clip_cells, clip_cells + MAP_CELLS, OLD);
+    std::fill(std::begin(clip_cells), std::end(clip_cells), OLD);
     view_x = c.view_x;
     view_y = c.view_y;
     set_selection(c.x1, c.y1, c.x2, c.y2);
@@ -122,12 +124,12 @@ TEST_F(GridEdit, CopyWithoutSelectionKeepsTheClipboard)
         view_x = vx;
         clip_dx = 2;
         clip_dy = 3;
-        std::fill(clip_cells, clip_cells + MAP_CELLS, 9);
+        std::fill(std::begin(clip_cells), std::end(clip_cells), 9);
         set_selection(-1, 1, 5, 5);
         copy_block();
         EXPECT_EQ(clip_dx, 2);
         EXPECT_EQ(clip_dy, 3);
-        EXPECT_TRUE(std::all_of(clip_cells, clip_cells + MAP_CELLS, [](uint16_t v) { return v == 9; }));
+        EXPECT_TRUE(std::all_of(std::begin(clip_cells), std::end(clip_cells), [](uint16_t v) { return v == 9; }));
     }
 }
 
@@ -144,7 +146,7 @@ class PasteBlock : public GridEdit, public ::testing::WithParamInterface<paste_c
 TEST_P(PasteBlock, WritesTheBlockInsideTheMap)
 {
     const paste_case &c = GetParam();
-    std::fill(map_cells, map_cells + MAP_CELLS, 0);
+    put_all(0);
     for (int i = 0; i < MAP_CELLS; ++i)
         clip_cells[i] = static_cast<uint16_t>(i + 1);
     clip_dx = c.clip_dx;
@@ -154,7 +156,7 @@ TEST_P(PasteBlock, WritesTheBlockInsideTheMap)
         for (int y = 0; y < MAP_SIZE; ++y) {
             const bool inside = x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1;
             const uint16_t want = inside ? clip_cells[cell_index(x - c.mx, y - c.my)] : 0;
-            ASSERT_EQ(map_cells[cell_index(x, y)], want) << "cell " << x << "," << y;
+            ASSERT_EQ(map_tile(x, y), want) << "cell " << x << "," << y;
         }
     EXPECT_EQ(clip_dx, c.clip_dx);  // the clipboard can be pasted again
 }
@@ -179,13 +181,13 @@ TEST_F(GridEdit, CopyThenPasteReproducesALargeSelection)
     view_y = 20;
     set_selection(0, 0, 31, 23);
     copy_block();
-    std::vector<uint16_t> before(map_cells, map_cells + MAP_CELLS);
+    std::vector<uint16_t> before = tiles();
     paste_clip_at(60, 70);
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y) {
             const bool inside = x >= 60 && x < 92 && y >= 70 && y < 94;
             const uint16_t want = inside ? marked(x - 50, y - 50) : before[cell_index(x, y)];
-            ASSERT_EQ(map_cells[cell_index(x, y)], want) << "cell " << x << "," << y;
+            ASSERT_EQ(map_tile(x, y), want) << "cell " << x << "," << y;
         }
 }
 
@@ -204,11 +206,11 @@ TEST_P(CellEdit, PaintsAndPicksOnlyCellsOfTheMap)
 {
     const cell_case &c = GetParam();
     mark_map();
-    const std::vector<uint16_t> before(map_cells, map_cells + MAP_CELLS);
+    const std::vector<uint16_t> before = tiles();
     EXPECT_EQ(paint_at({c.x, c.y}, 40000), c.in_map);
     for (int i = 0; i < MAP_CELLS; ++i) {
         const bool painted = c.in_map && i == cell_index(c.x, c.y);
-        ASSERT_EQ(map_cells[i], painted ? 40000 : before[i]) << "index " << i;
+        ASSERT_EQ(map_tile_at(i), painted ? 40000 : before[i]) << "index " << i;
     }
     current_tile = 3;
     EXPECT_EQ(pick_at({c.x, c.y}), c.in_map);
@@ -229,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, CellEdit, ::testing::Values(
 TEST_F(GridEdit, PaintKeepsTheLow16BitsOfTheTile)
 {
     ASSERT_TRUE(paint_at({2, 3}, 0x1002a));
-    EXPECT_EQ(map_cells[cell_index(2, 3)], 0x2a);
+    EXPECT_EQ(map_tile(2, 3), 0x2a);
 }
 
 struct block_fill_case {
@@ -249,7 +251,7 @@ TEST_P(BlockFill, FillsTheBlockInsideTheMap)
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y) {
             const bool inside = x >= c.changed.x1 && x <= c.changed.x2 && y >= c.changed.y1 && y <= c.changed.y2;
-            ASSERT_EQ(map_cells[cell_index(x, y)], inside ? 9 : marked(x, y)) << "cell " << x << "," << y;
+            ASSERT_EQ(map_tile(x, y), inside ? 9 : marked(x, y)) << "cell " << x << "," << y;
         }
 }
 
@@ -264,12 +266,14 @@ INSTANTIATE_TEST_SUITE_P(Blocks, BlockFill, ::testing::Values(
 TEST_F(GridEdit, ReplaceTileChangesEveryCellOfThatTileAndNoOther)
 {
     mark_map();
-    map_cells[cell_index(0, 0)] = map_cells[cell_index(50, 60)] = map_cells[cell_index(99, 99)] = 40000;
+    put_tile(0, 0, 40000);
+    put_tile(50, 60, 40000);
+    put_tile(99, 99, 40000);
     EXPECT_EQ(replace_tile(40000, 3), 3);
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y) {
             const bool was = (x == 0 && y == 0) || (x == 50 && y == 60) || (x == 99 && y == 99);
-            ASSERT_EQ(map_cells[cell_index(x, y)], was ? 3 : marked(x, y)) << "cell " << x << "," << y;
+            ASSERT_EQ(map_tile(x, y), was ? 3 : marked(x, y)) << "cell " << x << "," << y;
         }
     EXPECT_EQ(replace_tile(3, 3), 0);
 }

@@ -25,6 +25,7 @@
 #include "tests/map_fixtures.h"
 #include "tests/named_rows.h"
 #include "tests/temp_folder.h"
+#include "tests/level_access.h"
 
 namespace {
 
@@ -408,13 +409,13 @@ TEST_P(map_load, replaces_only_an_accepted_map_and_names_the_outcome)
     const load_case &c = GetParam();
     if (!c.file.empty())
         write_bytes(MAP_FILE_NAME, c.file);
-    std::fill(map_cells, map_cells + MAP_CELLS, 5);
+    put_all(5);
 
     const map_file_outcome outcome = load_map_cells();
 
     EXPECT_STREQ(outcome.notice, c.notice);
     EXPECT_EQ(outcome.done, c.replaced);
-    EXPECT_EQ(std::vector<uint16_t>(map_cells, map_cells + MAP_CELLS),
+    EXPECT_EQ(tiles(),
               c.replaced ? spread_cells() : std::vector<uint16_t>(MAP_CELLS, 5));
 }
 
@@ -428,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(files, map_load, ::testing::Values(
 TEST_F(map_folder, save_writes_the_map_or_fails_keeping_the_old_file)
 {
     std::vector<uint16_t> cells = spread_cells();
-    std::copy(cells.begin(), cells.end(), map_cells);
+    put_tiles(cells);
     map_file_outcome outcome = save_map_cells();
     EXPECT_TRUE(outcome.done);
     EXPECT_STREQ(outcome.notice, "MAP SAVED");

@@ -22,20 +22,30 @@
 #include "map/map_file.h"
 #include "map/map_grid.h"
 #include "map/map_record.h"
+#include "map/journal_record.h"
 #include "map/map_path.h"
 #include "map/recovery_copy.h"
+#include "tests/level_access.h"
+#include "tests/named_rows.h"
 
 namespace {
 
+// The journal's bytes the listener of a test appends to.
+std::vector<uint8_t> *recorded_to()
+{
+    static std::vector<uint8_t> bytes;
+    return &bytes;
+}
+
 using map_copy = std::vector<uint16_t>;
 
-map_copy current_map() { return map_copy(map_cells, map_cells + MAP_CELLS); }
+map_copy current_map() { return tiles(); }
 
 // Every cell holds a value of its own, so a cell undone to the wrong value shows.
 void mark_map()
 {
     for (int i = 0; i < MAP_CELLS; ++i)
-        map_cells[i] = static_cast<uint16_t>(1000 + i);
+        put_tile_at(i, static_cast<uint16_t>(1000 + i));
 }
 
 class History : public ::testing::Test {
@@ -43,6 +53,7 @@ protected:
     void SetUp() override
     {
         reset_editor();
+        fresh_level();
         mark_map();
         reset_history();
     }
@@ -95,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         action_case{"ScatteredCells",
                     [] {
                         for (int i = 0; i < MAP_CELLS; i += (i % 2 ? 3 : 4))
-                            map_cells[i] = 0;
+                            put_tile_at(i, 0);
                     }},
         action_case{"Paste",
                     [] {
@@ -105,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         action_case{"BucketFill", [] {
                         fill_map(3);
                         for (int y = 0; y < MAP_SIZE; ++y)
-                            map_cells[cell_index(50, y)] = 4;
+                            put_tile(50, y, 4);
                         bucket_fill({10, 10}, 5);
                     }}),
     [](const ::testing::TestParamInfo<action_case> &info) { return std::string(info.param.name); });
@@ -114,9 +125,9 @@ TEST_F(History, ChangesThatLeaveTheMapAsItWasMakeNoStep)
 {
     const std::vector<action_case> cases = {
         {"nothing done", [] {}},
-        {"a cell painted with its own tile", [] { paint_at({4, 5}, map_cells[cell_index(4, 5)]); }},
+        {"a cell painted with its own tile", [] { paint_at({4, 5}, map_tile(4, 5)); }},
         {"a cell painted and painted back", [] {
-             const uint16_t was = map_cells[cell_index(4, 5)];
+             const uint16_t was = map_tile(4, 5);
              paint_at({4, 5}, 1);
              paint_at({4, 5}, was);
          }},
@@ -144,7 +155,7 @@ TEST_F(History, ANewChangeAfterAnUndoDropsTheRedoSteps)
     record_step();
     EXPECT_EQ(redo_steps(), 0);
     EXPECT_FALSE(redo_step());
-    EXPECT_EQ(map_cells[cell_index(2, 2)], 1000 + cell_index(2, 2));
+    EXPECT_EQ(map_tile(2, 2), 1000 + cell_index(2, 2));
     EXPECT_EQ(undo_steps(), 2);
 }
 
@@ -165,8 +176,8 @@ TEST_F(History, UndoAndRedoCloseAnOpenChangeFirst)
     EXPECT_TRUE(redo_step());
     paint_at({5, 5}, 5);  // open: it is a new change, which leaves nothing to redo
     EXPECT_FALSE(redo_step());
-    EXPECT_EQ(map_cells[cell_index(5, 5)], 5);
-    EXPECT_EQ(map_cells[cell_index(1, 1)], 1);
+    EXPECT_EQ(map_tile(5, 5), 5);
+    EXPECT_EQ(map_tile(1, 1), 1);
     EXPECT_EQ(undo_steps(), 2);
 }
 
@@ -224,16 +235,17 @@ struct memory_case {
 
 TEST_F(History, MemoryGrowsWithTheCellsTheStepsChanged)
 {
-    constexpr std::size_t MAP_BYTES = MAP_CELLS * sizeof(uint16_t);
-    constexpr std::size_t STEP_RECORD = sizeof(std::vector<uint16_t>);
-    constexpr std::size_t RUN_HEAD = 4;
+    constexpr std::size_t WORD = sizeof(uint32_t);  // a step's words: run heads and each cell's XOR
+    constexpr std::size_t MAP_BYTES = MAP_CELLS * WORD;
+    constexpr std::size_t STEP_RECORD = sizeof(std::vector<uint32_t>);
+    constexpr std::size_t RUN_HEAD = 2 * WORD;
     const std::vector<memory_case> cases = {
-        {"one-cell strokes", [](int n) { paint_at({n % MAP_SIZE, n / MAP_SIZE}, 1); }, STEP_RECORD + RUN_HEAD + 2, 2},
+        {"one-cell strokes", [](int n) { paint_at({n % MAP_SIZE, n / MAP_SIZE}, 1); }, STEP_RECORD + RUN_HEAD + WORD, WORD},
         {"fills", [](int n) { fill_map(n % 2 ? 1 : 2); }, STEP_RECORD + RUN_HEAD + MAP_BYTES, MAP_BYTES},
         // Every other cell: a run apiece would cost three times a fill.
         {"every other cell", [](int n) {
              for (int i = 0; i < MAP_CELLS; i += 2)
-                 map_cells[i] = static_cast<uint16_t>(n + 1);
+                 put_tile_at(i, static_cast<uint16_t>(n + 1));
          },
          STEP_RECORD + RUN_HEAD + MAP_BYTES, MAP_BYTES / 2},
     };
@@ -244,13 +256,74 @@ TEST_F(History, MemoryGrowsWithTheCellsTheStepsChanged)
             c.act(n);
             ASSERT_TRUE(record_step());
         }
-        const std::size_t steps_bytes = history_bytes() - MAP_BYTES;
-        std::printf("%-18s 1000 steps: %zu bytes (%zu a step) plus %zu for the map's copy\n", c.name,
-                    steps_bytes, steps_bytes / HISTORY_STEPS, MAP_BYTES);
+        const std::size_t steps_bytes = history_bytes();
+        std::printf("%-18s 1000 steps: %zu bytes (%zu a step)\n", c.name, steps_bytes, steps_bytes / HISTORY_STEPS);
         EXPECT_LE(steps_bytes, HISTORY_STEPS * c.most_per_step);
         EXPECT_GE(steps_bytes, HISTORY_STEPS * c.least_per_step);
     }
 }
+
+// ---------------------------------------------------------------- levels of any size
+
+struct size_case {
+    const char *name;
+    int width, height;
+};
+NAMED_ROW_PRINTER(size_case)
+
+class LevelSizes : public ::testing::TestWithParam<size_case> {
+protected:
+    void SetUp() override { current_level() = make_level(GetParam().width, GetParam().height); }
+    void TearDown() override { fresh_level(); }
+};
+
+// The far corner's place passes 16 bits on the largest level; the steps,
+// undo, redo and the journal's records all carry it.
+TEST_P(LevelSizes, StepsUndoRedoAndTheJournalReachEveryCorner)
+{
+    level &lv = current_level();
+    reset_history(lv);
+    const level start = lv;
+    const std::vector<cell_pos> corners = {{0, 0}, {lv.width - 1, 0}, {0, lv.height - 1}, {lv.width - 1, lv.height - 1}};
+    for (size_t i = 0; i < corners.size(); ++i)
+        ASSERT_TRUE(paint_at(lv, 0, corners[i], int(40000 + i)));
+    ASSERT_TRUE(record_step(lv));
+    fill_block(lv, 0, {lv.width - 3, lv.height - 2, lv.width + 5, lv.height + 5}, 7);
+    record_step(lv);
+    const level painted = lv;
+
+    std::vector<uint8_t> journal;
+    append_journal_magic(journal);
+    const std::vector<uint32_t> base = base_words(painted);  // the journal begins where the listener does
+    append_journal_record(journal, journal_kind::base, base.data(), base.size());
+    set_history_listener([](history_event e, const level &, const uint32_t *w, size_t n) {
+        static const journal_kind kinds[] = {journal_kind::base, journal_kind::step, journal_kind::undo,
+                                             journal_kind::redo};
+        if (e != history_event::reset)
+            append_journal_record(*recorded_to(), kinds[int(e)], w, n);
+    });
+    *recorded_to() = journal;
+    ASSERT_TRUE(undo_step(lv));
+    ASSERT_TRUE(undo_step(lv));
+    EXPECT_EQ(lv.layers[0].cells, start.layers[0].cells);
+    EXPECT_EQ(lv.content, start.content);
+    ASSERT_TRUE(redo_step(lv));
+    ASSERT_TRUE(redo_step(lv));
+    set_history_listener(nullptr);
+    EXPECT_EQ(lv.layers[0].cells, painted.layers[0].cells);
+    EXPECT_EQ(level_content(lv), lv.content) << "the content is kept up to date cell by cell";
+
+    const std::vector<uint8_t> &bytes = *recorded_to();
+    const journal_maps replayed = replay_journal(read_journal(bytes.data(), bytes.size()));
+    EXPECT_EQ(replayed.lv.width, lv.width);
+    EXPECT_EQ(replayed.lv.height, lv.height);
+    EXPECT_EQ(replayed.lv.layers[0].cells, lv.layers[0].cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(rows, LevelSizes,
+                         ::testing::Values(size_case{"one cell", 1, 1}, size_case{"the plain level", 100, 100},
+                                           size_case{"the largest side", 4096, 4096}),
+                         row_name());
 
 // ---------------------------------------------------------------- bucket fill
 
@@ -280,7 +353,7 @@ TEST_P(BucketFill, FillsExactlyTheJoinedCellsOfTheStartTile)
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y) {
             const uint16_t v = c.wall(x, y) ? WALL : OPEN;
-            map_cells[cell_index(x, y)] = v;
+            put_tile(x, y, v);
             want[cell_index(x, y)] = c.reached(x, y) ? static_cast<uint16_t>(c.tile) : v;
             reached += c.reached(x, y);
         }
@@ -346,6 +419,7 @@ protected:
         folder = pattern;
         fs::current_path(folder);
         reset_editor();
+        fresh_level();
         mark_map_saved();
     }
     void TearDown() override
@@ -372,7 +446,7 @@ TEST_F(RecoveryCopy, KeptOnlyWhenTheMapDiffersFromTheLastSaveOrLoad)
          recovery_result::nothing_to_keep},
         {"a map loaded", [] {
              fill_map(8);
-             write_map_file(MAP_FILE_NAME, map_cells);
+             write_map_file(MAP_FILE_NAME, tiles().data());
              fill_map(0);
              load_map_cells();
          },
@@ -385,7 +459,7 @@ TEST_F(RecoveryCopy, KeptOnlyWhenTheMapDiffersFromTheLastSaveOrLoad)
         // The map file is what the user last saved; an ending run never writes it.
         {"the copy a link to the map", [] {
              fill_map(8);
-             write_map_file(MAP_FILE_NAME, map_cells);
+             write_map_file(MAP_FILE_NAME, tiles().data());
              mark_map_saved();
              paint_at({3, 4}, 5);
              fs::create_symlink(MAP_FILE_NAME, recovery_path());
@@ -419,7 +493,7 @@ TEST_F(RecoveryCopy, KeptOnlyWhenTheMapDiffersFromTheLastSaveOrLoad)
         if (c.want == recovery_result::kept) {
             uint16_t kept[MAP_CELLS];
             ASSERT_EQ(read_map_file(recovery_path(), kept), map_read_result::ok);
-            EXPECT_TRUE(std::equal(kept, kept + MAP_CELLS, map_cells));
+            EXPECT_EQ(std::vector<uint16_t>(kept, kept + MAP_CELLS), tiles());
         } else if (old_copy) {
             EXPECT_EQ(file_bytes(recovery_path()), before);
         } else if (c.want == recovery_result::nothing_to_keep) {

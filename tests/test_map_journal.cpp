@@ -29,18 +29,33 @@
 #include "tests/journal_script.h"
 #include "tests/named_rows.h"
 #include "tests/temp_folder.h"
+#include "tests/level_access.h"
 
 namespace {
 
-using words = std::vector<uint16_t>;
+using words = std::vector<uint32_t>;
+using tile_list = std::vector<uint16_t>;
 using steady = std::chrono::steady_clock;
 
-words whole_map(uint16_t (*value)(int))
+// A plain level whose cell i holds value(i).
+level level_of(uint16_t (*value)(int))
 {
-    words cells(MAP_CELLS);
+    level lv = plain_start_level();
     for (int i = 0; i < MAP_CELLS; ++i)
-        cells[i] = value(i);
-    return cells;
+        lv.layers[0].cells[i] = value(i);
+    level_rebuilt(lv);
+    return lv;
+}
+
+// The first layer's tiles of a replayed level, as the tests compare maps.
+tile_list tiles_of(const level &lv)
+{
+    if (lv.width == 0)
+        return {};
+    tile_list t(lv.layers[0].cells.size());
+    for (size_t i = 0; i < t.size(); ++i)
+        t[i] = uint16_t(tile_of(lv.layers[0].cells[i]));
+    return t;
 }
 
 // A journal of each kind of record, and where each record ends.
@@ -61,8 +76,9 @@ sample_journal sample()
 {
     sample_journal j;
     append_journal_magic(j.file);
-    j.add(journal_kind::base, whole_map([](int i) { return uint16_t(i % 7); }));
-    j.add(journal_kind::saved, whole_map([](int i) { return uint16_t(i % 7); }));
+    const level base = level_of([](int i) { return uint16_t(i % 7); });
+    j.add(journal_kind::base, base_words(base));
+    j.add(journal_kind::saved, saved_words(mark_of(base)));
     j.add(journal_kind::step, {5, 2, 0x11, 0x22});
     j.add(journal_kind::step, {9990, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     j.add(journal_kind::undo, {9990, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
@@ -100,7 +116,7 @@ TEST(journal_reader, TakesExactlyTheWholeRecordsOfEveryCut)
         ASSERT_EQ(got.has_base, !want.empty()) << "cut at " << cut;
     }
     const journal_maps maps = replay_journal(read_journal(j.file.data(), j.file.size()));
-    words want = j.entries[0].words;
+    tile_list want = tiles_of(level_of_base(j.entries[0].words));
     want[5] ^= 0x11;
     want[6] ^= 0x22;
     for (int i = 0; i < 10; ++i)
@@ -108,7 +124,7 @@ TEST(journal_reader, TakesExactlyTheWholeRecordsOfEveryCut)
     want[0] ^= 0x8000;
     for (int i = 40; i < 43; ++i)
         want[i] ^= 1;
-    EXPECT_EQ(maps.cells, want);
+    EXPECT_EQ(tiles_of(maps.lv), want);
     EXPECT_EQ(maps.steps, 3);
 }
 
@@ -151,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(rows, journal_ill_formed,
                                            ill_formed{"base of one cell", journal_kind::base, {7}}),
                          row_name{});
 
-words current_map() { return words(map_cells, map_cells + MAP_CELLS); }
+tile_list current_map() { return tiles(); }
 
 journal_contents journal_file(const std::string &path)
 {
@@ -167,6 +183,7 @@ protected:
         set_map_path(MAP_FILE_NAME);
         set_run_slot(FIRST_RUN_SLOT);
         reset_map_state();
+        fresh_level();
     }
     void TearDown() override
     {
@@ -194,7 +211,7 @@ TEST_F(journal_writer, HoldsTheMapAfterStepsUndoSavesAndMoreStepsThanTheHistoryK
     undo_step();
     ASSERT_TRUE(sync_journal());
     journal_contents got = journal_file(journal_path());
-    EXPECT_EQ(replay_journal(got).cells, current_map());
+    EXPECT_EQ(tiles_of(replay_journal(got).lv), current_map());
     EXPECT_LE(got.entries.size(), size_t(HISTORY_STEPS + 2)) << "the journal never grows past the history";
 
     mark_map_saved();
@@ -202,17 +219,17 @@ TEST_F(journal_writer, HoldsTheMapAfterStepsUndoSavesAndMoreStepsThanTheHistoryK
     got = journal_file(journal_path());
     EXPECT_EQ(got.entries.size(), 2u) << "a save starts the journal afresh";
     const journal_maps maps = replay_journal(got);
-    EXPECT_EQ(maps.cells, maps.saved);
-    EXPECT_EQ(maps.cells, current_map());
+    EXPECT_EQ(mark_of(maps.lv), maps.saved);
+    EXPECT_EQ(tiles_of(maps.lv), current_map());
 
     fill_map(9);
     record_step();
     ASSERT_TRUE(sync_journal());
-    EXPECT_EQ(replay_journal(journal_file(journal_path())).cells, current_map());
+    EXPECT_EQ(tiles_of(replay_journal(journal_file(journal_path())).lv), current_map());
 }
 
 // Writes a journal of unsaved work, as a run killed after n one-cell steps leaves it.
-words leave_kept_journal(int slot, int steps, uint16_t tile)
+tile_list leave_kept_journal(int slot, int steps, uint16_t tile)
 {
     start_journal(journal_path_of(slot), -1);
     reset_history();
@@ -223,8 +240,9 @@ words leave_kept_journal(int slot, int steps, uint16_t tile)
     }
     sync_journal();
     stop_journal();
-    const words map = current_map();
+    const tile_list map = current_map();
     reset_map_state();
+    fresh_level();
     reset_history();
     return map;
 }
@@ -288,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       leave_kept_journal(1, 0, 0);
                   },
                   1, {}, 0, 0},
-        slot_case{"a copy alone", [] { write_map_file(recovery_path_of(1).c_str(), map_cells); }, 2, {1}, 0, 0},
+        slot_case{"a copy alone", [] { write_map_file(recovery_path_of(1).c_str(), tiles().data()); }, 2, {1}, 0, 0},
         slot_case{"newest first", [] { kept_in({{1, 50}, {2, 10}, {3, 30}}); }, 4, {2, 3, 1}, 0, 0},
         slot_case{"another editor holds slot 1", [] { kept_in({{1, 0}}); }, 2, {}, 1, 0, 1},
         slot_case{"a handful kept: the oldest goes",
@@ -298,9 +316,9 @@ INSTANTIATE_TEST_SUITE_P(
 // R: the map and its steps as the kept run left them, in the kept run's slot.
 TEST_F(journal_writer, BringsBackTheNewestKeptRunWithItsSteps)
 {
-    const words older = leave_kept_journal(1, 2, 4);
+    const tile_list older = leave_kept_journal(1, 2, 4);
     set_age(journal_path_of(1), 100);
-    const words newest = leave_kept_journal(2, 3, 5);
+    const tile_list newest = leave_kept_journal(2, 3, 5);
     const run_slots slots = take_run_slot();
     ASSERT_EQ(slots.kept.size(), 2u);
     EXPECT_EQ(slots.kept.front().steps, 3);
@@ -309,10 +327,10 @@ TEST_F(journal_writer, BringsBackTheNewestKeptRunWithItsSteps)
     EXPECT_EQ(std::string(journal_path()), journal_path_of(2));
     EXPECT_TRUE(map_unsaved());
     ASSERT_TRUE(undo_step());
-    EXPECT_EQ(map_cells[2 * MAP_SIZE + 3], 0) << "undo takes back the kept run's last step";
-    EXPECT_EQ(replay_journal(journal_file(journal_path_of(1))).cells, older) << "the older run is left as it was";
+    EXPECT_EQ(map_tile_at(2 * MAP_SIZE + 3), 0) << "undo takes back the kept run's last step";
+    EXPECT_EQ(tiles_of(replay_journal(journal_file(journal_path_of(1))).lv), older) << "the older run is left as it was";
     ASSERT_TRUE(sync_journal());
-    EXPECT_EQ(replay_journal(journal_file(journal_path())).cells, current_map());
+    EXPECT_EQ(tiles_of(replay_journal(journal_file(journal_path())).lv), current_map());
 }
 
 // ---------------------------------------------------------------- killed at random moments
@@ -324,12 +342,13 @@ constexpr std::chrono::milliseconds LONG_RUN(1200);
 constexpr std::chrono::milliseconds KEPT_WITHIN(1000);  // steps ended this long before the kill are kept
 
 // The map after each step of the script with this seed, the start first.
-std::vector<words> script_maps(unsigned seed, size_t steps)
+std::vector<tile_list> script_maps(unsigned seed, size_t steps)
 {
     reset_map_state();
+    fresh_level();
     reset_history();
     std::mt19937 rng(seed);
-    std::vector<words> maps = {current_map()};
+    std::vector<tile_list> maps = {current_map()};
     while (maps.size() <= steps) {
         scripted_step(rng);
         maps.push_back(current_map());
@@ -394,15 +413,15 @@ TEST_F(journal_writer, AKilledWriterLeavesAMapItShowedAtAStepsEndNeverOlderThanA
         while (oldest < run.ended.size() && run.ended[oldest] + KEPT_WITHIN <= run.killed)
             ++oldest;
         const size_t newest = run.ended.size() + 1;
-        const std::vector<words> maps = script_maps(unsigned(k), newest);
+        const std::vector<tile_list> maps = script_maps(unsigned(k), newest);
         const journal_maps got = replay_journal(journal_file(journal));
-        if (got.cells.empty()) {
+        if (got.lv.width == 0) {
             ASSERT_EQ(oldest, 0u) << "kill " << k << ": nothing kept, " << run.ended.size() << " steps seen";
             continue;
         }
         bool shown = false;
         for (size_t i = oldest; i <= newest && !shown; ++i)
-            shown = maps[i] == got.cells;
+            shown = maps[i] == tiles_of(got.lv);
         ASSERT_TRUE(shown) << "kill " << k << ": the map is none of steps " << oldest << " to " << newest;
         unlink(journal.c_str());
     }

@@ -23,6 +23,7 @@
 #include "map/map_record.h"
 #include "tests/named_rows.h"
 #include "tests/temp_folder.h"
+#include "tests/level_access.h"
 
 // How many folder syncs pass before one fails: 1 fails the first (before
 // the rename), 2 the second (after it); 0 fails none.
@@ -54,7 +55,7 @@ bytes record_of(uint16_t tile)
 // Saves a map of one tile the way the editor's save button does.
 map_file_outcome save_tile(uint16_t tile)
 {
-    std::fill(map_cells, map_cells + MAP_CELLS, tile);
+    put_all(tile);
     return save_map_cells();
 }
 

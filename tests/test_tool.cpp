@@ -142,6 +142,8 @@ void PrintTo(const line_case &c, std::ostream *out) { *out << c.name; }
 const line_case LINE_CASES[] = {
     {"no_command", {}, 2, "no command given"},
     {"help", {"--help"}, 0, "usage: tessarn-map COMMAND"},
+    {"help_names_version", {"--help"}, 0, "tessarn-map --help | --version"},
+    {"version_is_the_programs", {"--version"}, 0, "tessarn-map " TESSARN_VERSION "\n"},
     {"unknown_command", {"draw", "a.map"}, 2, "unknown command draw"},
     {"info_help", {"info", "--help"}, 0, "usage: tessarn-map info FILE"},
     {"render_help", {"render", "--help"}, 0, "--scale 1"},
@@ -149,7 +151,9 @@ const line_case LINE_CASES[] = {
     {"import_help", {"import", "--help"}, 0, "GID minus the tileset's firstgid"},
     {"info_without_a_file", {"info"}, 2, "give exactly one map file"},
     {"unknown_option", {"info", "a.map", "--verbose", "1"}, 2, "unknown option --verbose"},
-    {"scale_3", {"render", "a.map", "o.png", "--scale", "3"}, 2, "--scale is 1, 20 or 40"},
+    {"scale_0", {"render", "a.map", "o.png", "--scale", "0"}, 2, "--scale is a whole number from 1 to 40"},
+    {"scale_41", {"render", "a.map", "o.png", "--scale", "41"}, 2, "--scale is a whole number from 1 to 40"},
+    {"scale_not_a_number", {"render", "a.map", "o.png", "--scale", "20px"}, 2, "--scale is a whole number"},
     {"option_without_value", {"render", "a.map", "o.png", "--tiles"}, 2, "--tiles needs a value"},
     {"picture_not_png", {"render", "a.map", "o.bmp", "--scale", "1"}, 2, "ends in .png"},
     {"export_to_txt", {"export", "a.map", "o.txt"}, 2, "ends in .csv, .tmj or .json"},
@@ -469,6 +473,76 @@ TEST_P(TileScale, DrawsEachCellsImageInPlace)
 
 INSTANTIATE_TEST_SUITE_P(Each, TileScale, ::testing::Values(40, 20),
                          [](const auto &info) { return "scale_" + std::to_string(info.param); });
+
+// The default tiles, textured, so a pixel taken from the wrong place
+// shows, on a map of all of them and one number past them (the placeholder).
+cells_t default_tile_cells()
+{
+    cells_t cells(CELLS);
+    for (int x = 0; x < SIDE; ++x)
+        for (int y = 0; y < SIDE; ++y)
+            cells[at(x, y)] = uint16_t((x * 7 + y * 3) % (DEFAULT_TILE_COUNT + 1));
+    return cells;
+}
+
+// Tile images as the editor loads them, for the pictures computed here.
+struct loaded_tiles {
+    std::unique_ptr<DATAFILE, void (*)(DATAFILE *)> data{nullptr, unload_datafile};
+    explicit loaded_tiles(const std::string &path)
+    {
+        start_library();
+        data.reset(load_datafile(path.c_str()));
+        if (data)
+            prepare_tile_images(data.get());
+    }
+};
+
+// Reading a picture of every scale against one computed here, pixel by
+// pixel: at N pixels a cell, pixel (x, y) of a cell is its tile's pixel
+// (x * 40 / N, y * 40 / N), the nearest one under it.
+class RenderScale : public ToolTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RenderScale, EachPixelIsTheTilesPixelUnderIt)
+{
+    const int n = GetParam();
+    const cells_t cells = default_tile_cells();
+    const std::string map = write_map("in.map", cells), tiles = TESSARN_DATA_DIR "/tile.dat";
+    const run_result r = tool({"render", map, path("map.png"), "--tiles", tiles, "--scale", std::to_string(n)});
+    ASSERT_EQ(r.code, 0) << r.output;
+    picture pic;
+    ASSERT_TRUE(read_png(dir / "map.png", pic));
+    ASSERT_EQ(pic.w, SIDE * n);
+    ASSERT_EQ(pic.h, SIDE * n);
+    const loaded_tiles loaded(tiles);
+    ASSERT_NE(loaded.data, nullptr);
+    for (int y = 0; y < pic.h; ++y)
+        for (int x = 0; x < pic.w; ++x) {
+            BITMAP *tile = tile_image(cells[at(x / n, y / n)]);
+            const int tx = x % n * TILE / n, ty = y % n * TILE / n;
+            ASSERT_EQ(pic.at(x, y), from_565(getpixel(tile, tx, ty))) << "pixel " << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, RenderScale, ::testing::Values(2, 3, 7, 16, 20, 39),
+                         [](const auto &info) { return "scale_" + std::to_string(info.param); });
+
+// The far zoom's picture is the editor's own far copy of each tile.
+TEST_F(ToolTest, ScaleTwentyIsTheEditorsFarZoom)
+{
+    const cells_t cells = default_tile_cells();
+    const std::string map = write_map("in.map", cells), tiles = TESSARN_DATA_DIR "/tile.dat";
+    ASSERT_EQ(tool({"render", map, path("far.png"), "--tiles", tiles, "--scale", "20"}).code, 0);
+    picture pic;
+    ASSERT_TRUE(read_png(dir / "far.png", pic));
+    const loaded_tiles loaded(tiles);
+    ASSERT_NE(loaded.data, nullptr);
+    constexpr int FAR = TILE / 2;
+    for (int y = 0; y < pic.h; ++y)
+        for (int x = 0; x < pic.w; ++x) {
+            const uint16_t *far = far_tile_pixels(cells[at(x / FAR, y / FAR)]);
+            ASSERT_EQ(pic.at(x, y), from_565(far[y % FAR * FAR + x % FAR])) << "pixel " << x << "," << y;
+        }
+}
 
 TEST_F(ToolTest, TilesWithoutAnImageGetTheEditorsPlaceholder)
 {

@@ -20,6 +20,7 @@
 #include "tests/named_rows.h"
 #include "tests/temp_folder.h"
 #include "tests/tool_harness.h"
+#include "tests/level_access.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "tests/map_fixtures.h"
 #include "tests/named_rows.h"
 #include "tests/tool_harness.h"
+#include "tests/level_access.h"
 
 namespace {
 

@@ -19,9 +19,11 @@
 #include "view/radar_panel.h"
 #include "view/datafile_check.h"
 #include "view/frame_sources.h"
+#include "view/frame_view.h"
 #include "view/readout.h"
 #include "view/tile_palette.h"
 #include "view/tile_image.h"
+#include "tests/level_access.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ frame grab(BITMAP *bmp)
 frame compose()
 {
     clear(buffer);
-    draw_frame();
+    draw_frame(frame_view_now());
     return grab(buffer);
 }
 
@@ -65,7 +67,7 @@ bool under_windows(int x, int y)
 void fill_varied_map()
 {
     for (int i = 0; i < MAP_CELLS; ++i)
-        map_cells[i] = (i * 7 + i / MAP_SIZE) % TEST_TILE_COUNT;
+        put_tile_at(i, (i * 7 + i / MAP_SIZE) % TEST_TILE_COUNT);
 }
 
 class view_test : public ::testing::Test {
@@ -109,7 +111,7 @@ TEST_P(map_layer, shows_each_cell_and_leaves_the_strips_black)
                 continue;
             const int col = x / s, row = y / s;
             const bool tiled = col < view_cols() && row < view_rows();
-            const int want = tiled ? test_tile_colour(map_cells[cell_index(view_x + col, view_y + row)]) : 0;
+            const int want = tiled ? test_tile_colour(map_tile(view_x + col, view_y + row)) : 0;
             wrong += f.at(x, y) != want;
         }
     EXPECT_EQ(wrong, 0);
@@ -240,7 +242,7 @@ TEST_P(radar, shows_tile_numbers_framed_by_the_view)
 {
     const radar_case &c = GetParam();
     for (int i = 0; i < MAP_CELLS; ++i)
-        map_cells[i] = static_cast<uint16_t>(i * 40503u);  // spread over all 16 bits
+        put_tile_at(i, static_cast<uint16_t>(i * 40503u));  // spread over all 16 bits
     zoom_mode = c.zoom, view_x = c.origin_x, view_y = c.origin_y;
     radar_x = c.rx, radar_y = c.ry;
     panel_x = 0, panel_y = 0;
@@ -253,7 +255,7 @@ TEST_P(radar, shows_tile_numbers_framed_by_the_view)
         for (int x = 0; x < RADAR_PX; ++x) {
             const bool outline = view_rect.has(x, y) && (x == view_rect.x1 || x == view_rect.x2 ||
                                                          y == view_rect.y1 || y == view_rect.y2);
-            const int want = outline ? VIEW_RECT_COLOUR : map_cells[cell_index(x, y)];
+            const int want = outline ? VIEW_RECT_COLOUR : map_tile(x, y);
             wrong += f.at(radar_x + x, radar_y + y) != want;
         }
     EXPECT_EQ(wrong, 0);
@@ -353,7 +355,7 @@ TEST_F(view_test, unknown_tiles_show_the_placeholder)
         SCOPED_TRACE(tile);
         EXPECT_EQ(tile_image(tile), placeholder);
         zoom_mode = ZOOM_NEAR, sel_x1 = -1, grid_flag = 0;
-        map_cells[cell_index(3, 2)] = static_cast<uint16_t>(tile);
+        put_tile(3, 2, static_cast<uint16_t>(tile));
         current_tile = tile;
         panel_x = 300, panel_y = 200;
         const frame f = compose();
@@ -463,9 +465,8 @@ int within_or_at_ends(rng_t &rng, int last, int past)
 void random_map(rng_t &rng, int objects)
 {
     const int beyond_percent = between(rng, 0, 2) * 10;
-    for (uint16_t &cell : map_cells)
-        cell = static_cast<uint16_t>(chance(rng, beyond_percent) ? between(rng, objects, 65535)
-                                                                 : between(rng, 0, objects - 1));
+    for (int i = 0; i < MAP_CELLS; ++i)
+        put_tile_at(i, chance(rng, beyond_percent) ? between(rng, objects, 65535) : between(rng, 0, objects - 1));
 }
 
 int16_t any_short(rng_t &rng) { return static_cast<int16_t>(between(rng, -32768, 32767)); }
@@ -547,8 +548,9 @@ void copy_buffer(std::vector<uint16_t> &px)
 void compose_over(int leftover, std::vector<uint16_t> &px)
 {
     clear_to_color(buffer, leftover);
-    clear_frame_background();
-    draw_frame();
+    const frame_view v = frame_view_now();
+    clear_frame_background(v);
+    draw_frame(v);
     copy_buffer(px);
 }
 
@@ -619,21 +621,27 @@ NAMED_ROW_PRINTER(source_case)
 class FrameSources : public ::testing::TestWithParam<source_case> {
 protected:
     void SetUp() override { start_allegro_without_display(); }
+    void TearDown() override
+    {
+        start_readout_pass();
+        show_readout_message("");
+    }
 };
 
 // An idle pass keeps the last frame only while nothing it is drawn from
 // changed, so every source must count.
 TEST_P(FrameSources, EachChangeIsSeenAndNothingElseIs)
 {
-    frame_sources_unchanged();
-    EXPECT_TRUE(frame_sources_unchanged()) << "nothing changed";
+    const frame_view before = frame_view_now();
+    EXPECT_TRUE(same_frame(before, frame_view_now())) << "nothing changed";
     GetParam().change();
-    EXPECT_FALSE(frame_sources_unchanged());
-    EXPECT_TRUE(frame_sources_unchanged()) << "the change is taken as the last";
+    const frame_view after = frame_view_now();
+    EXPECT_FALSE(same_frame(before, after));
+    EXPECT_TRUE(same_frame(after, frame_view_now())) << "the change stands";
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, FrameSources, ::testing::Values(
-    source_case{"a map cell", [] { map_cells[cell_index(99, 99)] ^= 1; }},
+    source_case{"a map cell", [] { put_tile(99, 99, map_tile(99, 99) ^ 1); }},
     source_case{"the view's column", [] { view_x ^= 1; }},
     source_case{"the view's row", [] { view_y ^= 1; }},
     source_case{"the zoom", [] { zoom_mode ^= 1; }},
@@ -646,9 +654,32 @@ INSTANTIATE_TEST_SUITE_P(rows, FrameSources, ::testing::Values(
     source_case{"the palette opened", [] { palette_shown = !palette_shown; }},
     source_case{"the palette's page", [] { ++palette_page; }},
     source_case{"the tile under the pointer in the palette", [] { ++palette_hover; }},
-    source_case{"a readout drawn into the frame", [] { note_frame_drawn_over(); }},
+    source_case{"a readout drawn into the frame", [] { show_readout_cell({4, 5}); }},
     source_case{"a readout message", [] { show_readout_message("tile.dat refused"); }},
+    source_case{"a notice", [] { show_notice("MAP SAVED"); }},
+    source_case{"a notice of the same text again", [] { show_notice("MAP SAVED"), show_notice("MAP SAVED"); }},
     source_case{"another tile set", [] { prepare_tile_images(tiles_data); }}),
     row_name());
+
+// What the readout line already holds, changed: another message in place
+// of the one shown, a second cell printed in the pass; the same cell
+// printed again draws nothing new.
+TEST(FrameSourcesReadout, AChangeToALineAlreadyShownIsSeen)
+{
+    show_readout_message("tile.dat: refused");
+    frame_view before = frame_view_now();
+    show_readout_message("tile.dat: short");
+    EXPECT_FALSE(same_frame(before, frame_view_now())) << "another message";
+    show_readout_message("");
+
+    start_readout_pass();
+    show_readout_cell({4, 5});
+    before = frame_view_now();
+    show_readout_cell({4, 5});
+    EXPECT_TRUE(same_frame(before, frame_view_now())) << "the same cell again";
+    show_readout_cell({6, 7});
+    EXPECT_FALSE(same_frame(before, frame_view_now())) << "a second cell";
+    start_readout_pass();
+}
 
 }  // namespace

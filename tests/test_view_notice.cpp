@@ -1,4 +1,5 @@
-// The map file notices drawn straight onto the screen, here a memory bitmap.
+// The map file operations and the notice each shows, drawn as the frame
+// loop draws it over the frame last shown, here a memory bitmap.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +15,10 @@
 #include "tests/named_rows.h"
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
+#include "input/notice_wait.h"
 #include "view/file_notice.h"
 #include "view/frame_state.h"
+#include "tests/level_access.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ namespace {
 struct other_state {
     int32_t view_x, view_y, zoom_mode, current_tile, grid_flag;
     int16_t sel_x1, sel_y1, sel_x2, sel_y2;
-    std::vector<uint16_t> clip_cells;
+    std::vector<cell_t> clip_cells;
     int32_t clip_dx, clip_dy, panel_x, panel_y, radar_x, radar_y;
     bool operator==(const other_state &o) const
     {
@@ -38,7 +41,7 @@ struct other_state {
 other_state other_state_now()
 {
     return {view_x, view_y, zoom_mode, current_tile, grid_flag, sel_x1, sel_y1, sel_x2, sel_y2,
-            std::vector<uint16_t>(clip_cells, clip_cells + MAP_CELLS),
+            std::vector<cell_t>(std::begin(clip_cells), std::end(clip_cells)),
             clip_dx, clip_dy, panel_x, panel_y, radar_x, radar_y};
 }
 
@@ -66,6 +69,7 @@ BITMAP *expected_notice(const char *text)
 
 bool screen_shows_notice(const char *text)
 {
+    draw_notice(screen, notice_now());
     BITMAP *want = expected_notice(text);
     bool same = true;
     for (int y = 0; y < SCREEN_H_PX; ++y)
@@ -104,14 +108,14 @@ TEST_P(load_notice, replaces_only_the_map_and_says_how_it_went)
     const load_case &c = GetParam();
     if (!c.file.empty())
         write_bytes(MAP_FILE_NAME, c.file);
-    std::fill(map_cells, map_cells + MAP_CELLS, 5);
+    put_all(5);
     set_unusual_state();
     other_state before = other_state_now();
 
     load_map();
 
     EXPECT_TRUE(screen_shows_notice(c.notice));
-    EXPECT_EQ(std::vector<uint16_t>(map_cells, map_cells + MAP_CELLS),
+    EXPECT_EQ(tiles(),
               c.replaced ? spread_cells() : std::vector<uint16_t>(MAP_CELLS, 5));
     EXPECT_TRUE(other_state_now() == before);
 }
@@ -125,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(files, load_notice, ::testing::Values(
 TEST_F(map_file_ops, save_says_whether_the_file_was_written)
 {
     std::vector<uint16_t> cells = spread_cells();
-    std::copy(cells.begin(), cells.end(), map_cells);
+    put_tiles(cells);
     save_map();
     EXPECT_TRUE(screen_shows_notice("MAP SAVED"));
     EXPECT_EQ(read_bytes(MAP_FILE_NAME), record_bytes(cells));

@@ -11,6 +11,7 @@
 #include "view/palette_pages.h"
 #include "view/tile_image.h"
 #include "view/tile_palette.h"
+#include "view/view_state.h"
 #include "tests/named_rows.h"
 #include "tests/test_support.h"
 
@@ -120,7 +121,7 @@ TEST_F(palette_page_drawn, TilesInOrderThePlaceholderAndTheFrames)
     palette_hover = 9;
     palette_shown = true;
     clear_to_color(buffer, 0x1234);
-    draw_frame();
+    draw_frame(frame_view_now());
 
     for (int tile : {0, 25, 26, 54, 59}) {
         const std::vector<uint16_t> flat(400, uint16_t(test_tile_colour(tile)));

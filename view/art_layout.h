@@ -5,6 +5,9 @@
 #pragma once
 
 constexpr int COLOUR_DEPTH = 16;        // bits per pixel of every image and of the screen, 5-6-5
+constexpr int SCREEN_W_PX = 640;        // the screen the art is laid out on, and the frame composed for it
+constexpr int SCREEN_H_PX = 480;
+constexpr int FONT_PX = 8;              // the library's font: 8 pixels a character, across and down
 
 // Colours, raw 16-bit 5-6-5 pixel values.
 constexpr int LIGHT_TEXT = 0xf7be;      // light grey of texts, selection highlight and radar title bar
@@ -50,7 +53,7 @@ constexpr int LABEL_X = 102;            // first column of the black captions
 constexpr int LABEL_Y[3] = {17, 47, 77};
 constexpr int LABEL_ROWS = 3;
 
-// The notice box, drawn straight onto the screen by the map file operations.
+// The notice box of the map file operations, over the middle of the frame.
 constexpr int NOTICE_X = 300;
 constexpr int NOTICE_Y = 230;
 constexpr int NOTICE_TEXT_X = 320;      // light text with a black shadow one pixel down and right

@@ -1,11 +1,9 @@
-// The map file operations of the tool panel, each telling its outcome in
-// the notice box drawn straight onto the screen.
+// The notice box of the map file operations, drawn over a picture of the
+// whole frame: the frame loop presents it, the input says what it shows.
 #pragma once
+#include <allegro.h>
 
-void save_map();   // "MAP SAVED", or "SAVE FAILED" with the old file kept
-void load_map();   // "MAP LOADED" only when the map was replaced
-constexpr int NOTICE_MS = 1500;  // how long a notice stays before the editor goes on
+#include "view/frame_view.h"
 
-// The notice box and text straight onto the screen; the caller keeps it
-// there for NOTICE_MS.
-void show_notice(const char *text);
+// The box and its text at their places in picture, a frame-sized bitmap.
+void draw_notice(BITMAP *picture, const notice_view &n);

@@ -1,41 +1,13 @@
 #include "view/frame_sources.h"
 
 #include <cstring>
+#include <type_traits>
 
-#include "map/editor_state.h"
-#include "view/readout.h"
-#include "view/tile_image.h"
-#include "view/tile_palette.h"
-#include "view/view_state.h"
+// Compared byte for byte, so a field added is compared with the rest; a
+// gap between fields would hold bytes of no value and fails the build.
+static_assert(std::has_unique_object_representations_v<frame_view>, "frame_view has no padding");
+static_assert(std::has_unique_object_representations_v<notice_view>, "notice_view has no padding");
 
-static unsigned drawings_over = 0;        // drawings into the frame beyond draw_frame, counting up
-static uint16_t last_cells[MAP_CELLS];    // map_cells at the last look
-static bool looked = false;               // last_cells and last_values hold a look
+bool same_frame(const frame_view &a, const frame_view &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-constexpr int SOURCE_VALUES = 19;  // the sources besides the map
-
-struct source_values {
-    long v[SOURCE_VALUES];  // each widened to a number
-};
-static source_values last_values;         // at the last look
-
-static source_values values_now()
-{
-    return {{view_x, view_y, zoom_mode, grid_flag, sel_x1, sel_y1, sel_x2, sel_y2, panel_x, panel_y, radar_x, radar_y,
-             current_tile, long(tile_images_version()), palette_shown, palette_page, palette_hover,
-             readout_message_showing(), long(drawings_over)}};
-}
-
-bool frame_sources_unchanged()
-{
-    const source_values now = values_now();
-    const bool values_same = looked && std::memcmp(&now, &last_values, sizeof now) == 0;
-    const bool map_same = looked && std::memcmp(map_cells, last_cells, sizeof last_cells) == 0;
-    last_values = now;
-    if (!map_same)  // an idle pass finds the map the same and spares the copy
-        std::memcpy(last_cells, map_cells, sizeof last_cells);
-    looked = true;
-    return values_same && map_same;
-}
-
-void note_frame_drawn_over() { ++drawings_over; }
+bool same_notice(const notice_view &a, const notice_view &b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -1,10 +1,8 @@
-// Everything draw_frame draws from, so that a frame about to be drawn from
-// the same sources as the last one is known to be that frame, undrawn.
+// Whether two frames show the same, field by field of everything a frame
+// shows: a frame about to be composed from the same view as the one in
+// the buffer is known to be that frame, undrawn.
 #pragma once
+#include "view/frame_view.h"
 
-// True when the sources are as they were at the last call; either way they
-// are taken as the last.
-bool frame_sources_unchanged();
-// Something was drawn into the frame beyond draw_frame (the readout of a
-// paint or pick), so the frame is no longer the one its sources give.
-void note_frame_drawn_over();
+bool same_frame(const frame_view &a, const frame_view &b);
+bool same_notice(const notice_view &a, const notice_view &b);

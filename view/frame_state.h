@@ -1,13 +1,11 @@
-// The state every frame is drawn with: the off-screen frame and the two
-// loaded datafiles, and the screen they are drawn for. The shell sets
-// them up; drawing code and the inner loops of the input read them.
+// What every frame is drawn with: the off-screen frame and the two loaded
+// datafiles, and the screen they are drawn for. The shell sets them up and
+// the drawing reads them; the input reads only the screen's size.
 #pragma once
 #include <allegro.h>
 
 #include "view/art_layout.h"
 
-constexpr int SCREEN_W_PX = 640;           // screen and buffer width
-constexpr int SCREEN_H_PX = 480;           // screen and buffer height
 constexpr int SCREEN_DEPTH = COLOUR_DEPTH; // bits per pixel, 5-6-5
 
 extern BITMAP *buffer;         // 640 x 480 x 16 off-screen frame, composed every pass

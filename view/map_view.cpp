@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "view/view_state.h"
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
 #include "view/radar_panel.h"
@@ -12,21 +11,22 @@
 #include "view/tile_image.h"
 #include "view/tile_palette.h"
 
-static bool view_in_map(int origin_x, int origin_y)
+static bool view_in_map(const frame_view &v)
 {
-    return origin_x >= 0 && origin_x + view_cols() <= MAP_SIZE && origin_y >= 0 && origin_y + view_rows() <= MAP_SIZE;
+    return v.view_x >= 0 && v.view_x + zoom_view_cols(v.zoom_mode) <= v.lv->width && v.view_y >= 0 &&
+           v.view_y + zoom_view_rows(v.zoom_mode) <= v.lv->height;
 }
 
 // Everything the tiles leave uncovered: the strips right of and below them,
 // or the whole buffer when some view cells lie off the map.
-void clear_frame_background()
+void clear_frame_background(const frame_view &v)
 {
-    if (!view_in_map(view_x, view_y)) {
+    if (!view_in_map(v)) {
         clear(buffer);
         return;
     }
-    const int tiled_w = view_cols() * cell_px();
-    const int tiled_h = view_rows() * cell_px();
+    const int tiled_w = zoom_view_cols(v.zoom_mode) * zoom_cell_px(v.zoom_mode);
+    const int tiled_h = zoom_view_rows(v.zoom_mode) * zoom_cell_px(v.zoom_mode);
     for (int y = 0; y < SCREEN_H_PX; ++y) {
         const int from = y < tiled_h ? tiled_w : 0;
         std::memset(buffer_row(y) + from, 0, (SCREEN_W_PX - from) * sizeof(uint16_t));
@@ -35,27 +35,27 @@ void clear_frame_background()
 
 // The selection and the grid XOR the buffer's rows themselves, so the
 // library's drawing mode stays SOLID throughout. The open palette covers it all.
-void draw_frame()
+void draw_frame(const frame_view &v)
 {
-    if (palette_shown) {
-        draw_tile_palette();
+    if (v.palette.shown) {
+        draw_tile_palette(v);
         return;
     }
-    textprintf(buffer, font, TILE_NUMBER_X, TILE_NUMBER_Y, LIGHT_TEXT, "T%i", current_tile);
-    draw_view(view_x, view_y);
-    if (sel_x1 != NO_SELECTION)
-        draw_selection();
-    if (grid_flag == GRID_SHOWN)
-        draw_grid();
-    draw_radar(view_x, view_y);
-    draw_panel();
-    draw_readout_message();
+    textprintf(buffer, font, TILE_NUMBER_X, TILE_NUMBER_Y, LIGHT_TEXT, "T%i", v.current_tile);
+    draw_view(v);
+    if (v.sel_x1 != NO_SELECTION)
+        draw_selection(v);
+    if (v.grid_flag == GRID_SHOWN)
+        draw_grid(v);
+    draw_radar(v);
+    draw_panel(v);
+    draw_readout_message(v.readout);
 }
 
 // View columns or rows first..last that show map cells for this origin.
-static pixel_span cells_in_map(int origin, int count)
+static pixel_span cells_in_map(int origin, int count, int side)
 {
-    return {std::max(0, -origin), std::min(count, MAP_SIZE - origin) - 1};
+    return {std::max(0, -origin), std::min(count, side - origin) - 1};
 }
 
 // One row of cells, written down the buffer row by row; row_of(col, r)
@@ -75,21 +75,25 @@ static void copy_cell_row(pixel_span cols, int y, row_source row_of)
 constexpr int MAX_VIEW_COLS = SCREEN_W_PX / FAR_CELL_PX;  // more than either zoom shows
 
 // Cells the map does not have (an origin out of bounds) keep the background.
-void draw_view(int origin_x, int origin_y)
+void draw_view(const frame_view &v)
 {
-    const pixel_span cols = cells_in_map(origin_x, view_cols());
-    const pixel_span rows = cells_in_map(origin_y, view_rows());
+    const level &lv = *v.lv;
+    const int origin_x = v.view_x, origin_y = v.view_y;
+    const bool near = v.zoom_mode == ZOOM_NEAR;
+    const pixel_span cols = cells_in_map(origin_x, zoom_view_cols(v.zoom_mode), lv.width);
+    const pixel_span rows = cells_in_map(origin_y, zoom_view_rows(v.zoom_mode), lv.height);
+    const std::vector<cell_t> &cells = lv.layers[0].cells;
     const BITMAP *near_images[MAX_VIEW_COLS];  // one row of cells' images, by column
     const uint16_t *far_images[MAX_VIEW_COLS];
     for (int row = rows.first; row <= rows.last; ++row) {
         for (int col = cols.first; col <= cols.last; ++col) {
-            const int tile = map_cells[cell_index(origin_x + col, origin_y + row)];
-            if (zoom_mode == ZOOM_NEAR)
+            const int tile = tile_of(cells[cell_index(lv, origin_x + col, origin_y + row)]);
+            if (near)
                 near_images[col] = tile_image(tile);
             else
                 far_images[col] = far_tile_pixels(tile);
         }
-        if (zoom_mode == ZOOM_NEAR)
+        if (near)
             copy_cell_row<NEAR_CELL_PX>(cols, row * NEAR_CELL_PX,
                                         [&](int col, int r) { return near_images[col]->line[r]; });
         else
@@ -100,19 +104,19 @@ void draw_view(int origin_x, int origin_y)
 
 // The rectangle includes its far corner, so it also covers the grid line
 // right of and below the selected cells.
-void draw_selection()
+void draw_selection(const frame_view &v)
 {
-    const int s = cell_px();
-    const int x1 = sel_x1, y1 = sel_y1, x2 = sel_x2, y2 = sel_y2;
+    const int s = zoom_cell_px(v.zoom_mode);
+    const int x1 = v.sel_x1, y1 = v.sel_y1, x2 = v.sel_x2, y2 = v.sel_y2;
     xor_rect(x1 * s, y1 * s, x2 * s + s, y2 * s + s, LIGHT_TEXT);
 }
 
 // The horizontal lines span x 0 to 639 and the vertical ones y 0 to 440,
 // all clipped as the library clips its lines. XOR does not depend on the
 // order, so one pass down the rows draws both sets of lines.
-void draw_grid()
+void draw_grid(const frame_view &v)
 {
-    const int s = cell_px();
+    const int s = zoom_cell_px(v.zoom_mode);
     const pixel_span rows = clip_rows(0, GRID_LAST_Y);
     const pixel_span across = clip_columns(0, SCREEN_W_PX - 1);
     const pixel_span down = clip_columns(0, GRID_LAST_X);

@@ -1,6 +1,5 @@
 #include "view/radar_panel.h"
 
-#include "view/view_state.h"
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
 #include "view/tile_image.h"
@@ -9,30 +8,36 @@ const char *const PANEL_LABELS[LABEL_ROWS] = {"radar  grid", "load   save", "pic
 
 // Each pixel's value is the cell's tile number as it stands; a screen row
 // of the radar is a map row, so the cells are read a column apart.
-static void draw_radar_image()
+static void draw_radar_image(const frame_view &v)
 {
+    const level &lv = *v.lv;
+    const int radar_x = v.radar_x, radar_y = v.radar_y;
+    const std::vector<cell_t> &cells = lv.layers[0].cells;
     const pixel_span xs = clip_columns(radar_x, radar_x + RADAR_PX - 1);
     const pixel_span ys = clip_rows(radar_y, radar_y + RADAR_PX - 1);
     for (int y = ys.first; y <= ys.last; ++y) {
         uint16_t *row = buffer_row(y);
         for (int x = xs.first; x <= xs.last; ++x)
-            row[x] = map_cells[cell_index(x - radar_x, y - radar_y)];
+            row[x] = uint16_t(tile_of(cells[cell_index(lv, x - radar_x, y - radar_y)]));
     }
 }
 
-void draw_radar(int origin_x, int origin_y)
+void draw_radar(const frame_view &v)
 {
-    draw_radar_image();
-    rectfill(buffer, radar_x, radar_y - RADAR_TITLE_H, radar_x + RADAR_TITLE_W - 1, radar_y - 1, LIGHT_TEXT);
-    rect(buffer, radar_x + origin_x, radar_y + origin_y,
-         radar_x + origin_x + (view_cols() - 1), radar_y + origin_y + (view_rows() - 1), VIEW_RECT_COLOUR);
+    draw_radar_image(v);
+    const int x = v.radar_x, y = v.radar_y;
+    rectfill(buffer, x, y - RADAR_TITLE_H, x + RADAR_TITLE_W - 1, y - 1, LIGHT_TEXT);
+    rect(buffer, x + v.view_x, y + v.view_y, x + v.view_x + (zoom_view_cols(v.zoom_mode) - 1),
+         y + v.view_y + (zoom_view_rows(v.zoom_mode) - 1), VIEW_RECT_COLOUR);
 }
 
-void draw_panel()
+void draw_panel(const frame_view &v)
 {
+    const int panel_x = v.panel_x, panel_y = v.panel_y;
     blit(static_cast<BITMAP *>(editor_data[PANEL_ART].dat), buffer, 0, 0, panel_x, panel_y, PANEL_W, PANEL_H);
-    blit(tile_image(current_tile), buffer, 0, 0, panel_x + PREVIEW_X, panel_y + PREVIEW_Y, TILE_IMAGE_PX, TILE_IMAGE_PX);
-    textprintf(buffer, font, panel_x + PANEL_NUMBER_X, panel_y + PANEL_NUMBER_Y, LIGHT_TEXT, "T%i", current_tile);
+    blit(tile_image(v.current_tile), buffer, 0, 0, panel_x + PREVIEW_X, panel_y + PREVIEW_Y, TILE_IMAGE_PX,
+         TILE_IMAGE_PX);
+    textprintf(buffer, font, panel_x + PANEL_NUMBER_X, panel_y + PANEL_NUMBER_Y, LIGHT_TEXT, "T%i", v.current_tile);
     for (int i = 0; i < LABEL_ROWS; ++i)
         textout(buffer, font, PANEL_LABELS[i], panel_x + LABEL_X, panel_y + LABEL_Y[i], BLACK);
 }

@@ -1,21 +1,27 @@
 #include "view/readout.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 
-#include "view/frame_sources.h"
 #include "view/frame_state.h"
 
-constexpr int FONT_PX = 8;  // the library's font: 8 pixels a character
-constexpr size_t READOUT_CHARS = (SCREEN_W_PX - STATUS_TEXT_X) / FONT_PX;
-
-static std::string message;                                // on the readout line until message_until; empty for none
+static readout_view pass_cells{};                            // the cells of this pass; its message unused
+static std::string message;                                  // on the readout line until message_until; empty for none
 static std::chrono::steady_clock::time_point message_until;  // when the message leaves the line
 
-void print_readout(cell_pos c)
+// A cell printed twice in a pass prints the same pixels twice, so it is kept once.
+void show_readout_cell(cell_pos c)
 {
-    textprintf(buffer, font, STATUS_TEXT_X, READOUT_Y, LIGHT_TEXT, "karte_x: %i  karte_y: %i", c.x, c.y);
-    note_frame_drawn_over();
+    for (int i = 0; i < pass_cells.cells; ++i)
+        if (pass_cells.at[i].x == c.x && pass_cells.at[i].y == c.y)
+            return;
+    const int slot = std::min(pass_cells.cells, READOUT_CELLS - 1);
+    pass_cells.at[slot] = c;
+    pass_cells.cells = slot + 1;
 }
+
+void start_readout_pass() { pass_cells = {}; }
 
 void show_readout_message(const std::string &text)
 {
@@ -23,16 +29,24 @@ void show_readout_message(const std::string &text)
     message_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(READOUT_MESSAGE_MS);
 }
 
-bool readout_message_showing()
+readout_view readout_now()
 {
-    return !message.empty() && std::chrono::steady_clock::now() < message_until;
+    readout_view r = pass_cells;
+    if (!message.empty() && std::chrono::steady_clock::now() < message_until)
+        std::memcpy(r.message, message.data(), message.size());
+    else
+        message.clear();
+    return r;
 }
 
-void draw_readout_message()
+void draw_readout_message(const readout_view &r)
 {
-    if (!readout_message_showing()) {
-        message.clear();
-        return;
-    }
-    textout(buffer, font, message.c_str(), STATUS_TEXT_X, READOUT_Y, LIGHT_TEXT);
+    if (r.message[0])
+        textout(buffer, font, r.message, STATUS_TEXT_X, READOUT_Y, LIGHT_TEXT);
+}
+
+void draw_readout_cells(const readout_view &r)
+{
+    for (int i = 0; i < r.cells; ++i)
+        textprintf(buffer, font, STATUS_TEXT_X, READOUT_Y, LIGHT_TEXT, "karte_x: %i  karte_y: %i", r.at[i].x, r.at[i].y);
 }

@@ -1,18 +1,24 @@
-// The readout line: the coordinates of the cell being painted or picked,
-// printed into the frame being composed, and a message that stays on the
-// line for a moment (a tile datafile that was refused, say).
+// The readout line: the coordinates of the cells painted or picked in a
+// pass, which the frame loop prints into that pass's frame after the
+// input, and a message that stays on the line for a moment (a tile
+// datafile that was refused, say). State here; drawn from frame_view.
 #pragma once
 #include <string>
 
-#include "map/editor_state.h"
+#include "view/frame_view.h"
 
 constexpr int READOUT_MESSAGE_MS = 4000;  // how long a message stays on the readout line
 
-// Also for a cell past the map's edge, so the user sees why nothing changed there.
-void print_readout(cell_pos c);
+// The frame of this pass shows c's coordinates; also for a cell past the
+// map's edge, so the user sees why nothing changed there.
+void show_readout_cell(cell_pos c);
+void start_readout_pass();  // a new pass: no cell printed yet
 
 // From now on, for READOUT_MESSAGE_MS, every frame composed shows text on
 // the readout line, cut to the screen's width.
 void show_readout_message(const std::string &text);
-void draw_readout_message();  // part of the composed frame; nothing once the moment is over
-bool readout_message_showing();  // a message is on the readout line of frames composed now
+// The cells printed in this pass, and the message while it stays.
+readout_view readout_now();
+
+void draw_readout_message(const readout_view &r);  // part of the composed frame
+void draw_readout_cells(const readout_view &r);    // over the composed frame, after the input

@@ -5,15 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "map/editor_state.h"
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
 #include "view/palette_pages.h"
 #include "view/tile_image.h"
-
-bool palette_shown = false;
-int palette_page = 0;
-int palette_hover = -1;
 
 int palette_tile_count() { return tile_image_count(); }
 
@@ -56,37 +51,37 @@ static void compose_row(int y, const uint16_t *const *pixels, int shown)
 }
 
 // A ring `inset` pixels into the slot of tile, `width` pixels wide, if the page shows it.
-static void frame_slot(int tile, int inset, int width, int colour)
+static void frame_slot(int page, int tile, int inset, int width, int colour)
 {
-    const int index = tile - palette_first_tile(palette_page);
-    if (tile < 0 || index < 0 || index >= palette_tiles_on(palette_page, palette_tile_count()))
+    const int index = tile - palette_first_tile(page);
+    if (tile < 0 || index < 0 || index >= palette_tiles_on(page, palette_tile_count()))
         return;
     const slot_corner s = palette_slot(index);
     for (int i = inset; i < inset + width; ++i)
         rect(buffer, s.x + i, s.y + i, s.x + PALETTE_PITCH_PX - 1 - i, s.y + PALETTE_PITCH_PX - 1 - i, colour);
 }
 
-static void print_caption(int tiles)
+static void print_caption(const frame_view &v, int tiles)
 {
     char pointer[32] = "";
-    if (palette_hover >= 0)
-        std::snprintf(pointer, sizeof pointer, "   pointer T%i", palette_hover);
+    if (v.palette.hover >= 0)
+        std::snprintf(pointer, sizeof pointer, "   pointer T%i", v.palette.hover);
     textprintf(buffer, font, PALETTE_CAPTION_X, PALETTE_CAPTION_Y, LIGHT_TEXT, "page %i/%i of T0-T%i   current T%i%s",
-               palette_page + 1, palette_page_count(tiles), tiles - 1, current_tile, pointer);
+               v.palette.page + 1, palette_page_count(tiles), tiles - 1, v.current_tile, pointer);
 }
 
 // Row by row, so that each pixel of the buffer is written once.
-void draw_tile_palette()
+void draw_tile_palette(const frame_view &v)
 {
     const int tiles = palette_tile_count();
-    const int first = palette_first_tile(palette_page);
-    const int shown = palette_tiles_on(palette_page, tiles);
+    const int first = palette_first_tile(v.palette.page);
+    const int shown = palette_tiles_on(v.palette.page, tiles);
     const uint16_t *pixels[PALETTE_PAGE_TILES];  // the far copy of each slot's tile
     for (int i = 0; i < shown; ++i)
         pixels[i] = far_tile_pixels(first + i);
     for (int y = 0; y < SCREEN_H_PX; ++y)
         compose_row(y, pixels, shown);
-    frame_slot(current_tile, 0, PALETTE_INSET_PX, LIGHT_TEXT);
-    frame_slot(palette_hover, 1, 1, PALETTE_HOVER_COLOUR);
-    print_caption(tiles);
+    frame_slot(v.palette.page, v.current_tile, 0, PALETTE_INSET_PX, LIGHT_TEXT);
+    frame_slot(v.palette.page, v.palette.hover, 1, 1, PALETTE_HOVER_COLOUR);
+    print_caption(v, tiles);
 }

@@ -1,21 +1,16 @@
 // What the screen shows of the map and where its windows lie: the view's
-// origin and zoom, the grid switch, the block selection and the two
-// floating windows, with the screen cell conventions. Plain C++, no drawing.
+// origin and zoom, the grid switch, the block selection, the two floating
+// windows, the tile palette and the notice of the map file operations,
+// with the screen cell conventions. Plain C++, no drawing.
 #pragma once
 #include <cstdint>
 
 #include "map/editor_state.h"
+#include "map/level.h"
 #include "view/art_layout.h"
+#include "view/frame_view.h"
 
-// Screen geometry of the map view per zoom mode.
-constexpr int ZOOM_NEAR = 0;                     // 40-pixel cells
-constexpr int ZOOM_FAR = 1;                      // 20-pixel cells
-constexpr int NEAR_CELL_PX = TILE_IMAGE_PX;      // cell side in zoom mode 0, a tile image as it is
-constexpr int FAR_CELL_PX = HALF_TILE_PX;        // cell side in zoom mode 1, a tile image halved
-
-constexpr int GRID_SHOWN = -1;                   // grid_flag: the only value that draws the grid
-constexpr int GRID_HIDDEN = 0;
-constexpr int NO_SELECTION = -1;                 // sel_x1 when nothing is selected
+constexpr int NOTICE_MS = 1500;        // how long a notice stays before the editor goes on
 
 extern int32_t view_x;                 // map column in the view's left cell column, 0..max_view_x()
 extern int32_t view_y;                 // map row in the view's top cell row, 0..max_view_y()
@@ -29,6 +24,9 @@ extern int32_t panel_x;                // tool panel left edge, screen px 0..440
 extern int32_t panel_y;                // tool panel top edge, screen px 0..380
 extern int32_t radar_x;                // radar image left edge, screen px 0..535
 extern int32_t radar_y;                // radar image top edge, screen px 20..375
+extern bool palette_shown;             // the frame shows the tile palette instead of the map
+extern int palette_page;               // palette page shown, 0..palette_page_count(palette_tile_count()) - 1
+extern int palette_hover;              // tile under the pointer in the palette, -1 for none
 
 // The start of an editing session: the map's start state and both windows
 // at their start places; the view, the zoom, the grid and the selection
@@ -37,10 +35,15 @@ void reset_editor();
 int cell_px();                          // 40 in zoom mode 0, 20 in zoom mode 1
 int view_cols();                        // 16 or 31
 int view_rows();                        // 11 or 21
-int max_view_x();                       // 84 or 69
-int max_view_y();                       // 89 or 79
+int max_view_x();                       // largest view_x for the open level: 84 or 69 for 100 x 100
+int max_view_y();                       // largest view_y: 89 or 79 for 100 x 100
 void scroll_view(int dx, int dy);       // moves the origin and drops the selection
 cell_pos cell_at(int px, int py);       // map cell under screen pixel (px, py)
-// The map cells the selection covers, clipped to the map; false when
+// The cells the selection covers, clipped to the open level; false when
 // there is no selection.
 bool selected_cells(map_rect &cells);
+
+// From now on, for NOTICE_MS, the notice says text, cut to what fits the box.
+void show_notice(const char *text);
+bool notice_showing();                  // the last notice's time is not yet over
+notice_view notice_now();               // the last notice shown, over or not

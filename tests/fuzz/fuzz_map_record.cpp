@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "map/editor_state.h"
 #include "map/map_record.h"
 
 static void check(bool holds)
@@ -15,9 +14,9 @@ static void check(bool holds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static uint16_t cells[MAP_CELLS];
-    static uint16_t before[MAP_CELLS];
-    for (int i = 0; i < MAP_CELLS; ++i)
+    static uint16_t cells[MAP_RECORD_CELLS];
+    static uint16_t before[MAP_RECORD_CELLS];
+    for (int i = 0; i < MAP_RECORD_CELLS; ++i)
         before[i] = cells[i] = uint16_t(i * 40503u);
 
     map_read_result result = decode_map_record(data, size, cells);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/tessarn_map/tool_args.h"
+#include "tests/level_access.h"
 
 inline void hold(bool holds)
 {

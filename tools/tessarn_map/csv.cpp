@@ -5,17 +5,17 @@
 #include <sstream>
 #include <vector>
 
-#include "tools/tessarn_map/input_text.h"
+#include "io/printable_text.h"
 
 static const char UTF8_BOM[] = "\xef\xbb\xbf";  // spreadsheets put it before the first line
 
 std::string cells_to_csv(const map_cells_t &cells)
 {
     std::string text;
-    for (int y = 0; y < MAP_SIZE; ++y) {
-        for (int x = 0; x < MAP_SIZE; ++x) {
-            text += std::to_string(cells[cell_index(x, y)]);
-            text += x + 1 < MAP_SIZE ? "," : "\n";
+    for (int y = 0; y < MAP_RECORD_SIDE; ++y) {
+        for (int x = 0; x < MAP_RECORD_SIDE; ++x) {
+            text += std::to_string(cells[record_index(x, y)]);
+            text += x + 1 < MAP_RECORD_SIDE ? "," : "\n";
         }
     }
     return text;

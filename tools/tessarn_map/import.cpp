@@ -55,7 +55,7 @@ static bool parse_import_options(const command_line &line, import_options &o, st
 {
     const std::string *at = option(line, "--at"), *crop = option(line, "--crop"), *fill = option(line, "--fill"),
                       *empty = option(line, "--empty"), *layer = option(line, "--layer");
-    if (at && !parse_corner(*at, MAP_SIZE - 1, o.at_x, o.at_y))
+    if (at && !parse_corner(*at, MAP_RECORD_SIDE - 1, o.at_x, o.at_y))
         return refuse(error, "--at is X,Y, each from 0 to 99");
     if (crop && !parse_corner(*crop, SOURCE_SIDE_MAX - 1, o.crop_x, o.crop_y))
         return refuse(error, "--crop is X,Y, each from 0 to " + std::to_string(SOURCE_SIDE_MAX - 1));
@@ -72,9 +72,9 @@ static bool parse_import_options(const command_line &line, import_options &o, st
 // Says what the options did, when the map was not simply 100 x 100.
 static void tell(const std::string &in, const import_options &o, const import_tally &t)
 {
-    if (t.width != MAP_SIZE || t.height != MAP_SIZE || o.at_x || o.at_y || o.crop)
+    if (t.width != MAP_RECORD_SIDE || t.height != MAP_RECORD_SIDE || o.at_x || o.at_y || o.crop)
         std::printf("%s: placed %lld x %lld cells at %d,%d%s\n", in.c_str(), t.width, t.height, o.at_x, o.at_y,
-                    t.width * t.height < MAP_CELLS ? (", the other cells tile " + std::to_string(o.fill)).c_str() : "");
+                    t.width * t.height < MAP_RECORD_CELLS ? (", the other cells tile " + std::to_string(o.fill)).c_str() : "");
     if (t.empties_filled)
         std::printf("%s: %d empty cells took tile %d (--empty)\n", in.c_str(), t.empties_filled, o.empty);
     if (t.flips_ignored)

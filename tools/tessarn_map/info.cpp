@@ -14,7 +14,7 @@ const char INFO_HELP[] =
 static void print_tile_counts(const uint16_t *cells, bool loadable)
 {
     std::map<int, int> counts;
-    for (int i = 0; i < MAP_CELLS; ++i)
+    for (int i = 0; i < MAP_RECORD_CELLS; ++i)
         ++counts[cells[i]];
     std::printf("tiles used: %zu different%s\n", counts.size(),
                 loadable ? "" : " (as stored; the editor would not load them)");
@@ -31,7 +31,7 @@ int run_info(const std::vector<std::string> &args)
         return code;
 
     const std::string &path = line.files[0];
-    map_cells_t cells(MAP_CELLS);
+    map_cells_t cells(MAP_RECORD_CELLS);
     const map_file_facts facts = check_map_file(path.c_str(), cells.data());
     if (facts.size < 0)
         return fail("info: cannot open " + path);

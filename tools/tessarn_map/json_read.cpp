@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tools/tessarn_map/input_text.h"
+#include "io/printable_text.h"
 
 using nlohmann::json;
 

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "tools/tessarn_map/base64.h"
-#include "tools/tessarn_map/input_text.h"
+#include "io/printable_text.h"
 #include "tools/tessarn_map/tiled_rules.h"
 
 constexpr size_t GID_BYTES = 4;        // a GID in base64 data: 32 bits, little-endian

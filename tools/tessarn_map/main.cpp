@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "map/editor_state.h"
 #include "tools/tessarn_map/export.h"
 #include "tools/tessarn_map/import.h"
 #include "tools/tessarn_map/info.h"
@@ -14,12 +15,13 @@
 
 static const char TOOL_HELP[] =
     "usage: tessarn-map COMMAND ARGUMENTS\n"
+    "       tessarn-map --help | --version\n"
     "Works on TESSARN-16BIT map files (100 x 100 cells, 20012 bytes) and tile datafiles\n"
     "outside the editor.\n"
     "\n"
     "commands:\n"
     "  info FILE                                        whether the editor loads FILE, and why not\n"
-    "  render FILE OUT.png [--tiles T] [--scale 1|20|40] the whole map as a picture\n"
+    "  render FILE OUT.png [--tiles T] [--scale N]      the whole map as a picture, N pixels a cell\n"
     "  export FILE OUT.csv|OUT.tmj|OUT.tmx [--tiles T] [--encoding E]\n"
     "                                                   the map as CSV or a Tiled JSON or XML map\n"
     "  import IN.csv|IN.tmj|IN.tmx OUT.map [--at X,Y] [--crop X,Y] [--fill N] [--empty N]\n"
@@ -39,12 +41,30 @@ struct command {
     int (*run)(const std::vector<std::string> &args);
 };
 
+static int show_help(const std::vector<std::string> &)
+{
+    std::fputs(TOOL_HELP, stdout);
+    return EXIT_DONE;
+}
+
+// The version is the editor's, which the tool is built and released with.
+static int show_version(const std::vector<std::string> &)
+{
+    std::printf("tessarn-map %.2f\n", double(EDITOR_VERSION));
+    return EXIT_DONE;
+}
+
+// The commands, and the answers the tool gives in their place, which need no display.
 static const command COMMANDS[] = {
     {"info", run_info},
     {"render", run_render},
     {"export", run_export},
     {"import", run_import},
     {"tiles", run_tiles},
+    {"--help", show_help},
+    {"-h", show_help},
+    {"help", show_help},
+    {"--version", show_version},
 };
 
 int main(int argc, char **argv)
@@ -55,12 +75,9 @@ int main(int argc, char **argv)
     if (argc < 2)
         return usage_error("", "no command given", TOOL_HELP);
     const std::string name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help") {
-        std::fputs(TOOL_HELP, stdout);
-        return EXIT_DONE;
-    }
+    const std::vector<std::string> args(argv + 2, argv + argc);
     for (const command &c : COMMANDS)
         if (name == c.name)
-            return c.run(std::vector<std::string>(argv + 2, argv + argc));
+            return c.run(args);
     return usage_error("", "unknown command " + name, TOOL_HELP);
 }

@@ -24,6 +24,8 @@ std::string verdict_text(const map_file_facts &facts)
     case map_read_result::bad_version:
         return "does not load in the editor: its version " + version_text(facts) +
                " is neither 0.58 (bytes e1 7a 14 3f) nor from 0.55 up to below 0.56";
+    case map_read_result::damaged:
+        return "does not load in the editor: it is a level record the editor refuses";
     case map_read_result::missing:
         break;
     }
@@ -32,7 +34,7 @@ std::string verdict_text(const map_file_facts &facts)
 
 bool load_map_file(const std::string &path, map_cells_t &cells, std::string &error)
 {
-    cells.assign(MAP_CELLS, 0);
+    cells.assign(MAP_RECORD_CELLS, 0);
     const map_file_facts facts = check_map_file(path.c_str(), cells.data());
     if (facts.verdict == map_read_result::ok)
         return true;

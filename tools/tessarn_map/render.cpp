@@ -10,17 +10,19 @@
 #include "tools/tessarn_map/map_load.h"
 #include "tools/tessarn_map/png_write.h"
 #include "tools/tessarn_map/tile_source.h"
+#include "tools/tessarn_map/whole_number.h"
 #include "view/tile_image.h"
 
 const char RENDER_HELP[] =
-    "usage: tessarn-map render FILE OUT.png [--tiles TILES.dat] [--scale 1|20|40] [--fast]\n"
-    "Draws the whole map as a PNG picture.\n"
-    "  --scale 40   40 pixels per cell, the tile images as they are (4000 x 4000); the default\n"
-    "  --scale 20   20 pixels per cell, the tiles shrunk as the editor's far zoom shows them\n"
+    "usage: tessarn-map render FILE OUT.png [--tiles TILES.dat] [--scale N] [--fast]\n"
+    "Draws the whole map as a PNG picture, N x N pixels a cell (100 N pixels a side).\n"
+    "  --scale 40   the tile images as they are (4000 x 4000); the default\n"
+    "  --scale N    N from 2 to 39: the tiles shrunk as the editor's far zoom shrinks\n"
+    "               them, each pixel the tile's pixel under it; 20 is the far zoom\n"
     "  --scale 1    1 pixel per cell in the radar's colours: the tile number read as a\n"
     "               5-6-5 pixel value; needs no tile images\n"
     "  --tiles F    the tile datafile (object n is tile n); default ./tile.dat, which must\n"
-    "               then exist for scales 20 and 40\n"
+    "               then exist for scales from 2 to 40\n"
     "  --fast       pack the picture quickly rather than small (several times larger)\n"
     "Tile numbers the datafile has no image for are drawn with the editor's placeholder.\n"
     "A picture of at most 256 colours is written with a palette, any other in RGB.\n"
@@ -30,6 +32,7 @@ constexpr int RADAR_PX = 1;  // one pixel per cell, as the radar shows the map
 constexpr int RGB_BYTES = 3;
 constexpr int NO_INDEX = -1;  // a 5-6-5 value the picture does not use
 
+// Any whole number of pixels a cell up to the tile images' own size.
 static bool parse_scale(const command_line &line, int &px)
 {
     auto given = line.options.find("--scale");
@@ -37,12 +40,7 @@ static bool parse_scale(const command_line &line, int &px)
         px = TILE_IMAGE_PX;
         return true;
     }
-    for (int scale : {RADAR_PX, HALF_TILE_PX, TILE_IMAGE_PX})
-        if (given->second == std::to_string(scale)) {
-            px = scale;
-            return true;
-        }
-    return false;
+    return parse_number(given->second, RADAR_PX, TILE_IMAGE_PX, px);
 }
 
 // The map's picture: each cell's image as px x px 5-6-5 values, drawn
@@ -53,9 +51,9 @@ struct map_picture {
     size_t bytes_per_pixel = RGB_BYTES;
     std::unordered_map<const BITMAP *, std::vector<uint16_t>> by_image;  // tile pictures, drawn the editor's way
     std::vector<uint16_t> radar;                // at RADAR_PX, each cell's tile number as its colour
-    std::vector<const uint16_t *> cell_pixels;  // at cell_index(x, y), the picture cell (x, y) shows
+    std::vector<const uint16_t *> cell_pixels;  // at record_index(x, y), the picture cell (x, y) shows
     std::unordered_map<const uint16_t *, std::vector<uint8_t>> packed;  // each picture's bytes
-    std::vector<const uint8_t *> cell_bytes;    // at cell_index(x, y), the bytes cell (x, y) shows
+    std::vector<const uint8_t *> cell_bytes;    // at record_index(x, y), the bytes cell (x, y) shows
 };
 
 static std::vector<uint16_t> tile_picture(int tile, int px)
@@ -139,14 +137,14 @@ static void pack_pictures(map_picture &picture, const std::vector<int> &index_of
 static void picture_row(const map_picture &picture, int y, uint8_t *out)
 {
     const size_t cell_row = size_t(picture.px) * picture.bytes_per_pixel;
-    for (int x = 0; x < MAP_SIZE; ++x)
-        std::memcpy(out + x * cell_row, picture.cell_bytes[cell_index(x, y / picture.px)] + (y % picture.px) * cell_row,
+    for (int x = 0; x < MAP_RECORD_SIDE; ++x)
+        std::memcpy(out + x * cell_row, picture.cell_bytes[record_index(x, y / picture.px)] + (y % picture.px) * cell_row,
                     cell_row);
 }
 
 bool write_map_png(const map_cells_t &cells, int px, bool fast, const std::string &path, std::string &error)
 {
-    const int side = MAP_SIZE * px;
+    const int side = MAP_RECORD_SIDE * px;
     map_picture picture;
     picture.px = px;
     draw_cells(cells, picture);
@@ -177,7 +175,8 @@ int run_render(const std::vector<std::string> &args)
     std::string error;
     int px = 0;
     if (!parse_scale(line, px))
-        return usage_error("render", "--scale is 1, 20 or 40", RENDER_HELP);
+        return usage_error("render", "--scale is a whole number from 1 to " + std::to_string(TILE_IMAGE_PX),
+                           RENDER_HELP);
     if (extension_of(line.files[1]) != ".png")
         return usage_error("render", "the picture's name ends in .png", RENDER_HELP);
 

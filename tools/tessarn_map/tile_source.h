@@ -28,8 +28,9 @@ int load_tiles(const std::string &path, std::string &error);
 BITMAP *placeholder_image();
 
 // Draws tile's image into dest with its top-left at (x, y), side px
-// pixels: TILE_IMAGE_PX is the image as it is, FAR_CELL_PX the editor's
-// far zoom.
+// pixels: TILE_IMAGE_PX is the image as it is; any smaller side is the
+// library's stretch_blit, as the editor's far zoom draws HALF_TILE_PX,
+// pixel (x, y) taken from the image's (x * TILE_IMAGE_PX / px, y * TILE_IMAGE_PX / px).
 void draw_tile(BITMAP *dest, int tile, int x, int y, int px);
 
 // The 5-6-5 value of pixel (x, y) of a 16-bit bitmap.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tools/tessarn_map/input_text.h"
+#include "io/printable_text.h"
 
 static bool fault(std::string &error, const std::string &text)
 {
@@ -188,15 +188,15 @@ static bool window_of(const tiled_layer &layer, const import_options &o, long lo
             return fault(error, "--crop " + std::to_string(o.crop_x) + "," + std::to_string(o.crop_y) +
                                     " starts outside the map: " + whole);
         x = o.crop_x, y = o.crop_y;
-        w = std::min<long long>(MAP_SIZE, b.width - x), h = std::min<long long>(MAP_SIZE, b.height - y);
-    } else if (w > MAP_SIZE || h > MAP_SIZE) {
+        w = std::min<long long>(MAP_RECORD_SIDE, b.width - x), h = std::min<long long>(MAP_RECORD_SIDE, b.height - y);
+    } else if (w > MAP_RECORD_SIDE || h > MAP_RECORD_SIDE) {
         return fault(error, whole + ", more than the editor's 100 x 100; --crop X,Y takes the 100 x 100 cells"
                                     " from X,Y");
     }
-    if (o.at_x + w > MAP_SIZE || o.at_y + h > MAP_SIZE)
+    if (o.at_x + w > MAP_RECORD_SIDE || o.at_y + h > MAP_RECORD_SIDE)
         return fault(error, "--at " + std::to_string(o.at_x) + "," + std::to_string(o.at_y) + " puts the " +
                                 size_text(w, h) + " taken past the editor's 100 x 100; they fit at up to " +
-                                std::to_string(MAP_SIZE - w) + "," + std::to_string(MAP_SIZE - h));
+                                std::to_string(MAP_RECORD_SIDE - w) + "," + std::to_string(MAP_RECORD_SIDE - h));
     return true;
 }
 
@@ -213,12 +213,12 @@ bool place_layer(const tiled_map &map, const import_options &options, map_cells_
     std::stable_sort(p.by_gid.begin(), p.by_gid.end(),
                      [](const tiled_tileset *a, const tiled_tileset *b) { return a->firstgid > b->firstgid; });
     const tiled_block &b = map.layer.cells;
-    cells.assign(MAP_CELLS, uint16_t(options.fill));
+    cells.assign(MAP_RECORD_CELLS, uint16_t(options.fill));
     for (long long y = 0; y < h; ++y)
         for (long long x = 0; x < w; ++x) {
             const uint32_t gid = b.gids[size_t((y0 + y) * b.width + x0 + x)];
             const cell_ref cell{map.layer, b.x + x0 + x, b.y + y0 + y};
-            uint16_t &tile = cells[cell_index(options.at_x + int(x), options.at_y + int(y))];
+            uint16_t &tile = cells[record_index(options.at_x + int(x), options.at_y + int(y))];
             if (!take_gid(p, gid, cell, tile, error))
                 return false;
         }

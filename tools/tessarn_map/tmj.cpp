@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "tools/tessarn_map/input_text.h"
+#include "io/printable_text.h"
 #include "tools/tessarn_map/json_read.h"
 #include "tools/tessarn_map/layer_data.h"
 #include "view/art_layout.h"
@@ -19,11 +19,11 @@ static const char CELLS_MARK[] = "@cells@";  // stands in for the data until it 
 static std::string gid_rows(const map_cells_t &cells)
 {
     std::string rows = "[\n";
-    for (int y = 0; y < MAP_SIZE; ++y) {
+    for (int y = 0; y < MAP_RECORD_SIDE; ++y) {
         rows += "    ";
-        for (int x = 0; x < MAP_SIZE; ++x) {
-            rows += std::to_string(gid_of_tile(cells[cell_index(x, y)]));
-            if (x + 1 < MAP_SIZE || y + 1 < MAP_SIZE)
+        for (int x = 0; x < MAP_RECORD_SIDE; ++x) {
+            rows += std::to_string(gid_of_tile(cells[record_index(x, y)]));
+            if (x + 1 < MAP_RECORD_SIDE || y + 1 < MAP_RECORD_SIDE)
                 rows += ",";
         }
         rows += "\n";
@@ -34,7 +34,7 @@ static std::string gid_rows(const map_cells_t &cells)
 std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas)
 {
     ordered_json layer = {{"id", 1}, {"name", LAYER_NAME}, {"type", "tilelayer"}, {"x", 0}, {"y", 0},
-                          {"width", MAP_SIZE}, {"height", MAP_SIZE}, {"opacity", 1},
+                          {"width", MAP_RECORD_SIDE}, {"height", MAP_RECORD_SIDE}, {"opacity", 1},
                           {"visible", true}, {"data", CELLS_MARK}};
     ordered_json tileset = {{"firstgid", FIRST_GID}, {"name", "tiles"}, {"image", atlas.image},
                             {"imagewidth", atlas.width_px}, {"imageheight", atlas.height_px},
@@ -42,7 +42,7 @@ std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas)
                             {"columns", atlas.columns}, {"margin", 0}, {"spacing", 0}};
     ordered_json map = {{"type", "map"}, {"version", TILED_FORMAT_VERSION}, {"tiledversion", TILED_VERSION},
                         {"orientation", ORTHOGONAL}, {"renderorder", "right-down"},
-                        {"width", MAP_SIZE}, {"height", MAP_SIZE},
+                        {"width", MAP_RECORD_SIDE}, {"height", MAP_RECORD_SIDE},
                         {"tilewidth", TILE_IMAGE_PX}, {"tileheight", TILE_IMAGE_PX}, {"infinite", false},
                         {"compressionlevel", -1}, {"nextlayerid", 2}, {"nextobjectid", 1},
                         {"layers", {layer}}, {"tilesets", {tileset}}};

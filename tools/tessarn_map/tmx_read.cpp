@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tools/tessarn_map/input_text.h"
+#include "io/printable_text.h"
 #include "tools/tessarn_map/layer_data.h"
 #include "tools/tessarn_map/whole_number.h"
 

@@ -9,10 +9,10 @@
 static std::vector<uint32_t> gids_by_rows(const map_cells_t &cells)
 {
     std::vector<uint32_t> gids;
-    gids.reserve(MAP_CELLS);
-    for (int y = 0; y < MAP_SIZE; ++y)
-        for (int x = 0; x < MAP_SIZE; ++x)
-            gids.push_back(gid_of_tile(cells[cell_index(x, y)]));
+    gids.reserve(MAP_RECORD_CELLS);
+    for (int y = 0; y < MAP_RECORD_SIDE; ++y)
+        for (int x = 0; x < MAP_RECORD_SIDE; ++x)
+            gids.push_back(gid_of_tile(cells[record_index(x, y)]));
     return gids;
 }
 
@@ -23,8 +23,8 @@ static void open_map(tinyxml2::XMLPrinter &out)
     out.PushAttribute("tiledversion", TILED_VERSION);
     out.PushAttribute("orientation", ORTHOGONAL);
     out.PushAttribute("renderorder", "right-down");
-    out.PushAttribute("width", MAP_SIZE);
-    out.PushAttribute("height", MAP_SIZE);
+    out.PushAttribute("width", MAP_RECORD_SIDE);
+    out.PushAttribute("height", MAP_RECORD_SIDE);
     out.PushAttribute("tilewidth", TILE_IMAGE_PX);
     out.PushAttribute("tileheight", TILE_IMAGE_PX);
     out.PushAttribute("infinite", 0);
@@ -36,7 +36,7 @@ bool cells_to_tmx(const map_cells_t &cells, const atlas_info &atlas, layer_encod
                   std::string &error)
 {
     std::string data;
-    if (!gids_to_text(gids_by_rows(cells), MAP_SIZE, encoding, data, error))
+    if (!gids_to_text(gids_by_rows(cells), MAP_RECORD_SIDE, encoding, data, error))
         return false;
     tinyxml2::XMLPrinter out;
     out.PushHeader(false, true);
@@ -45,8 +45,8 @@ bool cells_to_tmx(const map_cells_t &cells, const atlas_info &atlas, layer_encod
     out.OpenElement("layer");
     out.PushAttribute("id", 1);
     out.PushAttribute("name", LAYER_NAME);
-    out.PushAttribute("width", MAP_SIZE);
-    out.PushAttribute("height", MAP_SIZE);
+    out.PushAttribute("width", MAP_RECORD_SIDE);
+    out.PushAttribute("height", MAP_RECORD_SIDE);
     out.OpenElement("data");
     out.PushAttribute("encoding", encoding == layer_encoding::csv ? "csv" : "base64");
     if (compression_of(encoding) != layer_compression::none)

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "io/regular_file.h"
-#include "tools/tessarn_map/input_text.h"
+#include "io/printable_text.h"
 
 bool parse_command_line(const std::vector<std::string> &args, const std::vector<std::string> &known_options,
                         command_line &line, std::string &error, const std::vector<std::string> &known_flags)

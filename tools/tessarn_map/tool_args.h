@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "map/editor_state.h"
+#include "map/map_record.h"
 
 constexpr int EXIT_DONE = 0;    // the command did its work (info: the file loads)
 constexpr int EXIT_FAILED = 1;  // bad input or a file that cannot be read or written
@@ -14,7 +14,7 @@ constexpr int EXIT_USAGE = 2;   // a command line the tool does not understand
 
 constexpr int TILE_MAX = 65535;      // highest tile number a cell holds
 
-// Cells in the editor's order: cell (x, y) at cell_index(x, y).
+// Cells in the editor's order: cell (x, y) at record_index(x, y).
 using map_cells_t = std::vector<uint16_t>;
 
 struct command_line {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "tools/tessarn_map/input_text.h"
+#include "io/printable_text.h"
 #include "tools/tessarn_map/tool_args.h"
 #include "tools/tessarn_map/whole_number.h"
 

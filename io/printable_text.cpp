@@ -1,4 +1,4 @@
-#include "tools/tessarn_map/input_text.h"
+#include "io/printable_text.h"
 
 #include <cstdint>
 #include <cstdio>

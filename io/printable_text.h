@@ -1,6 +1,6 @@
-// Text that came from an input file, made safe to print: control
-// characters (and bytes that are no UTF-8) reach the terminal only as
-// \xNN, and a long piece of input is cut short.
+// Text that came from outside (an input file, a file's name), made safe to
+// print: control characters (and bytes that are no UTF-8) reach the
+// terminal only as \xNN, and a long piece of input is cut short. Plain C++.
 #pragma once
 #include <cstddef>
 #include <string>

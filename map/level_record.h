@@ -1,0 +1,55 @@
+// The level record: the file of any level that the map file record cannot
+// hold (another size, more than one layer, empty or flipped cells, objects).
+// After the map file's own magic comes a version the map file's reader
+// refuses (1.0), so a program that knows only the map file says "bad map
+// file" and never misreads one. Then:
+//
+//   offset  size  content, little-endian
+//   0       8     "TESSARN" and a zero byte
+//   8       4     1.0 as a 32-bit float (00 00 80 3f)
+//   12      4     "LEVL"
+//   16      4     the record's form, 1
+//   20      4     width, cells across, 1 to 4096
+//   24      4     height, cells down, 1 to 4096
+//   28      4     tile layers, 1 to 8 (width x height x layers at most 2^24)
+//   32      4     object layers
+//   36      4     a cell's width in pixels, the unit of objects' places
+//   40      4     a cell's height in pixels
+//   44      4     the next object id
+//   48      8     bytes of the body
+//   56      4     CRC-32 (zlib's) of the body
+//   60      ...   the body
+//
+// The body: each tile layer (its name, a byte 1 when hidden, a byte for how
+// its cells are stored, then its width x height cells of 32 bits column by
+// column as the map file has them (the tile in the low 16 bits, Tiled's
+// flip flags in the top three, 0x00010000 for an empty cell): stored 0 as
+// they are, stored 1 as runs, a count of runs and each run's length and
+// cell, where that is smaller); then each object layer (its name, hidden,
+// the tile layers below it, its objects: id, name, type, x, y, width,
+// height and rotation as 64-bit floats, shape, tile, visible, its points
+// and its properties). A text is its length (32 bits) and its bytes. Runs
+// need no library to read, so a script of another program reads them too.
+// Plain C++.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "map/level.h"
+
+constexpr int LEVEL_RECORD_HEAD = 60;                         // bytes before the body
+constexpr uint32_t LEVEL_RECORD_FORM = 1;                     // the form this program writes and reads
+constexpr size_t LEVEL_OBJECT_BYTES_MAX = size_t(64) << 20;   // the objects' part of a body
+constexpr size_t LEVEL_RECORD_BYTES_MAX =                     // the largest body, and file, of any level
+    size_t(LEVEL_CELLS_MAX) * sizeof(cell_t) + LEVEL_OBJECT_BYTES_MAX + (size_t(1) << 20);
+
+// Whether the bytes begin as a level record does (the magic, the version and the tag).
+bool is_level_record(const uint8_t *bytes, size_t size);
+// The record of any level.
+std::vector<uint8_t> encode_level_record(const level &lv);
+// The level in a record's bytes; false, with the reason and lv untouched,
+// for a record cut short, damaged, of a form this program does not know,
+// or of a size no level has (told before anything is unpacked).
+bool decode_level_record(const uint8_t *bytes, size_t size, level &lv, std::string &why);

@@ -1,0 +1,71 @@
+// What one frame shows, gathered in one value: the level by its place and
+// revision, the view, the windows, the tile in hand, the tile images, the
+// palette, the readout line and the notice. The drawing reads only this
+// value, and the unchanged-frame check compares it whole, so that a new
+// thing drawn is a new field, and a new field is compared. Plain C++.
+#pragma once
+#include <cstdint>
+
+#include "map/level.h"
+#include "view/art_layout.h"
+
+// The meaning of the values the view holds.
+constexpr int ZOOM_NEAR = 0;                     // 40-pixel cells
+constexpr int ZOOM_FAR = 1;                      // 20-pixel cells
+constexpr int NEAR_CELL_PX = TILE_IMAGE_PX;      // cell side in zoom mode 0, a tile image as it is
+constexpr int FAR_CELL_PX = HALF_TILE_PX;        // cell side in zoom mode 1, a tile image halved
+constexpr int GRID_SHOWN = -1;                   // grid_flag: the only value that draws the grid
+constexpr int GRID_HIDDEN = 0;
+constexpr int NO_SELECTION = -1;                 // sel_x1 when nothing is selected
+
+constexpr int zoom_cell_px(int zoom) { return zoom == ZOOM_NEAR ? NEAR_CELL_PX : FAR_CELL_PX; }
+constexpr int zoom_view_cols(int zoom) { return zoom == ZOOM_NEAR ? 16 : 31; }
+constexpr int zoom_view_rows(int zoom) { return zoom == ZOOM_NEAR ? 11 : 21; }
+
+constexpr int READOUT_CHARS = (SCREEN_W_PX - STATUS_TEXT_X) / FONT_PX;  // what the readout line holds, to the screen's edge
+// A pass paints at most once and picks at most once, each printing its cell.
+constexpr int READOUT_CELLS = 2;
+constexpr int NOTICE_TEXT_BYTES = 16;   // a notice's text with its end, room to spare
+static_assert(NOTICE_MAX_CHARS < NOTICE_TEXT_BYTES, "a notice that fits the box fits its text");
+
+struct palette_view {
+    int32_t shown;       // 1: the frame is the palette instead of the map
+    int32_t page;        // page shown
+    int32_t hover;       // tile under the pointer, -1 for none
+};
+
+// The line above the pointer's: the cells painted or picked in the pass
+// whose frame it is, over a message that stays a while.
+struct readout_view {
+    int32_t cells;                     // cells printed, 0..READOUT_CELLS
+    cell_pos at[READOUT_CELLS];        // in the order printed; the rest zero
+    char message[READOUT_CHARS + 1];   // while it stays, zero-padded; empty for none
+};
+
+// The notice of the map file operations last shown, whose mode presents
+// it while it stays.
+struct notice_view {
+    uint32_t shown;                    // notices shown so far, this one the last; 0 before any
+    char text[NOTICE_TEXT_BYTES];      // zero-padded; empty before any
+};
+
+struct frame_view {
+    const level *lv;                   // the level shown
+    uint64_t revision;                 // its revision when the frame was gathered
+    int32_t view_x, view_y;            // map cell in the view's top-left screen cell
+    int32_t zoom_mode;                 // ZOOM_NEAR or ZOOM_FAR
+    int32_t grid_flag;                 // GRID_SHOWN draws the grid
+    int16_t sel_x1, sel_y1, sel_x2, sel_y2;  // selected view cells; sel_x1 NO_SELECTION for none
+    int32_t panel_x, panel_y;          // tool panel's top-left pixel
+    int32_t radar_x, radar_y;          // radar image's top-left pixel
+    int32_t current_tile;              // previewed and numbered
+    uint32_t tile_images;              // version of the tile images drawn
+    palette_view palette;
+    readout_view readout;
+    notice_view notice;
+};
+
+// The frame the editor's state gives now. Its readout holds the cells
+// printed so far in this pass; the frame loop adds them to the frame after
+// the input, which is when they are printed.
+frame_view frame_view_now();
