@@ -116,8 +116,8 @@ static bool check_bitmap(reader body, const std::string &name, datafile_object &
     return true;
 }
 
-static bool scan_objects(reader &r, int depth, const std::string &owner, scan_totals &totals,
-                         std::vector<datafile_object> *seen, std::string &problem);
+static bool scan_objects(reader &r, int depth, const std::string &owner, scan_totals &totals, datafile_scan *scan,
+                         std::string &problem);
 
 // An object's contents, by its type.
 static bool check_contents(reader body, uint32_t type, int depth, const std::string &name, scan_totals &totals,
@@ -173,7 +173,8 @@ static bool scan_chunk(reader &r, uint32_t type, int depth, const std::string &n
     return ok;
 }
 
-static bool scan_property(reader &r, const std::string &name, int &properties, std::string &problem)
+static bool scan_property(reader &r, const std::string &name, int &properties,
+                          std::vector<datafile_property> *kept, std::string &problem)
 {
     uint32_t id, size_raw;
     if (!take32(r, id) || !take32(r, size_raw))
@@ -192,13 +193,15 @@ static bool scan_property(reader &r, const std::string &name, int &properties, s
     if (size_t(size) > r.left())
         return fail(problem, name,
                     "property " + type_name(id) + ": its " + number(size) + " bytes run past the end of the data");
+    if (kept)
+        kept->push_back({id, std::string(reinterpret_cast<const char *>(r.p + r.at), size_t(size))});
     r.at += size_t(size);
     return true;
 }
 
-// One object: its properties, then its type and chunk.
+// One object: its properties (into kept, if given), then its type and chunk.
 static bool scan_object(reader &r, int depth, const std::string &name, scan_totals &totals,
-                        datafile_object &seen, std::string &problem)
+                        datafile_object &seen, std::vector<datafile_property> *kept, std::string &problem)
 {
     int properties = 0;
     for (;;) {
@@ -211,15 +214,16 @@ static bool scan_object(reader &r, int depth, const std::string &name, scan_tota
             seen = {type, 0, 0};
             return scan_chunk(r, type, depth, name, totals, seen, problem);
         }
-        if (!scan_property(r, name, properties, problem))
+        if (!scan_property(r, name, properties, kept, problem))
             return false;
     }
 }
 
 // A datafile's object count and objects; owner names the datafile object
-// they are inside, empty for the file itself.
-static bool scan_objects(reader &r, int depth, const std::string &owner, scan_totals &totals,
-                         std::vector<datafile_object> *seen, std::string &problem)
+// they are inside, empty for the file itself, whose objects and first
+// object's properties are kept in scan.
+static bool scan_objects(reader &r, int depth, const std::string &owner, scan_totals &totals, datafile_scan *scan,
+                         std::string &problem)
 {
     const std::string where = owner.empty() ? "the file" : owner;
     uint32_t count_raw;
@@ -241,10 +245,10 @@ static bool scan_objects(reader &r, int depth, const std::string &owner, scan_to
         }
         datafile_object object{};
         const std::string name = owner.empty() ? "object " + number(c) : owner + "." + number(c);
-        if (!scan_object(r, depth, name, totals, object, problem))
+        if (!scan_object(r, depth, name, totals, object, scan && c == 0 ? &scan->first_properties : nullptr, problem))
             return false;
-        if (seen)
-            seen->push_back(object);
+        if (scan)
+            scan->objects.push_back(object);
     }
     return true;
 }
@@ -261,9 +265,11 @@ static datafile_scan scan_contents(const uint8_t *bytes, size_t size, size_t unp
     }
     scan_totals totals;
     totals.unpacked = unpacked;
-    scan.ok = scan_objects(r, 0, "", totals, &scan.objects, scan.problem);
-    if (!scan.ok)
+    scan.ok = scan_objects(r, 0, "", totals, &scan, scan.problem);
+    if (!scan.ok) {
         scan.objects.clear();
+        scan.first_properties.clear();
+    }
     return scan;
 }
 
@@ -272,8 +278,13 @@ datafile_scan scan_datafile(const uint8_t *bytes, size_t size)
     reader r{bytes, size};
     uint32_t magic = 0;
     take32(r, magic);
-    if (magic == UNPACKED_MAGIC)
-        return scan_contents(bytes + r.at, r.left(), 0);
+    if (magic == UNPACKED_MAGIC) {
+        datafile_scan scan = scan_contents(bytes + r.at, r.left(), 0);
+        for (datafile_object &object : scan.objects)
+            if (object.pixels)
+                object.pixels_at = size_t(object.pixels - bytes);
+        return scan;
+    }
     datafile_scan scan;
     if (magic != PACKED_MAGIC) {
         scan.problem = "not a datafile: it does not begin with \"slh.\" or \"slh!\"";
@@ -288,4 +299,84 @@ datafile_scan scan_datafile(const uint8_t *bytes, size_t size)
     for (datafile_object &object : unpacked_scan.objects)
         object.pixels = nullptr;  // they lay in the unpacked copy, gone now
     return unpacked_scan;
+}
+
+// --- read forward through a window ---
+
+static uint32_t be32(const uint8_t *p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+constexpr size_t FILE_HEAD = 12;      // the two magics and the object count
+constexpr size_t PROPERTY_HEAD = 12;  // "prop", the property's id and its size
+constexpr size_t CHUNK_HEAD = 12;     // the object's type and its two chunk sizes
+
+// Where the object at `at` ends by the sizes its heads give, read as
+// scan_object reads them; false for heads that no file passing the check
+// has, or that run past the end of the file.
+static bool object_end(file_window &file, size_t at, size_t &end)
+{
+    int properties = 0;
+    for (;;) {
+        const uint8_t *head = window_bytes(file, at, CHUNK_HEAD);
+        if (!head)
+            return false;
+        const int64_t size = int32_t(be32(head + 8));
+        if (be32(head) != TYPE_PROPERTY) {
+            end = at + CHUNK_HEAD + size_t(size);
+            return size >= 0 && end <= file.size;
+        }
+        if (size < 0 || size > DATAFILE_MAX_PROPERTY_BYTES || ++properties > DATAFILE_MAX_PROPERTIES)
+            return false;
+        at += PROPERTY_HEAD + size_t(size);
+    }
+}
+
+// Each object is framed by its heads, then checked whole by scan_object;
+// false at the first thing that is not as a good plain file has it.
+static bool scan_streamed(file_window &file, datafile_scan &scan)
+{
+    const uint8_t *head = window_bytes(file, 0, FILE_HEAD);
+    if (!head || be32(head) != UNPACKED_MAGIC || be32(head + 4) != DATAFILE_MAGIC)
+        return false;
+    const int64_t count = int32_t(be32(head + 8));
+    if (count < 0 || count > DATAFILE_MAX_OBJECTS)
+        return false;
+    scan_totals totals;
+    totals.objects = size_t(count);
+    std::string problem;
+    size_t at = FILE_HEAD;
+    for (int64_t c = 0; c < count; ++c) {
+        size_t end = 0;
+        const uint8_t *bytes = object_end(file, at, end) ? window_bytes(file, at, end - at) : nullptr;
+        if (!bytes)
+            return false;
+        reader r{bytes, end - at};
+        datafile_object object{};
+        if (!scan_object(r, 0, "object " + number(c), totals, object, c == 0 ? &scan.first_properties : nullptr,
+                         problem))
+            return false;
+        if (object.pixels)
+            object.pixels_at = at + size_t(object.pixels - bytes);
+        object.pixels = nullptr;
+        scan.objects.push_back(object);
+        at = end;
+    }
+    scan.ok = true;
+    return true;
+}
+
+datafile_scan scan_datafile_file(file_window &file)
+{
+    datafile_scan scan;
+    const bool streamed = scan_streamed(file, scan);
+    empty_window(file);
+    if (streamed)
+        return scan;
+    scan = datafile_scan{};
+    std::vector<uint8_t> bytes;
+    if (!read_whole_window_file(file, DATAFILE_MAX_BYTES, bytes, scan.problem))
+        return scan;
+    scan = scan_datafile(bytes.data(), bytes.size());
+    for (datafile_object &object : scan.objects)
+        object.pixels = nullptr;  // they lay in the bytes read, gone now
+    return scan;
 }

@@ -20,7 +20,7 @@ static bool buildable(const datafile_scan &scan)
     if (get_color_depth() != COLOUR_DEPTH)
         return false;
     for (const datafile_object &object : scan.objects)
-        if (object.type != BITMAP_TYPE || object.depth != COLOUR_DEPTH || !object.pixels)
+        if (object.type != BITMAP_TYPE || object.depth != COLOUR_DEPTH || object.pixels_at == NO_PIXELS)
             return false;
     return true;
 }
@@ -96,7 +96,8 @@ static DATAFILE *build_bitmaps(const datafile_scan &scan, file_image &image, std
     return data;
 }
 
-DATAFILE *load_checked_tiles(const std::string &path, std::string &problem)
+DATAFILE *load_checked_tiles(const std::string &path, std::string &problem,
+                             std::vector<datafile_property> *first_properties)
 {
     file_image image;
     std::string why;
@@ -115,5 +116,116 @@ DATAFILE *load_checked_tiles(const std::string &path, std::string &problem)
     release_file_image(image);
     if (!data)
         problem = path + ": " + why;
+    else if (first_properties)
+        *first_properties = scan.first_properties;
     return data;
+}
+
+// --- bitmaps made as they are asked for ---
+
+// The objects as the library loaded them, for the tables of what a file holds.
+static std::vector<datafile_object> loaded_objects(const DATAFILE *data)
+{
+    std::vector<datafile_object> objects;
+    for (size_t n = 0; data[n].type != DAT_END; ++n) {
+        datafile_object object{uint32_t(data[n].type), 0, 0};
+        object.data_bytes = size_t(data[n].size);
+        if (data[n].type == DAT_BITMAP && data[n].dat) {
+            BITMAP *bmp = static_cast<BITMAP *>(data[n].dat);
+            object.width = bmp->w, object.height = bmp->h, object.depth = bitmap_color_depth(bmp);
+        }
+        objects.push_back(object);
+    }
+    return objects;
+}
+
+// A file the fast path cannot build: read whole again, checked again, and
+// given to the library's loader.
+static bool load_by_library(tile_datafile &tiles, std::string &problem)
+{
+    std::vector<uint8_t> bytes;
+    if (!read_whole_window_file(tiles.file, DATAFILE_MAX_BYTES, bytes, problem))
+        return false;
+    const datafile_scan scan = scan_datafile(bytes.data(), bytes.size());
+    if (!scan.ok) {
+        problem = scan.problem;
+        return false;
+    }
+    tiles.loaded = load_scanned_bytes(bytes.data(), bytes.size(), tiles.file.fd, problem);
+    if (!tiles.loaded)
+        return false;
+    tiles.objects = loaded_objects(tiles.loaded);
+    tiles.first_properties = scan.first_properties;
+    return true;
+}
+
+bool open_tile_datafile(const std::string &path, tile_datafile &tiles, std::string &problem)
+{
+    close_tile_datafile(tiles);
+    tiles.path = path;
+    std::string why;
+    if (!open_file_window(path, DATAFILE_MAX_BYTES, tiles.file, why)) {
+        problem = path + " " + why;
+        return false;
+    }
+    datafile_scan scan = scan_datafile_file(tiles.file);
+    bool ok = scan.ok;
+    if (!ok) {
+        why = scan.problem;
+    } else if (buildable(scan)) {
+        tiles.objects = std::move(scan.objects);
+        tiles.first_properties = std::move(scan.first_properties);
+        tiles.built.assign(tiles.objects.size(), nullptr);
+        tiles.stored_to_pixel = stored_to_pixel();
+        tiles.identity = table_is_identity(tiles.stored_to_pixel);
+    } else {
+        ok = load_by_library(tiles, why);
+    }
+    if (!ok) {
+        problem = path + ": " + why;
+        close_tile_datafile(tiles);
+    }
+    return ok;
+}
+
+BITMAP *tile_datafile_bitmap(tile_datafile &tiles, size_t n, std::string &problem)
+{
+    if (n >= tiles.objects.size())
+        return nullptr;
+    if (tiles.loaded)
+        return tiles.loaded[n].type == DAT_BITMAP ? static_cast<BITMAP *>(tiles.loaded[n].dat) : nullptr;
+    if (tiles.built[n])
+        return tiles.built[n];
+    const datafile_object &object = tiles.objects[n];
+    std::vector<uint8_t> pixels(size_t(object.width) * object.height * sizeof(uint16_t));
+    if (!read_file_bytes(tiles.file, object.pixels_at, pixels.data(), pixels.size())) {
+        problem = tiles.path + ": object " + std::to_string(n) + ": its pixels are gone; the file was cut short while in use";
+        return nullptr;
+    }
+    BITMAP *bmp = create_bitmap_ex(COLOUR_DEPTH, object.width, object.height);
+    if (!bmp) {
+        problem = tiles.path + ": object " + std::to_string(n) + ": its bitmap does not fit in memory";
+        return nullptr;
+    }
+    fill_rows(bmp, pixels.data(), tiles.stored_to_pixel, tiles.identity);
+    return tiles.built[n] = bmp;
+}
+
+void forget_tile_datafile_bitmap(tile_datafile &tiles, size_t n)
+{
+    if (n < tiles.built.size() && tiles.built[n]) {
+        destroy_bitmap(tiles.built[n]);
+        tiles.built[n] = nullptr;
+    }
+}
+
+void close_tile_datafile(tile_datafile &tiles)
+{
+    for (BITMAP *bmp : tiles.built)
+        if (bmp)
+            destroy_bitmap(bmp);
+    if (tiles.loaded)
+        unload_datafile(tiles.loaded);
+    close_file_window(tiles.file);
+    tiles = tile_datafile{};
 }

@@ -32,10 +32,9 @@ static std::string not_regular(mode_t mode) { return std::string("is ") + kind_o
 
 static std::string system_says(const char *step) { return std::string(step) + ": " + std::strerror(errno); }
 
-static bool too_large(std::string &problem, size_t limit)
-{
-    return refuse(problem, "is larger than " + std::to_string(limit) + " bytes");
-}
+std::string larger_than(size_t limit) { return "is larger than " + std::to_string(limit) + " bytes"; }
+
+static bool too_large(std::string &problem, size_t limit) { return refuse(problem, larger_than(limit)); }
 
 // Reads until the end, stopping once more than limit bytes came, so a file
 // that grows while it is read is caught as well.
@@ -112,6 +111,13 @@ int read_regular_file_open(const std::string &path, size_t limit, std::vector<ui
         return fd;
     close(fd);
     return -1;
+}
+
+bool read_open_file(int fd, size_t limit, std::vector<uint8_t> &bytes, std::string &problem)
+{
+    if (lseek(fd, 0, SEEK_SET) != 0)
+        return refuse(problem, system_says("cannot be read"));
+    return read_capped(fd, limit, bytes, problem);
 }
 
 bool read_regular_file(const std::string &path, size_t limit, std::vector<uint8_t> &bytes, std::string &problem)

@@ -25,6 +25,12 @@ bool regular_or_absent(const std::string &path, std::string &problem);
 int read_regular_file_open(const std::string &path, size_t limit, std::vector<uint8_t> &bytes,
                            std::string &problem);
 
+// All bytes of the open file fd from its start, at most limit, read as above.
+bool read_open_file(int fd, size_t limit, std::vector<uint8_t> &bytes, std::string &problem);
+
+// How a file over limit bytes is refused: "is larger than <limit> bytes".
+std::string larger_than(size_t limit);
+
 // path opened for reading if it is a regular file, checked as above and then
 // made blocking again, for a reader that reads it its own way: the
 // descriptor (its state in info when given), or -1 with the reason. The

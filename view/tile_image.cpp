@@ -35,14 +35,26 @@ static void draw_placeholder(BITMAP *bmp)
     }
 }
 
+static tile_fault bitmap_fault(int w, int h, int depth)
+{
+    if (w != TILE_IMAGE_PX || h != TILE_IMAGE_PX)
+        return tile_fault::wrong_size;
+    return depth == COLOUR_DEPTH ? tile_fault::none : tile_fault::wrong_depth;
+}
+
 tile_fault tile_fault_of(const DATAFILE &object)
 {
     if (object.type != DAT_BITMAP || !object.dat)
         return tile_fault::not_a_bitmap;
     BITMAP *bmp = static_cast<BITMAP *>(object.dat);
-    if (bmp->w != TILE_IMAGE_PX || bmp->h != TILE_IMAGE_PX)
-        return tile_fault::wrong_size;
-    return bitmap_color_depth(bmp) == COLOUR_DEPTH ? tile_fault::none : tile_fault::wrong_depth;
+    return bitmap_fault(bmp->w, bmp->h, bitmap_color_depth(bmp));
+}
+
+tile_fault tile_fault_of(const datafile_object &object)
+{
+    if (object.type != uint32_t(DAT_BITMAP))
+        return tile_fault::not_a_bitmap;
+    return bitmap_fault(object.width, object.height, object.depth);
 }
 
 // Scaled by the very stretch_blit the far zoom would call for every cell,

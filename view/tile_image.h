@@ -6,12 +6,15 @@
 
 #include <cstdint>
 
+#include "datafile/datafile_scan.h"
 #include "view/art_layout.h"
 
 // Why an object of the tile datafile cannot be drawn as a tile: only a
 // bitmap of TILE_IMAGE_PX square at COLOUR_DEPTH can be blitted and scaled.
 enum class tile_fault { none, not_a_bitmap, wrong_size, wrong_depth };
 tile_fault tile_fault_of(const DATAFILE &object);
+// The same for an object as the loader describes it before its bitmap is made.
+tile_fault tile_fault_of(const datafile_object &object);
 
 // Takes the images of a loaded tile datafile, which must outlive their use,
 // and makes their far copies; may be called again for another datafile.
