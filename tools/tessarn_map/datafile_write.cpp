@@ -59,9 +59,22 @@ static uint8_t *put_object_header(uint8_t *at, int n)
     return put_be16(at, TILE_IMAGE_PX);
 }
 
-// The whole object is made in one buffer and handed over in one piece.
-void add_tile_object(safe_stream &out, int n, const uint16_t *pixels)
+// Properties the library keeps beside the name, each its head and its bytes.
+static void add_properties(safe_stream &out, const std::vector<datafile_property> &properties)
 {
+    for (const datafile_property &p : properties) {
+        uint8_t head[3 * MAGIC_BYTES];
+        put_be32(put_be32(put_magic(head, PROPERTY_MAGIC), p.id), uint32_t(p.text.size()));
+        safe_stream_write(out, head, sizeof head);
+        safe_stream_write(out, p.text.data(), p.text.size());
+    }
+}
+
+// The whole object is made in one buffer and handed over in one piece,
+// after any properties besides its name: the library reads them in any order.
+void add_tile_object(safe_stream &out, int n, const uint16_t *pixels, const std::vector<datafile_property> &properties)
+{
+    add_properties(out, properties);
     uint8_t object[OBJECT_HEADER_BYTES + 2 * TILE_PIXELS];
     uint8_t *at = put_object_header(object, n);
     for (int p = 0; p < TILE_PIXELS; ++p) {

@@ -1,11 +1,11 @@
 #include "tools/tessarn_map/map_formats.h"
 
-#include <algorithm>
+#include <cstdio>
+#include <functional>
 
 #include "io/safe_write.h"
-#include "tools/tessarn_map/atlas.h"
 #include "tools/tessarn_map/csv.h"
-#include "tools/tessarn_map/tile_source.h"
+#include "tools/tessarn_map/export_tileset.h"
 #include "tools/tessarn_map/tmj.h"
 #include "tools/tessarn_map/tmx_read.h"
 #include "tools/tessarn_map/tmx_write.h"
@@ -22,39 +22,29 @@ static bool write_csv(const command_line &line, const map_cells_t &cells, std::s
     return write_text(line.files[1], cells_to_csv(cells), error);
 }
 
-static std::string atlas_path_for(const std::string &map_path)
-{
-    const size_t dot = map_path.find_last_of('.');
-    return map_path.substr(0, dot) + ".tiles.png";
-}
+// Lays out the map's text for its tileset; false with the fault in error.
+using tiled_text_fn = std::function<bool(const map_tileset &tileset, std::string &text, std::string &error)>;
 
-static std::string base_name(const std::string &path) { return path.substr(path.find_last_of('/') + 1); }
-
-// The tileset image beside a Tiled map, reaching at least the highest tile the map uses.
-static bool write_tileset_image(const command_line &line, const map_cells_t &cells, atlas_info &atlas,
-                                std::string &error)
+// A Tiled map and its tileset; the map's own file is checked before anything is written.
+static bool write_tiled_map(const command_line &line, const tiled_text_fn &text_of, const map_cells_t &cells,
+                            std::string &error)
 {
-    std::string tiles;
-    const int datafile_tiles = choose_tiles_file(line, tiles, error) ? load_tiles(tiles, error) : -1;
-    if (datafile_tiles < 0)
+    map_tileset tileset;
+    std::string said, text;
+    if (!safe_write_allowed(line.files[1], error) || !export_tileset(line, cells, tileset, said, error) ||
+        !text_of(tileset, text, error) || !write_text(line.files[1], text, error))
         return false;
-    const std::string atlas_path = atlas_path_for(line.files[1]);
-    const int highest = *std::max_element(cells.begin(), cells.end());
-    atlas = plan_atlas(std::max(datafile_tiles, highest + 1), AUTO_COLUMNS, base_name(atlas_path));
-    return write_atlas(atlas, atlas_path, error);
-}
-
-// Both files a Tiled map takes, checked before either is written.
-static bool map_and_image_allowed(const command_line &line, std::string &error)
-{
-    return safe_write_allowed(line.files[1], error) && safe_write_allowed(atlas_path_for(line.files[1]), error);
+    std::printf("%s\n", said.c_str());
+    return true;
 }
 
 static bool write_tmj(const command_line &line, const map_cells_t &cells, std::string &error)
 {
-    atlas_info atlas;
-    return map_and_image_allowed(line, error) && write_tileset_image(line, cells, atlas, error) &&
-           write_text(line.files[1], cells_to_tmj(cells, atlas), error);
+    const tiled_text_fn text_of = [&](const map_tileset &tileset, std::string &text, std::string &) {
+        text = cells_to_tmj(cells, tileset);
+        return true;
+    };
+    return write_tiled_map(line, text_of, cells, error);
 }
 
 // --encoding csv|base64|zlib|gzip|zstd, csv when it is not given.
@@ -70,12 +60,11 @@ static bool encoding_asked(const command_line &line, layer_encoding &encoding, s
 
 static bool write_tmx(const command_line &line, const map_cells_t &cells, std::string &error)
 {
-    atlas_info atlas;
     layer_encoding encoding;
-    std::string text;
-    return encoding_asked(line, encoding, error) && map_and_image_allowed(line, error) &&
-           write_tileset_image(line, cells, atlas, error) &&
-           cells_to_tmx(cells, atlas, encoding, text, error) && write_text(line.files[1], text, error);
+    const tiled_text_fn text_of = [&](const map_tileset &tileset, std::string &text, std::string &fault) {
+        return cells_to_tmx(cells, tileset, encoding, text, fault);
+    };
+    return encoding_asked(line, encoding, error) && write_tiled_map(line, text_of, cells, error);
 }
 
 // Every format, by the ending of its file's name.

@@ -45,7 +45,8 @@ constexpr size_t BAND_BYTES = size_t(1) << 20;  // bytes a thread filters and de
 struct png_kind {
     uint8_t colour_type;
     size_t bytes_per_pixel;
-    const std::vector<rgb8> *palette;  // nullptr for RGB
+    const std::vector<rgb8> *palette;   // nullptr for RGB
+    const rgb8 *transparent = nullptr;  // of an RGB picture, the colour that shows as transparent; nullptr for none
 };
 
 // One chunk: its length, type, bytes and the CRC of type and bytes.
@@ -73,6 +74,11 @@ static void write_header(safe_stream &out, int w, int h, const png_kind &kind)
     ihdr[IHDR_DEPTH_AT] = BIT_DEPTH;
     ihdr[IHDR_COLOUR_AT] = kind.colour_type;
     write_chunk(out, "IHDR", ihdr, sizeof ihdr);
+    if (kind.transparent) {
+        // An RGB picture's transparent colour: three 16-bit samples.
+        const uint8_t trns[] = {0, kind.transparent->r, 0, kind.transparent->g, 0, kind.transparent->b};
+        write_chunk(out, "tRNS", trns, sizeof trns);
+    }
     if (!kind.palette)
         return;
     std::vector<uint8_t> plte;
@@ -242,6 +248,12 @@ bool write_png_rgb(const std::string &path, int w, int h, const png_row_fn &row,
                    png_packing packing)
 {
     return write_png(path, w, h, {COLOUR_TYPE_RGB, RGB_BYTES, nullptr}, packing, row, error);
+}
+
+bool write_png_rgb_keyed(const std::string &path, int w, int h, rgb8 transparent, const png_row_fn &row,
+                         std::string &error, png_packing packing)
+{
+    return write_png(path, w, h, {COLOUR_TYPE_RGB, RGB_BYTES, nullptr, &transparent}, packing, row, error);
 }
 
 bool write_png_indexed(const std::string &path, int w, int h, const std::vector<rgb8> &palette,

@@ -51,6 +51,10 @@ using png_row_fn = std::function<void(int y, uint8_t *row)>;
 // file at path stays whole and error names the file and what failed.
 bool write_png_rgb(const std::string &path, int w, int h, const png_row_fn &row, std::string &error,
                    png_packing packing = PACK_FAST);
+// The same with pixels of the colour transparent shown as transparent (by a
+// tRNS chunk), for a picture with empty places in it.
+bool write_png_rgb_keyed(const std::string &path, int w, int h, rgb8 transparent, const png_row_fn &row,
+                         std::string &error, png_packing packing = PACK_FAST);
 // The same for a picture of at most PNG_PALETTE_MAX colours, each row
 // their indices into palette.
 bool write_png_indexed(const std::string &path, int w, int h, const std::vector<rgb8> &palette,

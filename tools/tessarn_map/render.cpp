@@ -11,7 +11,6 @@
 #include "tools/tessarn_map/png_write.h"
 #include "tools/tessarn_map/tile_source.h"
 #include "tools/tessarn_map/whole_number.h"
-#include "view/tile_image.h"
 
 const char RENDER_HELP[] =
     "usage: tessarn-map render FILE OUT.png [--tiles TILES.dat] [--scale N] [--fast]\n"
@@ -78,7 +77,7 @@ static void draw_cells(const map_cells_t &cells, map_picture &picture)
         return;
     }
     for (size_t i = 0; i < cells.size(); ++i) {
-        std::vector<uint16_t> &pixels = picture.by_image[tile_image(cells[i])];
+        std::vector<uint16_t> &pixels = picture.by_image[loaded_tile_image(cells[i])];
         if (pixels.empty())
             pixels = tile_picture(cells[i], picture.px);
         picture.cell_pixels[i] = pixels.data();
@@ -148,6 +147,10 @@ bool write_map_png(const map_cells_t &cells, int px, bool fast, const std::strin
     map_picture picture;
     picture.px = px;
     draw_cells(cells, picture);
+    if (!tile_read_problem().empty()) {
+        error = tile_read_problem();
+        return false;
+    }
     std::vector<int> index_of;
     std::vector<rgb8> palette;
     const bool indexed = !fast && gather_palette(picture, index_of, palette);

@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "view/datafile_check.h"
-#include "datafile/datafile_load.h"
 #include "view/tile_image.h"
 
 // Anything at the name counts, so that a FIFO or folder called tile.dat is
@@ -37,7 +35,8 @@ constexpr int RED_SHIFT_565 = 11;
 constexpr int GREEN_SHIFT_565 = 5;
 constexpr int BLUE_SHIFT_565 = 0;
 
-static DATAFILE *loaded_tiles = nullptr;  // the tile datafile the pictures draw from, kept for the run
+static tile_datafile loaded;      // the tile datafile the pictures draw from, open for the run
+static std::string read_problem;  // the first tile whose pixels could not be read, and why; empty if none
 
 static void start_library_as_the_editors_screen()
 {
@@ -52,27 +51,54 @@ static void start_library_as_the_editors_screen()
     started = true;
 }
 
-DATAFILE *load_tile_datafile(const std::string &path, std::string &error)
+bool open_tile_file(const std::string &path, tile_datafile &tiles, std::string &error)
 {
     start_library_as_the_editors_screen();
-    return load_checked_datafile(path, error);
+    return open_tile_datafile(path, tiles, error);
+}
+
+bool holds_tiles(const tile_datafile &tiles)
+{
+    if (tiles.objects.empty())
+        return false;
+    const datafile_object &first = tiles.objects[0];
+    return first.type == uint32_t(DAT_BITMAP) && first.width == TILE_IMAGE_PX && first.height == TILE_IMAGE_PX;
 }
 
 int load_tiles(const std::string &path, std::string &error)
 {
-    DATAFILE *data = load_tile_datafile(path, error);
-    if (!data)
+    if (!open_tile_file(path, loaded, error))
         return -1;
-    if (!tiles_usable(data)) {
+    if (!holds_tiles(loaded)) {
         const std::string side = std::to_string(TILE_IMAGE_PX);
         error = path + ": object 0 is not a " + side + " x " + side + " bitmap, so this is no tile datafile";
-        unload_datafile(data);
+        close_tile_datafile(loaded);
         return -1;
     }
-    loaded_tiles = data;
-    prepare_tile_images(loaded_tiles);
-    return datafile_objects(data);
+    read_problem.clear();
+    return int(loaded.objects.size());
 }
+
+const tile_datafile &loaded_tiles() { return loaded; }
+
+BITMAP *loaded_tile_image(int tile)
+{
+    if (tile < 0 || size_t(tile) >= loaded.objects.size() || tile_fault_of(loaded.objects[tile]) != tile_fault::none)
+        return tile_placeholder();
+    std::string problem;
+    BITMAP *image = tile_datafile_bitmap(loaded, size_t(tile), problem);
+    if (!image && read_problem.empty())
+        read_problem = problem;
+    return image ? image : tile_placeholder();
+}
+
+void forget_tile_images(int first, int last)
+{
+    for (int tile = first; tile <= last; ++tile)
+        forget_tile_datafile_bitmap(loaded, size_t(tile));
+}
+
+const std::string &tile_read_problem() { return read_problem; }
 
 BITMAP *placeholder_image()
 {
@@ -82,10 +108,8 @@ BITMAP *placeholder_image()
 
 void draw_tile(BITMAP *dest, int tile, int x, int y, int px)
 {
-    BITMAP *image = tile_image(tile);
-    if (!image)
-        rectfill(dest, x, y, x + px - 1, y + px - 1, 0);
-    else if (px == TILE_IMAGE_PX)
+    BITMAP *image = loaded_tile_image(tile);
+    if (px == TILE_IMAGE_PX)
         blit(image, dest, 0, 0, x, y, TILE_IMAGE_PX, TILE_IMAGE_PX);
     else
         stretch_blit(image, dest, 0, 0, TILE_IMAGE_PX, TILE_IMAGE_PX, x, y, px, px);

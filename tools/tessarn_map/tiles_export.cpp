@@ -1,6 +1,7 @@
 // tessarn-map tiles export: the tile datafile as one tileset image.
 #include <cstdio>
 
+#include "datafile/tileset_record.h"
 #include "io/safe_write.h"
 #include "tools/tessarn_map/atlas.h"
 #include "tools/tessarn_map/tile_cut.h"
@@ -18,8 +19,9 @@ const char TILES_EXPORT_HELP[] =
     "OUT.tsx writes a Tiled tileset of 40 x 40 tiles, its image OUT.png beside it,\n"
     "so Tiled paints with the editor's tiles; tiles import OUT.tsx reads it back.\n"
     "  --columns N   cells across, 1 to 819 (a side of the picture is at most 32768\n"
-    "                pixels, as tiles import reads it); by default about the square\n"
-    "                root of the number of tiles, and at least 8\n"
+    "                pixels, as tiles import reads it); by default the columns of the\n"
+    "                sheet tiles import cut IN.dat from, else about the square root\n"
+    "                of the number of tiles, and at least 8\n"
     "Objects the editor cannot draw, and the cells after the last object, show the\n"
     "editor's placeholder. OUT.png is replaced whole or not at all.\n";
 
@@ -55,6 +57,10 @@ int run_tiles_export(const std::vector<std::string> &args)
     const int tiles = load_tiles(in, error);
     if (tiles < 0)
         return fail("tiles export: " + error);
+    tileset_record record;
+    std::string unread;
+    if (columns == AUTO_COLUMNS && read_tileset_record(loaded_tiles().first_properties, record, unread) == record_found::read)
+        columns = record.columns;
     const atlas_info atlas = plan_atlas(tiles, columns, picture.substr(picture.find_last_of('/') + 1));
     if (!atlas_fits(tiles, atlas, error) || !write_atlas(atlas, picture, error))
         return fail("tiles export: " + error);

@@ -1,15 +1,18 @@
 // tessarn-map tiles import: a tileset image, or a Tiled tileset naming one,
 // cut into the editor's tile datafile.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "datafile/tileset_record.h"
 #include "io/safe_write.h"
 #include "tools/tessarn_map/datafile_write.h"
 #include "tools/tessarn_map/tile_cut.h"
 #include "tools/tessarn_map/tile_scale.h"
 #include "tools/tessarn_map/tile_source.h"
 #include "tools/tessarn_map/tiles.h"
+#include "tools/tessarn_map/tileset_source.h"
 #include "tools/tessarn_map/tool_args.h"
 #include "tools/tessarn_map/tsx_read.h"
 #include "tools/tessarn_map/whole_number.h"
@@ -33,8 +36,12 @@ const char TILES_IMPORT_HELP[] =
     "past the last whole cell, are left out, as Tiled leaves them. Transparent pixels are\n"
     "composed over black, and colours become the editor's 5-6-5. Cells at the end\n"
     "that show exactly the editor's placeholder are left out: it is drawn for them\n"
-    "anyway. At most 65536 tiles. Bad input writes nothing; OUT.dat is replaced whole\n"
-    "or not at all.\n";
+    "anyway. At most 65536 tiles. OUT.dat also records the sheet: its columns and\n"
+    "rows, where IN is from OUT.dat's folder, its grid and a hash of its files, so\n"
+    "that the editor lays its palette out as the sheet and export names IN while it\n"
+    "is unchanged. Bad input writes nothing; OUT.dat is replaced whole or not at all.\n";
+
+constexpr size_t RECORDED_NAME_BYTES = 256;  // of a .tsx's name, at most: a datafile property stays short
 
 // "--tile 20" or "--tile 32x16".
 static bool parse_tile_size(const std::string &text, tile_grid &grid)
@@ -92,15 +99,6 @@ static bool grid_from_options(const command_line &line, tile_grid &grid, std::st
     return filter_from_options(line, grid, error);
 }
 
-// A path a .tsx names, which Tiled takes from the .tsx file's own folder.
-static std::string beside(const std::string &file, const std::string &name)
-{
-    const size_t slash = file.find_last_of('/');
-    if (name.empty() || name[0] == '/' || slash == std::string::npos)
-        return name;
-    return file.substr(0, slash + 1) + name;
-}
-
 // The placeholder's pixels, to compare each cut tile with.
 static const std::vector<uint16_t> &placeholder_pixels()
 {
@@ -140,15 +138,21 @@ static void say_how_cut(const std::string &in, const std::string &image_path, co
 struct tile_output {
     safe_stream file;
     int written = 0;  // tiles in the file so far, the next tile number it takes
+    std::vector<datafile_property> record;  // the sheet's record, on object 0
 };
+
+static void add_tile(tile_output &out, int n, const uint16_t *pixels)
+{
+    add_tile_object(out.file, n, pixels, n == 0 ? out.record : std::vector<datafile_property>{});
+}
 
 static void take_tile(tile_output &out, int n, const uint16_t *pixels)
 {
     if (is_placeholder(pixels))
         return;
     for (; out.written < n; ++out.written)
-        add_tile_object(out.file, out.written, placeholder_pixels().data());
-    add_tile_object(out.file, n, pixels);
+        add_tile(out, out.written, placeholder_pixels().data());
+    add_tile(out, n, pixels);
     out.written = n + 1;
 }
 
@@ -161,9 +165,36 @@ static bool cut_into_datafile(png_rows &image, const tile_grid &grid, tile_outpu
     return cut;
 }
 
+// A name cut to RECORDED_NAME_BYTES, before a whole UTF-8 character.
+static std::string recorded_name(const std::string &name)
+{
+    size_t end = std::min(name.size(), RECORDED_NAME_BYTES);
+    while (end < name.size() && end > 0 && (uint8_t(name[end]) & 0xc0) == 0x80)
+        --end;
+    return name.substr(0, end);
+}
+
+// The sheet as the datafile records it, once its grid is planned: the
+// files are hashed before a pixel is cut, so that a change while they are
+// read shows as a change.
+static bool record_sheet(const std::string &in, const std::string &image_path, const std::string &out,
+                         const png_rows &image, const tile_grid &grid, tileset_record &record, std::string &error)
+{
+    record.source = path_from_folder_of(out, in);
+    record.name = recorded_name(record.name);
+    record.columns = grid.columns, record.rows = grid.rows;
+    record.tile_w = grid.tile_w, record.tile_h = grid.tile_h;
+    record.margin = grid.margin, record.spacing = grid.spacing;
+    record.image_w = image.width, record.image_h = image.height;
+    if (!hash_file(in, record.source_hash, error))
+        return false;
+    record.image_hash = record.source_hash;
+    return record.kind == tileset_kind::png || hash_file(image_path, record.image_hash, error);
+}
+
 // The tiles of the image at image_path into out, written whole or not at all.
 static bool cut_image(const std::string &in, const std::string &image_path, tile_grid &grid,
-                      const std::string &out_path, int &kept, std::string &error)
+                      const std::string &out_path, tileset_record &record, int &kept, std::string &error)
 {
     png_rows image;
     bool ok = open_png(image_path, image, error);
@@ -172,8 +203,10 @@ static bool cut_image(const std::string &in, const std::string &image_path, tile
         ok = false;
     }
     tile_output out;
-    ok = ok && safe_stream_open(out.file, out_path, error);
+    ok = ok && record_sheet(in, image_path, out_path, image, grid, record, error) &&
+         safe_stream_open(out.file, out_path, error);
     if (ok) {
+        out.record = tileset_record_properties(record);
         say_how_cut(in, image_path, grid);
         ok = cut_into_datafile(image, grid, out, error);
         kept = out.written;
@@ -191,11 +224,11 @@ static bool cut_image(const std::string &in, const std::string &image_path, tile
 }
 
 static int import_image(const std::string &in, const std::string &image_path, tile_grid grid,
-                        const std::string &out)
+                        const std::string &out, tileset_record record)
 {
     std::string error;
     int kept = 0;
-    if (!cut_image(in, image_path, grid, out, kept, error))
+    if (!cut_image(in, image_path, grid, out, record, kept, error))
         return fail("tiles import: " + error);
     const int cells = grid.columns * grid.rows;
     std::printf("%s: %d tiles from %s (%d x %d cells)\n", out.c_str(), kept, in.c_str(), grid.columns, grid.rows);
@@ -219,11 +252,12 @@ int run_tiles_import(const std::vector<std::string> &args)
     if (extension_of(out) != ".dat")
         return usage_error(form.name, "the datafile's name ends in .dat", form.help);
     std::string error;
+    tileset_record record;
     if (in_ext == ".png") {
         tile_grid grid;
         if (!grid_from_options(line, grid, error))
             return usage_error(form.name, error, form.help);
-        return import_image(in, in, grid, out);
+        return import_image(in, in, grid, out, record);
     }
     if (line.options.size() > (option(line, "--filter") ? 1u : 0u))
         return usage_error(form.name, "a .tsx gives the tile size, margin and spacing itself", form.help);
@@ -235,5 +269,7 @@ int run_tiles_import(const std::vector<std::string> &args)
         return fail("tiles import: " + error);
     tileset.grid.filter = chosen.filter;
     tileset.grid.filter_chosen = chosen.filter_chosen;
-    return import_image(in, beside(in, tileset.image), tileset.grid, out);
+    record.kind = tileset_kind::tsx;
+    record.name = tileset.name;
+    return import_image(in, beside(in, tileset.image), tileset.grid, out, record);
 }

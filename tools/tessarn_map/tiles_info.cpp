@@ -1,23 +1,27 @@
-// tessarn-map tiles info: what a tile datafile holds, and which of its
-// objects the editor draws as the placeholder, by the editor's own rule.
+// tessarn-map tiles info: what a tile datafile holds, which of its objects
+// the editor draws as the placeholder, by the editor's own rule, and the
+// tileset it was cut from.
 #include <cstdio>
 #include <utility>
 #include <vector>
 
+#include "datafile/tileset_record.h"
+#include "tools/tessarn_map/input_text.h"
 #include "tools/tessarn_map/tile_source.h"
 #include "tools/tessarn_map/tiles.h"
+#include "tools/tessarn_map/tileset_source.h"
 #include "tools/tessarn_map/tool_args.h"
-#include "view/datafile_check.h"
 #include "view/tile_image.h"
 
 const char TILES_INFO_HELP[] =
     "usage: tessarn-map tiles info IN.dat\n"
     "Tells whether the editor loads IN.dat as its tile.dat, how many objects it holds\n"
-    "with their types, sizes and depths as the editor loads them, and which objects the\n"
-    "editor draws as its placeholder, and why.\n"
+    "with their types, sizes and depths as the editor loads them, which objects the\n"
+    "editor draws as its placeholder, and why, and the tileset tiles import cut it\n"
+    "from: its columns and rows, where it is and whether it is unchanged since.\n"
     "Exit code 0 if the editor loads the file as tile.dat, 1 if not.\n";
 
-static std::string type_name(const DATAFILE &object)
+static std::string type_name(const datafile_object &object)
 {
     std::string name;
     for (int shift = 24; shift >= 0; shift -= 8)
@@ -27,15 +31,14 @@ static std::string type_name(const DATAFILE &object)
 
 static std::string size_text(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
 
-static std::string describe(const DATAFILE &object)
+static std::string describe(const datafile_object &object)
 {
-    if (object.type != DAT_BITMAP || !object.dat)
+    if (object.type != uint32_t(DAT_BITMAP))
         return "type " + type_name(object);
-    BITMAP *bmp = static_cast<BITMAP *>(object.dat);
-    return "bitmap of " + size_text(bmp->w, bmp->h) + " at " + std::to_string(bitmap_color_depth(bmp)) + " bits";
+    return "bitmap of " + size_text(object.width, object.height) + " at " + std::to_string(object.depth) + " bits";
 }
 
-static std::string fault_text(const DATAFILE &object)
+static std::string fault_text(const datafile_object &object)
 {
     switch (tile_fault_of(object)) {
     case tile_fault::not_a_bitmap:
@@ -51,12 +54,14 @@ static std::string fault_text(const DATAFILE &object)
 }
 
 // Runs of neighbouring objects that read the same, as "objects 3 to 9".
-static void print_runs(const DATAFILE *data, int count, std::string (*text)(const DATAFILE &), bool skip_blank)
+static void print_runs(const std::vector<datafile_object> &objects, std::string (*text)(const datafile_object &),
+                       bool skip_blank)
 {
+    const int count = int(objects.size());
     for (int first = 0; first < count;) {
-        const std::string said = text(data[first]);
+        const std::string said = text(objects[first]);
         int last = first;
-        while (last + 1 < count && text(data[last + 1]) == said)
+        while (last + 1 < count && text(objects[last + 1]) == said)
             ++last;
         if (!(skip_blank && said.empty())) {
             if (first == last)
@@ -68,17 +73,41 @@ static void print_runs(const DATAFILE *data, int count, std::string (*text)(cons
     }
 }
 
-static void print_contents(const DATAFILE *data, int count)
+static void print_contents(const std::vector<datafile_object> &objects)
 {
+    const int count = int(objects.size());
     std::printf("objects: %d\n", count);
-    print_runs(data, count, describe, false);
+    print_runs(objects, describe, false);
     int unusable = 0;
-    for (int n = 0; n < count; ++n)
-        unusable += tile_fault_of(data[n]) != tile_fault::none;
+    for (const datafile_object &object : objects)
+        unusable += tile_fault_of(object) != tile_fault::none;
     std::printf("drawn as the editor's placeholder: %d of the objects\n", unusable);
-    print_runs(data, count, fault_text, true);
+    print_runs(objects, fault_text, true);
     if (count <= TILE_MAX)
         std::printf("tile numbers %d to %d have no object and show the placeholder too\n", count, TILE_MAX);
+}
+
+static void print_record(const std::string &in, const tile_datafile &tiles)
+{
+    tileset_record record;
+    std::string problem;
+    switch (read_tileset_record(tiles.first_properties, record, problem)) {
+    case record_found::none:
+        std::printf("cut from: no record of a tileset (made by something other than tiles import, or before it kept one)\n");
+        return;
+    case record_found::unreadable:
+        std::printf("cut from: the record of its tileset does not read, so it is not used: %s\n", problem.c_str());
+        return;
+    case record_found::read:
+        break;
+    }
+    const bool tsx = record.kind == tileset_kind::tsx;
+    std::printf("cut from: %s (%s%s), %s\n", escaped(record.source).c_str(), tsx ? "a Tiled tileset" : "a tileset image",
+                tsx && !record.name.empty() ? (" \"" + escaped(record.name) + "\"").c_str() : "",
+                describe_sheet(record).c_str());
+    const tileset_source source = find_tileset_source(in, record);
+    std::printf("  %s\n", source.unchanged ? "in place and unchanged since: export names it"
+                                           : (escaped(source.why_not) + ": export draws the tiles anew").c_str());
 }
 
 int run_tiles_info(const std::vector<std::string> &args)
@@ -90,15 +119,16 @@ int run_tiles_info(const std::vector<std::string> &args)
         return code;
     const std::string &in = line.files[0];
     std::string error;
-    DATAFILE *data = load_tile_datafile(in, error);
-    if (!data)
+    tile_datafile tiles;
+    if (!open_tile_file(in, tiles, error))
         return fail("tiles info: " + error);
-    const bool loads = tiles_usable(data);
+    const bool loads = holds_tiles(tiles);
     const std::string side = size_text(TILE_IMAGE_PX, TILE_IMAGE_PX);
     std::printf("%s: %s\n", in.c_str(),
                 loads ? "loads in the editor as tile.dat"
                       : ("does not load in the editor as tile.dat: object 0 must be a bitmap of " + side).c_str());
-    print_contents(data, datafile_objects(data));
-    unload_datafile(data);
+    print_contents(tiles.objects);
+    print_record(in, tiles);
+    close_tile_datafile(tiles);
     return loads ? EXIT_DONE : EXIT_FAILED;
 }

@@ -31,21 +31,27 @@ static std::string gid_rows(const map_cells_t &cells)
     return rows + "   ]";
 }
 
-std::string cells_to_tmj(const map_cells_t &cells, const atlas_info &atlas)
+// The tileset as the map's "tilesets" entry: a .tsx by its path, or the image and its grid.
+static ordered_json tileset_json(const map_tileset &t)
+{
+    if (!t.tsx.empty())
+        return {{"firstgid", FIRST_GID}, {"source", t.tsx}};
+    return {{"firstgid", FIRST_GID}, {"name", t.name}, {"image", t.image}, {"imagewidth", t.image_w},
+            {"imageheight", t.image_h}, {"tilewidth", t.tile_w}, {"tileheight", t.tile_h},
+            {"tilecount", t.tile_count}, {"columns", t.columns}, {"margin", t.margin}, {"spacing", t.spacing}};
+}
+
+std::string cells_to_tmj(const map_cells_t &cells, const map_tileset &tileset)
 {
     ordered_json layer = {{"id", 1}, {"name", LAYER_NAME}, {"type", "tilelayer"}, {"x", 0}, {"y", 0},
                           {"width", MAP_RECORD_SIDE}, {"height", MAP_RECORD_SIDE}, {"opacity", 1},
                           {"visible", true}, {"data", CELLS_MARK}};
-    ordered_json tileset = {{"firstgid", FIRST_GID}, {"name", "tiles"}, {"image", atlas.image},
-                            {"imagewidth", atlas.width_px}, {"imageheight", atlas.height_px},
-                            {"tilewidth", TILE_IMAGE_PX}, {"tileheight", TILE_IMAGE_PX}, {"tilecount", atlas.tile_count},
-                            {"columns", atlas.columns}, {"margin", 0}, {"spacing", 0}};
     ordered_json map = {{"type", "map"}, {"version", TILED_FORMAT_VERSION}, {"tiledversion", TILED_VERSION},
                         {"orientation", ORTHOGONAL}, {"renderorder", "right-down"},
                         {"width", MAP_RECORD_SIDE}, {"height", MAP_RECORD_SIDE},
-                        {"tilewidth", TILE_IMAGE_PX}, {"tileheight", TILE_IMAGE_PX}, {"infinite", false},
+                        {"tilewidth", tileset.tile_w}, {"tileheight", tileset.tile_h}, {"infinite", false},
                         {"compressionlevel", -1}, {"nextlayerid", 2}, {"nextobjectid", 1},
-                        {"layers", {layer}}, {"tilesets", {tileset}}};
+                        {"layers", {layer}}, {"tilesets", {tileset_json(tileset)}}};
     std::string text = map.dump(1) + "\n";
     const std::string quoted_mark = std::string("\"") + CELLS_MARK + "\"";
     return text.replace(text.find(quoted_mark), quoted_mark.size(), gid_rows(cells));

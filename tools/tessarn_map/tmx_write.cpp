@@ -4,7 +4,6 @@
 
 #include "tools/tessarn_map/tiled_rules.h"
 #include "tools/tessarn_map/tsx_write.h"
-#include "view/art_layout.h"
 
 static std::vector<uint32_t> gids_by_rows(const map_cells_t &cells)
 {
@@ -16,7 +15,7 @@ static std::vector<uint32_t> gids_by_rows(const map_cells_t &cells)
     return gids;
 }
 
-static void open_map(tinyxml2::XMLPrinter &out)
+static void open_map(tinyxml2::XMLPrinter &out, const map_tileset &tileset)
 {
     out.OpenElement("map");
     out.PushAttribute("version", TILED_FORMAT_VERSION);
@@ -25,14 +24,14 @@ static void open_map(tinyxml2::XMLPrinter &out)
     out.PushAttribute("renderorder", "right-down");
     out.PushAttribute("width", MAP_RECORD_SIDE);
     out.PushAttribute("height", MAP_RECORD_SIDE);
-    out.PushAttribute("tilewidth", TILE_IMAGE_PX);
-    out.PushAttribute("tileheight", TILE_IMAGE_PX);
+    out.PushAttribute("tilewidth", tileset.tile_w);
+    out.PushAttribute("tileheight", tileset.tile_h);
     out.PushAttribute("infinite", 0);
     out.PushAttribute("nextlayerid", 2);
     out.PushAttribute("nextobjectid", 1);
 }
 
-bool cells_to_tmx(const map_cells_t &cells, const atlas_info &atlas, layer_encoding encoding, std::string &text,
+bool cells_to_tmx(const map_cells_t &cells, const map_tileset &tileset, layer_encoding encoding, std::string &text,
                   std::string &error)
 {
     std::string data;
@@ -40,8 +39,8 @@ bool cells_to_tmx(const map_cells_t &cells, const atlas_info &atlas, layer_encod
         return false;
     tinyxml2::XMLPrinter out;
     out.PushHeader(false, true);
-    open_map(out);
-    print_tileset(out, atlas, FIRST_GID);
+    open_map(out, tileset);
+    print_tileset(out, tileset, FIRST_GID);
     out.OpenElement("layer");
     out.PushAttribute("id", 1);
     out.PushAttribute("name", LAYER_NAME);

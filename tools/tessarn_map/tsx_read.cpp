@@ -72,6 +72,8 @@ static bool read_tileset(const tinyxml2::XMLElement *set, tsx_tileset &tileset, 
         return false;
     }
     tile_grid &grid = tileset.grid;
+    const char *name = set->Attribute("name");
+    tileset.name = name ? name : "";
     return int_attribute(set, "tilewidth", 1, SOURCE_TILE_MAX_SIDE, true, grid.tile_w, error) &&
            int_attribute(set, "tileheight", 1, SOURCE_TILE_MAX_SIDE, true, grid.tile_h, error) &&
            int_attribute(set, "margin", 0, MAX_GAP_PX, false, grid.margin, error) &&

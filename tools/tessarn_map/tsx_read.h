@@ -5,6 +5,7 @@
 #include "tools/tessarn_map/tile_cut.h"
 
 struct tsx_tileset {
+    std::string name;   // the tileset's name, empty if it has none
     std::string image;  // the tileset image's path, relative to the .tsx file's folder unless absolute
     tile_grid grid;     // tile size, margin, spacing and transparent colour; no columns or rows yet
 };

@@ -5,24 +5,46 @@
 #include "tools/tessarn_map/tiled_rules.h"
 #include "view/art_layout.h"
 
-constexpr char TILESET_NAME[] = "tiles";  // as the .tmj export names its tileset too
+constexpr char TILESET_NAME[] = "tiles";  // the atlas's name, in the .tsx and in a map
 
-void print_tileset(tinyxml2::XMLPrinter &out, const atlas_info &atlas, int firstgid)
+map_tileset atlas_tileset(const atlas_info &atlas)
+{
+    map_tileset tileset;
+    tileset.name = TILESET_NAME;
+    tileset.image = atlas.image;
+    tileset.image_w = atlas.width_px, tileset.image_h = atlas.height_px;
+    tileset.tile_w = tileset.tile_h = TILE_IMAGE_PX;
+    tileset.tile_count = atlas.tile_count;
+    tileset.columns = atlas.columns;
+    return tileset;
+}
+
+void print_tileset(tinyxml2::XMLPrinter &out, const map_tileset &tileset, int firstgid)
 {
     out.OpenElement("tileset");
     if (firstgid != NO_FIRST_GID)
         out.PushAttribute("firstgid", firstgid);
     else
         out.PushAttribute("version", TILED_FORMAT_VERSION), out.PushAttribute("tiledversion", TILED_VERSION);
-    out.PushAttribute("name", TILESET_NAME);
-    out.PushAttribute("tilewidth", TILE_IMAGE_PX);
-    out.PushAttribute("tileheight", TILE_IMAGE_PX);
-    out.PushAttribute("tilecount", atlas.tile_count);
-    out.PushAttribute("columns", atlas.columns);
+    if (!tileset.tsx.empty()) {
+        out.PushAttribute("source", tileset.tsx.c_str());
+        out.CloseElement();
+        return;
+    }
+    out.PushAttribute("name", tileset.name.c_str());
+    out.PushAttribute("tilewidth", tileset.tile_w);
+    out.PushAttribute("tileheight", tileset.tile_h);
+    // Tiled leaves out a spacing or margin of 0, and so does this.
+    if (tileset.spacing != 0)
+        out.PushAttribute("spacing", tileset.spacing);
+    if (tileset.margin != 0)
+        out.PushAttribute("margin", tileset.margin);
+    out.PushAttribute("tilecount", tileset.tile_count);
+    out.PushAttribute("columns", tileset.columns);
     out.OpenElement("image");
-    out.PushAttribute("source", atlas.image.c_str());
-    out.PushAttribute("width", atlas.width_px);
-    out.PushAttribute("height", atlas.height_px);
+    out.PushAttribute("source", tileset.image.c_str());
+    out.PushAttribute("width", tileset.image_w);
+    out.PushAttribute("height", tileset.image_h);
     out.CloseElement();
     out.CloseElement();
 }
@@ -31,6 +53,6 @@ std::string atlas_to_tsx(const atlas_info &atlas)
 {
     tinyxml2::XMLPrinter out;
     out.PushHeader(false, true);
-    print_tileset(out, atlas, NO_FIRST_GID);
+    print_tileset(out, atlas_tileset(atlas), NO_FIRST_GID);
     return out.CStr();
 }

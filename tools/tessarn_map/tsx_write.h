@@ -1,5 +1,6 @@
-// The tileset image as a Tiled tileset: tiles of 40 x 40 without margin or
-// spacing, tile n the n-th cell of the image, left to right, then down.
+// Tilesets as Tiled reads them: the element a map names its tileset by,
+// and a tileset file (.tsx) of the atlas, whose tiles are 40 x 40 without
+// margin or spacing, tile n the n-th cell of the image, left to right, then down.
 #pragma once
 #include <string>
 
@@ -11,7 +12,22 @@ class XMLPrinter;
 
 constexpr int NO_FIRST_GID = 0;  // a tileset file of its own, which a map gives its first GID
 
-// Prints the <tileset> element, with firstgid unless it is NO_FIRST_GID.
-void print_tileset(tinyxml2::XMLPrinter &out, const atlas_info &atlas, int firstgid);
+// A map's tileset: a Tiled tileset file of its own, or one image of cells.
+struct map_tileset {
+    std::string tsx;             // the .tsx, relative to the map; empty for an image named in the map
+    std::string name;
+    std::string image;           // the image, relative to the map
+    int image_w = 0, image_h = 0;
+    int tile_w = 0, tile_h = 0;  // a cell, in pixels: the map's cells are as large
+    int tile_count = 0, columns = 0;
+    int margin = 0, spacing = 0;
+};
+
+// The atlas as a map's image tileset.
+map_tileset atlas_tileset(const atlas_info &atlas);
+
+// Prints the <tileset> element, with firstgid unless it is NO_FIRST_GID;
+// one with a .tsx only names it.
+void print_tileset(tinyxml2::XMLPrinter &out, const map_tileset &tileset, int firstgid);
 // A whole .tsx file for the atlas.
 std::string atlas_to_tsx(const atlas_info &atlas);
