@@ -18,6 +18,22 @@ bool read_png(const std::string &path, picture &pic)
     return png_image_finish_read(&image, nullptr, pic.rgb_bytes.data(), 0, nullptr) != 0;
 }
 
+bool read_png_alpha(const std::string &path, std::vector<uint8_t> &alpha)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
+        return false;
+    alpha.clear();
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        alpha.push_back(rgba[i]);
+    return true;
+}
+
 // The classic interface, since the simplified one writes no interlaced files.
 bool write_png_rgba(const std::string &path, int w, int h, const std::vector<uint8_t> &rgba, bool interlaced)
 {

@@ -25,6 +25,8 @@ struct picture {
 };
 
 bool read_png(const std::string &path, picture &pic);
+// The picture's alpha, one byte a pixel, row by row (255 where it has none).
+bool read_png_alpha(const std::string &path, std::vector<uint8_t> &alpha);
 // rgba holds w x h pixels of 4 bytes, row by row; Adam7 if interlaced.
 bool write_png_rgba(const std::string &path, int w, int h, const std::vector<uint8_t> &rgba,
                     bool interlaced = false);

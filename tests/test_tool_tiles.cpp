@@ -251,8 +251,7 @@ TEST_F(Tiles, ExportThenImportGivesTheSamePixels)
     const loaded_datafile first = import({write_sheet("set.png", s), path("a.dat")});
     const run_result out = tool({"tiles", "export", path("a.dat"), path("atlas.png")});
     ASSERT_EQ(out.code, 0) << out.output;
-    // The atlas is 8 cells wide, so its last two cells show the placeholder
-    // and are left out again.
+    // The atlas takes the sheet's 3 columns that a.dat records, so it is the sheet again.
     const loaded_datafile back = import({path("atlas.png"), path("b.dat")});
     expect_same_tiles(first, back);
 }

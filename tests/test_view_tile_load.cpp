@@ -1,7 +1,10 @@
-// The fast loader of the tile datafile against the library's own loader:
-// every object of the same type and size, every bitmap the same in every
-// pixel, on the datafiles the fuzzers accept, the good files of the hostile
-// table and generated tilesets of 1, 52 and 65536 tiles.
+// The fast loader of the tile datafile, and its opening with each bitmap
+// made when asked for (as tessarn-map draws tiles), against the library's
+// own loader: every object of the same type and size, every bitmap the
+// same in every pixel, on the datafiles the fuzzers accept, the good files
+// of the hostile table, the default tiles and generated tilesets of 1, 52
+// and 65536 tiles; and every file of the hostile table refused by both for
+// the same reason.
 #include <dirent.h>
 
 #include <gtest/gtest.h>
@@ -52,6 +55,7 @@ std::vector<tile_file_case> cases()
     std::vector<tile_file_case> all;
     for (int count : {1, 52, 65536})
         all.push_back({"tileset of " + std::to_string(count), [count] { return tileset(count); }});
+    all.push_back({"the default tiles", [] { return read_bytes(TESSARN_DATA_DIR "/tile.dat"); }});
     for (const hostile::datafile_case &row : hostile::datafile_cases())
         if (row.problem.empty())
             all.push_back({"hostile " + row.name, [content = row.content] { return content; }});
@@ -89,6 +93,28 @@ void expect_same_datafile(const DATAFILE *fast, const DATAFILE *library)
     EXPECT_EQ(fast[n].type, DAT_END);
 }
 
+// Each object of the opened file as it describes it, and its bitmap as made on demand.
+void expect_same_opened(tile_datafile &opened, const DATAFILE *library)
+{
+    size_t n = 0;
+    for (; library[n].type != DAT_END; ++n) {
+        ASSERT_LT(n, opened.objects.size());
+        ASSERT_EQ(opened.objects[n].type, uint32_t(library[n].type)) << "object " << n;
+        std::string problem;
+        BITMAP *made = tile_datafile_bitmap(opened, n, problem);
+        ASSERT_TRUE(problem.empty()) << problem;
+        if (library[n].type != DAT_BITMAP)
+            continue;
+        const BITMAP *theirs = static_cast<const BITMAP *>(library[n].dat);
+        ASSERT_NE(made, nullptr) << "object " << n;
+        EXPECT_EQ(opened.objects[n].width, theirs->w) << "object " << n;
+        EXPECT_EQ(opened.objects[n].depth, bitmap_color_depth(const_cast<BITMAP *>(theirs))) << "object " << n;
+        expect_same_bitmap(made, theirs, n);
+        forget_tile_datafile_bitmap(opened, n);
+    }
+    EXPECT_EQ(opened.objects.size(), n);
+}
+
 }  // namespace
 
 class tile_loader : public temp_folder, public ::testing::WithParamInterface<tile_file_case> {};
@@ -102,16 +128,58 @@ TEST_P(tile_loader, GivesTheLibrarysBitmaps)
     DATAFILE *library = load_checked_bytes(content, library_problem);
     DATAFILE *fast = load_checked_tiles("tile.dat", fast_problem);
     ASSERT_EQ(fast != nullptr, library != nullptr) << library_problem << " / " << fast_problem;
+    tile_datafile opened;
+    std::string opened_problem;
+    ASSERT_EQ(open_tile_datafile("tile.dat", opened, opened_problem), library != nullptr) << opened_problem;
     if (library) {
         expect_same_datafile(fast, library);
+        expect_same_opened(opened, library);
         unload_datafile(library);
         unload_datafile(fast);
     } else {
         EXPECT_EQ(fast_problem, "tile.dat: " + library_problem);
+        EXPECT_EQ(opened_problem, fast_problem);
     }
+    close_tile_datafile(opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, tile_loader, ::testing::ValuesIn(cases()), row_name{});
+
+class tile_refusal : public temp_folder, public ::testing::WithParamInterface<hostile::datafile_case> {};
+
+// The opening reads the file forward through a window, the fast loader
+// holds it whole: a refusal must say the same either way.
+TEST_P(tile_refusal, SaysWhatTheFastLoaderSays)
+{
+    start_allegro_without_display();
+    write_bytes("tile.dat", GetParam().content);
+    std::string fast_problem, opened_problem;
+    DATAFILE *fast = load_checked_tiles("tile.dat", fast_problem);
+    tile_datafile opened;
+    EXPECT_EQ(open_tile_datafile("tile.dat", opened, opened_problem), fast != nullptr);
+    EXPECT_EQ(opened_problem, fast_problem);
+    if (fast)
+        unload_datafile(fast);
+    close_tile_datafile(opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(rows, tile_refusal, ::testing::ValuesIn(hostile::datafile_cases()), row_name{});
+
+// A file cut short after it was opened has no pixels left for its later
+// tiles: asked for, they come with the reason instead.
+TEST_F(temp_folder, AFileCutShortWhileOpenGivesItsLaterTilesWithTheReason)
+{
+    start_allegro_without_display();
+    write_bytes("tile.dat", tileset(3));
+    tile_datafile opened;
+    std::string problem;
+    ASSERT_TRUE(open_tile_datafile("tile.dat", opened, problem)) << problem;
+    ASSERT_EQ(truncate("tile.dat", off_t(opened.objects[1].pixels_at)), 0);
+    EXPECT_NE(tile_datafile_bitmap(opened, 0, problem), nullptr);
+    EXPECT_EQ(tile_datafile_bitmap(opened, 2, problem), nullptr);
+    EXPECT_EQ(problem, "tile.dat: object 2: its pixels are gone; the file was cut short while in use");
+    close_tile_datafile(opened);
+}
 
 TEST_F(temp_folder, TileLoaderRefusesAsTheCheckDoes)
 {

@@ -7,8 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const atlas_info atlas{"fuzz.tiles.png", 400, 40, 10, 10};
+    map_tileset tileset;  // a picture of 10 tiles of 40 x 40 in a row
+    tileset.name = "tiles", tileset.image = "fuzz.tiles.png", tileset.image_w = 400, tileset.image_h = 40;
+    tileset.tile_w = tileset.tile_h = 40, tileset.tile_count = tileset.columns = 10;
     import_round_trip(std::string(reinterpret_cast<const char *>(data), size), tmj_to_cells,
-                      [&](const map_cells_t &cells) { return cells_to_tmj(cells, atlas); });
+                      [&](const map_cells_t &cells) { return cells_to_tmj(cells, tileset); });
     return 0;
 }

@@ -10,14 +10,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const atlas_info atlas{"fuzz.tiles.png", 400, 40, 10, 10};
+    map_tileset tileset;  // a picture of 10 tiles of 40 x 40 in a row
+    tileset.name = "tiles", tileset.image = "fuzz.tiles.png", tileset.image_w = 400, tileset.image_h = 40;
+    tileset.tile_w = tileset.tile_h = 40, tileset.tile_count = tileset.columns = 10;
     const layer_encoding encodings[] = {layer_encoding::csv, layer_encoding::base64, layer_encoding::zlib,
                                         layer_encoding::gzip, layer_encoding::zstd};
     const layer_encoding encoding = encodings[size % 5];
     import_round_trip(std::string(reinterpret_cast<const char *>(data), size), tmx_to_cells,
                       [&](const map_cells_t &cells) {
                           std::string text, error;
-                          hold(cells_to_tmx(cells, atlas, encoding, text, error));
+                          hold(cells_to_tmx(cells, tileset, encoding, text, error));
                           return text;
                       });
     return 0;
