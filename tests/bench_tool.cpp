@@ -1,17 +1,22 @@
-// Cost of tessarn-map's two heavy jobs inside one process: cutting a
-// tileset image of 1024 tiles into a datafile, and packing a map's
-// picture as render does (small and --fast, of the default tiles by
-// palette and of generated tiles in RGB; wall time, since the packing
-// runs on several threads), against a plain copy of one 640 x 480 16-bit
-// frame measured in the same run. The whole commands on big files are
-// measured side by side in the README.
+// Cost of tessarn-map's heavy jobs inside one process: cutting a tileset
+// image of 1024 tiles into a datafile; packing a map's picture as render
+// does (small and --fast, of the default tiles by palette and of generated
+// tiles in RGB; wall time, since the packing runs on several threads);
+// a 65536-tile datafile checked and opened as tiles info opens it, beside
+// the editor's own load of it; and the whole render job, datafile opened
+// and picture written, of a map of 60 tiles from a set of 60 and from a set
+// of 65536; against a plain copy of one 640 x 480 16-bit frame measured in
+// the same run. The whole commands on big files are measured side by side
+// in docs/performance.md.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "datafile/tile_datafile_load.h"
 #include "tests/bench_frame_copy.h"
 #include "tests/png_files.h"
 #include "tools/tessarn_map/datafile_write.h"
@@ -94,6 +99,16 @@ bool load_map_tiles(bool many_colours, std::string &error)
     return loaded;
 }
 
+// The bench map: cell (x, y) shows one of the first MAP_TILES tiles.
+map_cells_t bench_cells()
+{
+    map_cells_t cells(MAP_CELLS);
+    for (int x = 0; x < MAP_SIZE; ++x)
+        for (int y = 0; y < MAP_SIZE; ++y)
+            cells[cell_index(x, y)] = uint16_t((x / 4 + y / 3 * 5 + x * y % 3) % MAP_TILES);
+    return cells;
+}
+
 // The 4000 x 4000 picture of a whole map, as render writes it.
 void render_map(benchmark::State &state, bool many_colours, bool fast)
 {
@@ -102,10 +117,7 @@ void render_map(benchmark::State &state, bool many_colours, bool fast)
         state.SkipWithError(error.c_str());
         return;
     }
-    map_cells_t cells(MAP_CELLS);
-    for (int x = 0; x < MAP_SIZE; ++x)
-        for (int y = 0; y < MAP_SIZE; ++y)
-            cells[cell_index(x, y)] = uint16_t((x / 4 + y / 3 * 5 + x * y % 3) % MAP_TILES);
+    const map_cells_t cells = bench_cells();
     const std::string png = SCRATCH + ".render.png";
     for (auto _ : state)
         if (!write_map_png(cells, TILE_IMAGE_PX, fast, png, error))
@@ -117,13 +129,97 @@ BENCHMARK_CAPTURE(render_map, fast, false, true)->UseRealTime();
 BENCHMARK_CAPTURE(render_map, many_colours_small, true, false)->UseRealTime();
 BENCHMARK_CAPTURE(render_map, many_colours_fast, true, true)->UseRealTime();
 
+constexpr int LARGE_SET = 65536;  // tiles: one per 16-bit tile number
+
+std::map<int, std::string> generated;  // the datafile of each size made so far, by its tiles
+
+// A datafile of count tiles as tiles import writes it, each tile its own
+// gradients and 4-pixel patches; made once a run for each size.
+const std::string &generated_tiles(int count)
+{
+    std::string &path = generated[count];
+    if (!path.empty())
+        return path;
+    path = SCRATCH + "." + std::to_string(count) + ".dat";
+    safe_stream out;
+    std::string error;
+    if (!safe_stream_open(out, path, error))
+        return path;
+    start_tile_datafile(out);
+    std::vector<uint16_t> pixels(TILE_IMAGE_PX * TILE_IMAGE_PX);
+    for (int n = 0; n < count; ++n) {
+        for (int y = 0; y < TILE_IMAGE_PX; ++y)
+            for (int x = 0; x < TILE_IMAGE_PX; ++x)
+                pixels[y * TILE_IMAGE_PX + x] = uint16_t((n * 7 + x * 3 + ((x / 4 + y / 4) & 1) * 24) << 11 ^
+                                                         ((n >> 3) + y * 5) << 5 ^ (n * 13 + (x ^ y) * 4));
+        add_tile_object(out, n, pixels.data());
+    }
+    finish_tile_datafile(out, count);
+    safe_stream_finish(out, error);
+    return path;
+}
+
+// The editor's own load of the large set: every bitmap built.
+void editor_load_of_large_set(benchmark::State &state)
+{
+    placeholder_image();  // the library up at the editor's depth, as the tool starts it
+    const std::string &path = generated_tiles(LARGE_SET);
+    for (auto _ : state) {
+        std::string problem;
+        DATAFILE *data = load_checked_tiles(path, problem);
+        if (!data) {
+            state.SkipWithError(problem.c_str());
+            break;
+        }
+        unload_datafile(data);
+    }
+}
+BENCHMARK(editor_load_of_large_set)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// tiles info's opening of the same file: checked whole, no bitmap made.
+void tool_open_of_large_set(benchmark::State &state)
+{
+    tile_datafile tiles;
+    const std::string &path = generated_tiles(LARGE_SET);
+    for (auto _ : state) {
+        std::string problem;
+        if (!open_tile_file(path, tiles, problem)) {
+            state.SkipWithError(problem.c_str());
+            break;
+        }
+        close_tile_datafile(tiles);
+    }
+}
+BENCHMARK(tool_open_of_large_set)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole render job of the bench map: the set opened, its 60 tiles made, the picture written.
+void render_job(benchmark::State &state, int set_size)
+{
+    const std::string &path = generated_tiles(set_size);
+    const map_cells_t cells = bench_cells();
+    const std::string png = SCRATCH + ".job.png";
+    for (auto _ : state) {
+        std::string error;
+        if (load_tiles(path, error) < 0 || !write_map_png(cells, TILE_IMAGE_PX, false, png, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    unlink(png.c_str());
+}
+BENCHMARK_CAPTURE(render_job, set_of_60, MAP_TILES)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(render_job, set_of_65536, LARGE_SET)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    return run_against_frame_copy(argc, argv, "Each job against one 640 x 480 frame copy:",
+    const int code = run_against_frame_copy(argc, argv, "Each job against one 640 x 480 frame copy:",
                                   [](const std::string &name, double ns, double copy_ns) {
                                       std::printf("  %-40s %10.2f ms %10.0f x copy\n", name.c_str(), ns / 1e6,
                                                   ns / copy_ns);
                                   });
+    for (const auto &[count, path] : generated)
+        unlink(path.c_str());
+    return code;
 }
