@@ -174,7 +174,7 @@ void editor_load_of_large_set(benchmark::State &state)
         unload_datafile(data);
     }
 }
-BENCHMARK(editor_load_of_large_set)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(editor_load_of_large_set)->UseRealTime();
 
 // tiles info's opening of the same file: checked whole, no bitmap made.
 void tool_open_of_large_set(benchmark::State &state)
@@ -190,7 +190,7 @@ void tool_open_of_large_set(benchmark::State &state)
         close_tile_datafile(tiles);
     }
 }
-BENCHMARK(tool_open_of_large_set)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(tool_open_of_large_set)->UseRealTime();
 
 // The whole render job of the bench map: the set opened, its 60 tiles made, the picture written.
 void render_job(benchmark::State &state, int set_size)
@@ -207,8 +207,8 @@ void render_job(benchmark::State &state, int set_size)
     }
     unlink(png.c_str());
 }
-BENCHMARK_CAPTURE(render_job, set_of_60, MAP_TILES)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(render_job, set_of_65536, LARGE_SET)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(render_job, set_of_60, MAP_TILES)->UseRealTime();
+BENCHMARK_CAPTURE(render_job, set_of_65536, LARGE_SET)->UseRealTime();
 
 }  // namespace
 
