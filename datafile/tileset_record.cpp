@@ -5,6 +5,7 @@
 
 constexpr int64_t RECORD_MAX_SIDE = 1 << 20;  // pixels of a cell, a gap or the image, at most: far past any tileset
 constexpr size_t SHOWN_BYTES = 40;            // of a bad field, quoted in the reason
+constexpr size_t NUMBER_DIGITS_MAX = 18;      // of a number in a field: any file size, and within 64 bits
 
 // One field a property: its id and its name in messages.
 struct record_field {
@@ -44,7 +45,7 @@ static const std::string *find_field(const std::vector<datafile_property> &prope
 // Decimal digits only, lo to hi.
 static bool whole(const std::string &text, int64_t lo, int64_t hi, int64_t &value)
 {
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > NUMBER_DIGITS_MAX || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     value = std::strtoll(text.c_str(), nullptr, 10);
     return value >= lo && value <= hi;

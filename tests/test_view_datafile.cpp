@@ -1,7 +1,8 @@
 // The datafile check before the library's loader: a table of damaged and
 // hostile files, each refused with what is wrong or, if accepted, loaded
 // by the library's own loader with the objects the check saw; files that
-// are no regular files; and real datafiles, ours and the dat utility's.
+// are no regular files; real datafiles, ours and the dat utility's; and the
+// record of the tileset a tile datafile was cut from, read back.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "tests/hostile_datafiles.h"
 #include "tests/named_rows.h"
@@ -20,6 +22,7 @@
 #include "tests/test_support.h"
 #include "datafile/datafile_load.h"
 #include "datafile/datafile_scan.h"
+#include "datafile/tileset_record.h"
 #include "view/frame_state.h"
 #include "view/tile_image.h"
 
@@ -235,3 +238,78 @@ TEST_F(dat_utility_files, PassAndLoadAtEveryCompression)
         unload_datafile(loaded);
     }
 }
+
+// --- the record of the tileset a tile datafile was cut from ---
+
+namespace {
+
+// A Tiled tileset's record with every field other than its default.
+tileset_record desert_record()
+{
+    tileset_record r;
+    r.columns = 8, r.rows = 6, r.kind = tileset_kind::tsx, r.source = "../art/desert.tsx", r.name = "Desert";
+    r.tile_w = 32, r.tile_h = 30, r.margin = 1, r.spacing = 2, r.image_w = 265, r.image_h = 199;
+    r.source_hash = {0x8badf00d, 4096};
+    r.image_hash = {0x0000beef, 37000000000};
+    return r;
+}
+
+struct record_case {
+    const char *name;
+    std::vector<std::pair<const char *, std::string>> changed;  // properties of desert_record's put otherwise, "" for left out
+    record_found found;
+    const char *problem;
+};
+NAMED_ROW_PRINTER(record_case)
+
+}  // namespace
+
+class tileset_record_table : public ::testing::TestWithParam<record_case> {};
+
+TEST_P(tileset_record_table, ReadsBackOrSaysWhichFieldDoesNot)
+{
+    std::vector<datafile_property> properties = {{datafile_id('N', 'A', 'M', 'E'), "TILE_00000"}};
+    for (datafile_property p : tileset_record_properties(desert_record())) {
+        for (const auto &[id, text] : GetParam().changed)
+            if (p.id == datafile_id(id[0], id[1], id[2], id[3]))
+                p.text = text;
+        if (!p.text.empty())
+            properties.push_back(p);
+    }
+    tileset_record read;
+    std::string problem;
+    ASSERT_EQ(read_tileset_record(properties, read, problem), GetParam().found) << problem;
+    EXPECT_EQ(problem, GetParam().problem);
+    if (GetParam().found != record_found::read)
+        return;
+    const tileset_record want = desert_record();
+    EXPECT_EQ(std::tie(read.columns, read.rows, read.tile_w, read.tile_h, read.margin, read.spacing, read.image_w,
+                       read.image_h),
+              std::tie(want.columns, want.rows, want.tile_w, want.tile_h, want.margin, want.spacing, want.image_w,
+                       want.image_h));
+    EXPECT_EQ(std::tie(read.source, read.name), std::tie(want.source, want.name));
+    EXPECT_TRUE(read.kind == want.kind && read.source_hash == want.source_hash && read.image_hash == want.image_hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    rows, tileset_record_table,
+    ::testing::Values(
+        record_case{"written and read back", {}, record_found::read, ""},
+        record_case{"none of its properties",
+                    {{"TKND", ""}, {"TSRC", ""}, {"TCOL", ""}, {"TROW", ""}, {"TCEL", ""}, {"TMRG", ""},
+                     {"TSPC", ""}, {"TIMS", ""}, {"TSUM", ""}, {"TNAM", ""}, {"TISM", ""}},
+                    record_found::none, ""},
+        record_case{"a kind of its own", {{"TKND", "gif"}}, record_found::unreadable,
+                    "the tileset's kind \"gif\" does not read"},
+        record_case{"rows left out", {{"TROW", ""}}, record_found::unreadable, "the sheet's rows is missing"},
+        record_case{"more cells than tile numbers", {{"TCOL", "300"}, {"TROW", "300"}}, record_found::unreadable,
+                    "300 columns by 300 rows are more cells than 65536"},
+        record_case{"a cell size without its height", {{"TCEL", "32x"}}, record_found::unreadable,
+                    "the cell size \"32x\" does not read"},
+        record_case{"a hash without its size", {{"TSUM", "8badf00d"}}, record_found::unreadable,
+                    "the tileset's hash \"8badf00d\" does not read"},
+        record_case{"a Tiled tileset without its image's hash", {{"TISM", ""}}, record_found::unreadable,
+                    "the image's hash is missing"},
+        record_case{"control characters in a bad field", {{"TMRG", "1\n\x1b[2J"}}, record_found::unreadable,
+                    "the margin \"1??[2J\" does not read"}),
+    row_name());

@@ -126,7 +126,8 @@ TEST_P(tile_loader, GivesTheLibrarysBitmaps)
     write_bytes("tile.dat", content);
     std::string library_problem, fast_problem;
     DATAFILE *library = load_checked_bytes(content, library_problem);
-    DATAFILE *fast = load_checked_tiles("tile.dat", fast_problem);
+    std::vector<datafile_property> fast_properties;
+    DATAFILE *fast = load_checked_tiles("tile.dat", fast_problem, &fast_properties);
     ASSERT_EQ(fast != nullptr, library != nullptr) << library_problem << " / " << fast_problem;
     tile_datafile opened;
     std::string opened_problem;
@@ -134,6 +135,10 @@ TEST_P(tile_loader, GivesTheLibrarysBitmaps)
     if (library) {
         expect_same_datafile(fast, library);
         expect_same_opened(opened, library);
+        ASSERT_EQ(opened.first_properties.size(), fast_properties.size());
+        for (size_t p = 0; p < fast_properties.size(); ++p)
+            EXPECT_TRUE(opened.first_properties[p].id == fast_properties[p].id &&
+                        opened.first_properties[p].text == fast_properties[p].text) << "property " << p;
         unload_datafile(library);
         unload_datafile(fast);
     } else {
