@@ -65,10 +65,15 @@ bool holds_tiles(const tile_datafile &tiles)
     return first.type == uint32_t(DAT_BITMAP) && first.width == TILE_IMAGE_PX && first.height == TILE_IMAGE_PX;
 }
 
+// At the end of the run, before the library itself is shut down.
+static void close_loaded_tiles() { close_tile_datafile(loaded); }
+
 int load_tiles(const std::string &path, std::string &error)
 {
     if (!open_tile_file(path, loaded, error))
         return -1;
+    static const bool closed_at_exit = std::atexit(close_loaded_tiles) == 0;  // once, after the library's own shutdown is registered
+    (void)closed_at_exit;
     if (!holds_tiles(loaded)) {
         const std::string side = std::to_string(TILE_IMAGE_PX);
         error = path + ": object 0 is not a " + side + " x " + side + " bitmap, so this is no tile datafile";
