@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "io/printable_text.h"
+
 constexpr int64_t RECORD_MAX_SIDE = 1 << 20;  // pixels of a cell, a gap or the image, at most: far past any tileset
-constexpr size_t SHOWN_BYTES = 40;            // of a bad field, quoted in the reason
 constexpr size_t NUMBER_DIGITS_MAX = 18;      // of a number in a field: any file size, and within 64 bits
 
 // One field a property: its id and its name in messages.
@@ -97,14 +98,9 @@ struct field_reader {
             problem = std::string(field.name) + " is missing";
         return found;
     }
-    // The field quoted as far as SHOWN_BYTES, anything but printable ASCII as '?'.
     bool bad(const record_field &field, const std::string &value)
     {
-        std::string shown = value.substr(0, SHOWN_BYTES);
-        for (char &c : shown)
-            if (c < ' ' || c > '~')
-                c = '?';
-        problem = std::string(field.name) + " \"" + shown + "\" does not read";
+        problem = std::string(field.name) + " \"" + shown(value) + "\" does not read";
         return false;
     }
     bool number(const record_field &field, int64_t lo, int64_t hi, int &value)

@@ -311,5 +311,5 @@ INSTANTIATE_TEST_SUITE_P(
         record_case{"a Tiled tileset without its image's hash", {{"TISM", ""}}, record_found::unreadable,
                     "the image's hash is missing"},
         record_case{"control characters in a bad field", {{"TMRG", "1\n\x1b[2J"}}, record_found::unreadable,
-                    "the margin \"1??[2J\" does not read"}),
+                    "the margin \"1\\x0a\\x1b[2J\" does not read"}),
     row_name());

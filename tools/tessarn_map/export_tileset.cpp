@@ -6,7 +6,7 @@
 #include "datafile/tileset_record.h"
 #include "io/safe_write.h"
 #include "tools/tessarn_map/atlas.h"
-#include "tools/tessarn_map/input_text.h"
+#include "io/printable_text.h"
 #include "tools/tessarn_map/tile_source.h"
 #include "tools/tessarn_map/tileset_source.h"
 
