@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "io/printable_text.h"
+#include "io/program_data.h"
 #include "app/console_key.h"
 #include "app/exit_keep.h"
 #include "app/fps_timer.h"
@@ -21,13 +23,12 @@
 #include "map/map_path.h"
 #include "view/datafile_check.h"
 #include "datafile/datafile_load.h"
+#include "datafile/datafile_places.h"
 #include "view/frame_state.h"
 #include "datafile/tile_datafile_load.h"
 #include "view/tile_image.h"
 #include "view/view_state.h"
 
-static const char TILES_FILE[] = "tile.dat";
-static const char EDITOR_FILE[] = "tesar.dat";
 constexpr int STARTUP_LINE_STEP = 10;  // pixel rows between start-up lines
 constexpr int FADE_SPEED = 2;
 constexpr int STARTUP_KEY_POLL_MS = 10;  // between looks for a key or the close button at the prompt
@@ -119,25 +120,38 @@ static void install_devices()
     install_press_latch();
 }
 
-// The reason, when our check refused the file, goes on a line of its own.
-[[noreturn]] static void fail_datafile(const char *name, const std::string &problem)
+// The reason, when our check refused the file or found none, goes on a line of its own.
+[[noreturn]] static void fail_datafile(const std::string &name, const std::string &problem)
 {
     fail_after_exit(EXIT_BAD_DATAFILE, "Error loading datafile " + escaped(name) +
                                            (problem.empty() ? "" : "\n" + escaped(problem) + "\n"));
 }
 
-static void load_datafiles()
+// The place found, or the end of the run with where it was looked for.
+static std::string found_or_fail(const char *name, const datafile_place &place)
+{
+    if (place.path.empty())
+        fail_datafile(name, place.missing);
+    return place.path;
+}
+
+static void load_datafiles(const std::string &map_file)
 {
     startup_line(4, "loading datafiles");
+    const std::vector<std::string> program_folders = program_data_folders();
+    const std::string tiles_file = found_or_fail(TILES_FILE, tiles_place(map_file, program_folders));
+    const std::string art_file = found_or_fail(EDITOR_ART_FILE, editor_art_place(program_folders));
     std::string tiles_problem, editor_problem;
-    watch_tile_file(TILES_FILE);
-    tiles_data = load_checked_tiles(TILES_FILE, tiles_problem);
-    editor_data = load_checked_datafile(EDITOR_FILE, editor_problem);
+    watch_tile_file(tiles_file.c_str());
+    tiles_data = load_checked_tiles(tiles_file, tiles_problem);
+    editor_data = load_checked_datafile(art_file, editor_problem);
     if (!tiles_usable(tiles_data))
-        fail_datafile(TILES_FILE, tiles_problem);
+        fail_datafile(tiles_file, tiles_problem);
     if (!editor_art_usable(editor_data))
-        fail_datafile(EDITOR_FILE, editor_problem);
+        fail_datafile(art_file, editor_problem);
     prepare_tile_images(tiles_data);
+    std::printf("Drawing the %d tiles of %s\n", tile_image_count(), escaped(tiles_file).c_str());
+    std::fflush(stdout);
 }
 
 // The wait at "press any key...": the key's scancode, or 0 when the
@@ -152,12 +166,12 @@ static int wait_startup_key()
     return readkey() >> 8;
 }
 
-void init_editor(int requested_scale)
+void init_editor(int requested_scale, const std::string &map_file)
 {
     reset_editor();
     start_library(requested_scale);
     install_devices();
-    load_datafiles();
+    load_datafiles(map_file);
     startup_line(5, "I am not responsible for any damage, which may be caused by this software!!");
     startup_line(6, "press any key...");
     startup_line(OFFER_LINE, offer_screen_line());

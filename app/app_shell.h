@@ -18,7 +18,8 @@ constexpr int EXIT_CHANGES_NOT_KEPT = 3;  // ended by a second ask although the 
 // tells on the console what it found, before the prompt.
 void show_banner(const std::string &map_file);
 // The start map is on screen when it returns; requested_scale is --scale's
-// 1 to 4 or SCALE_AUTO.
-void init_editor(int requested_scale);
+// 1 to 4 or SCALE_AUTO; map_file, as for show_banner, tells where the
+// tiles are looked for.
+void init_editor(int requested_scale, const std::string &map_file);
 // Closes the library and tells how the run kept its changes; the exit code.
 int shutdown_editor();

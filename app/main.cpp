@@ -18,7 +18,7 @@ int main(int argc, char **argv)
     if (answered >= 0)
         return answered;
     show_banner(line.map_file);
-    init_editor(line.scale);
+    init_editor(line.scale, line.map_file);
     main_loop();
     const int code = shutdown_editor();
     end_as_signalled();

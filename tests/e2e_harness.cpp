@@ -502,6 +502,7 @@ editor_run::editor_run(run_options options) : d(new impl)
     if (d->options.copy_editor_art)
         place("tesar.dat");
     for (const auto &[name, bytes] : d->options.files) {
+        fs::create_directories((fs::path(d->folder) / name).parent_path());
         std::ofstream out(fs::path(d->folder) / name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
     }

@@ -67,7 +67,7 @@ struct run_options {
     bool with_display = true;      // false: start with no DISPLAY at all, or display_name's
     std::string display_name;      // without a display: the DISPLAY to give, naming no server
     std::string binary;            // empty: the default build's tessarn
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;  // extra files to place
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;  // extra files to place, folders made for them
     std::vector<std::string> fifos;    // FIFOs to make, by name, with no writer ever
     std::vector<std::string> folders;  // empty folders to make, by name
     std::vector<std::string> args;     // the editor's command line after its name

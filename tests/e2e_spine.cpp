@@ -1,11 +1,13 @@
 // Start-up through both key waits, the first frame and the ways a run ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "tests/e2e_harness.h"
 #include "tests/hostile_datafiles.h"
+#include "tests/named_rows.h"
 
 using namespace std::chrono_literals;
 
@@ -215,8 +217,101 @@ INSTANTIATE_TEST_SUITE_P(
         failed_start{"NoTiles", replacing("tile.dat", {}), 56, "Error loading datafile tile.dat"},
         failed_start{"TilesNotADatafile", replacing("tile.dat", bytes("no datafile here")), 56,
                      "Error loading datafile tile.dat"},
-        failed_start{"NoEditorArt", replacing("tesar.dat", {}), 56, "Error loading datafile tesar.dat"},
         // A real datafile, but its 40 x 40 images are too small for the notice box and panel.
         failed_start{"EditorArtTooSmall", replacing("tesar.dat", default_datafile("tile.dat")), 56,
                      "Error loading datafile tesar.dat"}),
     [](const ::testing::TestParamInfo<failed_start> &info) { return std::string(info.param.name); });
+
+// The program's own datafiles, found beside the binary, stand in for those
+// a folder lacks: the editor's art always, the tiles for a level named with
+// none beside it or in the current folder. The console names the tiles used.
+struct own_data_case {
+    const char *name;
+    e2e::run_options options;
+    std::string tiles;  // the tile datafile the console names
+};
+NAMED_ROW_PRINTER(own_data_case)
+
+class e2e_own_data : public ::testing::TestWithParam<own_data_case> {};
+
+TEST_P(e2e_own_data, StartsWithTheProgramsOwn)
+{
+    e2e::editor_run run(GetParam().options);
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    EXPECT_NE(run.console().find("Drawing the 52 tiles of " + GetParam().tiles + "\r\n"), std::string::npos)
+        << run.console();
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}
+
+static e2e::run_options level_without_tiles()
+{
+    e2e::run_options o = replacing("tile.dat", {});
+    o.folders = {"A"};
+    o.args = {"A/level.map"};
+    return o;
+}
+
+static std::string program_tiles()
+{
+    return (std::filesystem::canonical(TESSARN_DATA_DIR) / "tile.dat").string();
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, e2e_own_data, ::testing::Values(
+    own_data_case{"no tesar.dat here", replacing("tesar.dat", {}), "tile.dat"},
+    own_data_case{"a level with no tile.dat beside it or here", level_without_tiles(), program_tiles()}),
+    row_name());
+
+// A copy of the editor in a folder of its own, with no data of the
+// program's beside it: a datafile the run's folder lacks is found nowhere,
+// and the message names every place it was looked for.
+struct nowhere_case {
+    const char *name;
+    bool tiles_here, art_here;
+    std::vector<std::string> args;
+    const char *message;
+    std::string detail;  // with P for the copy's prefix
+};
+NAMED_ROW_PRINTER(nowhere_case)
+
+class e2e_datafile_nowhere : public ::testing::TestWithParam<nowhere_case> {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tessarn-copy-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        prefix = pattern;
+        std::filesystem::create_directory(prefix + "/bin");
+        std::filesystem::copy_file(TESSARN_BINARY, prefix + "/bin/tessarn");
+    }
+    void TearDown() override { std::filesystem::remove_all(prefix); }
+    std::string prefix;
+};
+
+TEST_P(e2e_datafile_nowhere, EndsNamingWhereItLooked)
+{
+    const nowhere_case &c = GetParam();
+    e2e::run_options o;
+    o.binary = prefix + "/bin/tessarn";
+    o.copy_tiles = c.tiles_here;
+    o.copy_editor_art = c.art_here;
+    o.folders = {"A"};
+    o.args = c.args;
+    e2e::editor_run run(o);
+    ASSERT_TRUE(run.start_process());
+    ASSERT_TRUE(run.wait_console("Press a key to start", 15s)) << run.console();
+    run.console_key();
+    EXPECT_EQ(run.wait_exit(30s), 56) << run.console();
+    std::string detail = c.detail;
+    for (size_t at; (at = detail.find("P/")) != std::string::npos;)
+        detail.replace(at, 1, prefix);
+    EXPECT_NE(run.console().find(std::string(c.message) + "\r\n" + detail + "\r\n"), std::string::npos)
+        << run.console();
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, e2e_datafile_nowhere, ::testing::Values(
+    nowhere_case{"no tesar.dat", true, false, {}, "Error loading datafile tesar.dat",
+                 "there is no tesar.dat in the current folder or in the program's data (P/share/tessarn or P/bin/data)"},
+    nowhere_case{"no tile.dat for a level", false, true, {"A/level.map"}, "Error loading datafile tile.dat",
+                 "there is no tile.dat beside the level (in A), in the current folder or in the program's data "
+                 "(P/share/tessarn or P/bin/data)"}),
+    row_name());

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int TILE = 40;
 constexpr int COLUMNS = 4, ROWS = 2, TILES = COLUMNS * ROWS;
+constexpr int LEVEL_COLUMNS = 12, LEVEL_ROWS = 8, LEVEL_TILES = LEVEL_COLUMNS * LEVEL_ROWS;  // the set beside a level
 constexpr int LOAD_X = 120, LOAD_Y = 50;  // middle of the panel's load button, panel at (0, 0)
 constexpr int MAP_SIDE = 100;
 
@@ -27,7 +28,7 @@ constexpr int MAP_SIDE = 100;
 struct colour {
     int r, g, b;
 };
-colour tile_pixel(int n, int x, int y, int set = 0) { return {30 * n + 15, x * 6, set ? 255 - y * 6 : y * 6}; }
+colour tile_pixel(int n, int x, int y, int set = 0) { return {(30 * n + 15) % 256, x * 6, set ? 255 - y * 6 : y * 6}; }
 
 uint16_t to_565(colour c)
 {
@@ -35,27 +36,27 @@ uint16_t to_565(colour c)
     return uint16_t(narrow(c.r, 31) << 11 | narrow(c.g, 63) << 5 | narrow(c.b, 31));
 }
 
-int tile_of_cell(int x, int y) { return (x + 3 * y) % TILES; }
+int tile_of_cell(int x, int y, int tiles = TILES) { return (x + 3 * y) % tiles; }
 
-// The tileset image, four tiles across and two down, imported by the tool.
-std::vector<uint8_t> imported_tiles(int set = 0)
+// The tileset image, four tiles across and two down unless told, imported by the tool.
+std::vector<uint8_t> imported_tiles(int set = 0, int columns = COLUMNS, int rows = ROWS)
 {
     std::vector<uint8_t> px;
-    for (int y = 0; y < ROWS * TILE; ++y)
-        for (int x = 0; x < COLUMNS * TILE; ++x) {
-            const colour c = tile_pixel(y / TILE * COLUMNS + x / TILE, x % TILE, y % TILE, set);
+    for (int y = 0; y < rows * TILE; ++y)
+        for (int x = 0; x < columns * TILE; ++x) {
+            const colour c = tile_pixel(y / TILE * columns + x / TILE, x % TILE, y % TILE, set);
             px.insert(px.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), 255});
         }
-    return tiles_imported_from(COLUMNS * TILE, ROWS * TILE, px);
+    return tiles_imported_from(columns * TILE, rows * TILE, px);
 }
 
-// A map file whose cell (x, y) holds tile_of_cell(x, y).
-std::vector<uint8_t> map_of_all_tiles()
+// A map file whose cell (x, y) holds tile_of_cell(x, y, tiles).
+std::vector<uint8_t> map_of_all_tiles(int tiles = TILES)
 {
     std::vector<uint8_t> file = {'T', 'E', 'S', 'S', 'A', 'R', 'N', 0, 0xe1, 0x7a, 0x14, 0x3f};
     for (int x = 0; x < MAP_SIDE; ++x)
         for (int y = 0; y < MAP_SIDE; ++y)
-            file.insert(file.end(), {uint8_t(tile_of_cell(x, y)), 0});
+            file.insert(file.end(), {uint8_t(tile_of_cell(x, y, tiles)), 0});
     return file;
 }
 
@@ -68,11 +69,11 @@ struct probe {
 const std::vector<probe> PROBES = {{6, 0, 1, 1},   {9, 3, 39, 39}, {12, 7, 20, 13},
                                    {15, 10, 38, 2}, {10, 9, 7, 33}, {14, 1, 25, 25}};
 
-bool shows_tile_set(const e2e::screen_image &s, int set)
+bool shows_tile_set(const e2e::screen_image &s, int set, int tiles = TILES)
 {
     for (const probe &p : PROBES)
         if (s.at(p.col * TILE + p.dx, p.row * TILE + p.dy) !=
-            to_565(tile_pixel(tile_of_cell(p.col, p.row), p.dx, p.dy, set)))
+            to_565(tile_pixel(tile_of_cell(p.col, p.row, tiles), p.dx, p.dy, set)))
             return false;
     return true;
 }
@@ -154,5 +155,35 @@ TEST(e2e_tiles, a_replaced_tile_datafile_is_drawn_and_a_broken_one_refused)
     shot.save_png(::testing::TempDir() + "e2e_refused_tiles.png");
     EXPECT_TRUE(shows_tile_set(shot, 1)) << "the refused tile.dat took the tiles away";
     EXPECT_TRUE(run.running());
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}
+
+// A level's tiles travel with it: started from another folder (which has
+// the default tiles) on a level whose folder holds its own tile.dat, the
+// editor draws the level with those, says so, and reloads that file.
+TEST(e2e_tiles, a_level_is_drawn_with_the_tiles_beside_it)
+{
+    const std::vector<uint8_t> first = imported_tiles(0, LEVEL_COLUMNS, LEVEL_ROWS),
+                               second = imported_tiles(1, LEVEL_COLUMNS, LEVEL_ROWS);
+    ASSERT_FALSE(first.empty() || second.empty()) << "tessarn-map tiles import made no tile.dat";
+    e2e::run_options options;
+    options.files = {{"A/tile.dat", first}, {"A/level.map", map_of_all_tiles(LEVEL_TILES)}};
+    options.args = {"A/level.map"};
+    e2e::editor_run run(options);
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    EXPECT_NE(run.console().find("Drawing the 96 tiles of A/tile.dat"), std::string::npos) << run.console();
+    run.tap(XK_0);
+    run.move(320, 240);
+    e2e::screen_image shot;
+    const auto shows = [](int set) {
+        return [set](const e2e::screen_image &s) { return shows_tile_set(s, set, LEVEL_TILES); };
+    };
+    const bool shown = run.wait_screen(shows(0), 10s, &shot);
+    shot.save_png(::testing::TempDir() + "e2e_tiles_beside_the_level.png");
+    EXPECT_TRUE(shown) << "the level was not drawn with A/tile.dat; see e2e_tiles_beside_the_level.png";
+
+    ASSERT_TRUE(replace_file(run.folder(), "A/tile.dat", second));
+    EXPECT_TRUE(run.wait_console("A/tile.dat changed: drawing its 96 tiles", 5s)) << run.console();
+    EXPECT_TRUE(run.wait_screen(shows(1), 3s, &shot)) << "the replaced A/tile.dat was not drawn";
     EXPECT_EQ(run.quit_with_escape(), 0);
 }

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -21,6 +22,7 @@
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
 #include "datafile/datafile_load.h"
+#include "datafile/datafile_places.h"
 #include "datafile/datafile_scan.h"
 #include "datafile/tileset_record.h"
 #include "view/frame_state.h"
@@ -312,4 +314,61 @@ INSTANTIATE_TEST_SUITE_P(
                     "the image's hash is missing"},
         record_case{"control characters in a bad field", {{"TMRG", "1\n\x1b[2J"}}, record_found::unreadable,
                     "the margin \"1\\x0a\\x1b[2J\" does not read"}),
+    row_name());
+
+// ---------------------------------------------------------------- where each datafile is read from
+
+namespace {
+
+// A folder's files, each made empty (a name ending in '/' a folder), and
+// which file each datafile is then read from: its path, or "none: " and where it was looked for.
+struct place_case {
+    const char *name;
+    std::string level;  // named on the command line, "" for none
+    std::vector<std::string> files;
+    std::string tiles, art;
+};
+NAMED_ROW_PRINTER(place_case)
+
+class datafile_places : public temp_folder, public ::testing::WithParamInterface<place_case> {};
+
+const std::vector<std::string> PROGRAM_FOLDERS = {"install", "build"};  // the install's, then the build tree's
+
+std::string found(const datafile_place &place) { return place.path.empty() ? "none: " + place.missing : place.path; }
+
+}  // namespace
+
+TEST_P(datafile_places, the_first_place_holding_the_file)
+{
+    namespace fs = std::filesystem;
+    for (const std::string &file : GetParam().files) {
+        if (fs::path(file).has_parent_path())
+            fs::create_directories(fs::path(file).parent_path());
+        if (file.back() == '/')
+            fs::create_directory(file);
+        else
+            write_bytes(file, {});
+    }
+    EXPECT_EQ(found(tiles_place(GetParam().level, PROGRAM_FOLDERS)), GetParam().tiles);
+    EXPECT_EQ(found(editor_art_place(PROGRAM_FOLDERS)), GetParam().art);
+}
+
+INSTANTIATE_TEST_SUITE_P(rows, datafile_places, ::testing::Values(
+    place_case{"no level named: this folder's tiles only", "", {"install/tile.dat", "tesar.dat"}, "tile.dat",
+               "tesar.dat"},
+    place_case{"the level's folder first", "A/l.map", {"A/tile.dat", "tile.dat", "install/tile.dat"}, "A/tile.dat",
+               "none: there is no tesar.dat in the current folder or in the program's data (install or build)"},
+    place_case{"then the current folder", "A/l.map", {"tile.dat", "install/tile.dat", "A/tesar.dat"}, "tile.dat",
+               "none: there is no tesar.dat in the current folder or in the program's data (install or build)"},
+    place_case{"then the install's", "A/l.map", {"install/tile.dat", "build/tile.dat", "install/tesar.dat"},
+               "install/tile.dat", "install/tesar.dat"},
+    place_case{"then the build tree's", "/no/such/folder/l.map", {"build/tile.dat", "build/tesar.dat"},
+               "build/tile.dat", "build/tesar.dat"},
+    place_case{"a level in this folder", "./l.map", {"build/tile.dat", "tesar.dat", "build/tesar.dat"},
+               "build/tile.dat", "tesar.dat"},
+    place_case{"a folder in the level's tile.dat is not passed over", "A/l.map", {"A/tile.dat/", "tile.dat"},
+               "A/tile.dat", "none: there is no tesar.dat in the current folder or in the program's data (install or build)"},
+    place_case{"nowhere", "A/l.map", {"A/", "install/", "build/"},
+               "none: there is no tile.dat beside the level (in A), in the current folder or in the program's data (install or build)",
+               "none: there is no tesar.dat in the current folder or in the program's data (install or build)"}),
     row_name());
