@@ -1,7 +1,8 @@
 # Installing the editor like any desktop program, and its Debian package:
 #   cmake --install build --prefix P     or     cd build && cpack -G DEB
-# The editor reads everything from its current folder, so the launcher
-# starts it in the user's maps folder with the default datafiles beside it.
+# The editor takes its own art (and, for a level with no tiles of its own,
+# the default tiles) from share/tessarn; the launcher starts it in the
+# user's maps folder with the default tile.dat put there on first use.
 include(GNUInstallDirs)
 
 set(TESSARN_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)

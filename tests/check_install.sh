@@ -267,8 +267,8 @@ completion_where_bash_completion_looks() { # ROOT
     [[ -f $1$dir/tessarn && -L $1$dir/tessarn-map && -L $1$dir/tessarn-launch ]] || { echo "none in $dir"; return 1; }
 }
 
-maps_hold_defaults() { # maps_hold_defaults MAPS PREFIX
-    cmp -s "$1/tile.dat" "$2/share/tessarn/tile.dat" && cmp -s "$1/tesar.dat" "$2/share/tessarn/tesar.dat"
+maps_hold_defaults() { # maps_hold_defaults MAPS PREFIX: the default tiles; the editor's art stays in PREFIX
+    cmp -s "$1/tile.dat" "$2/share/tessarn/tile.dat" && [[ ! -e $1/tesar.dat ]]
 }
 
 first_start_makes_maps_folder() { # STAND-IN PREFIX
@@ -285,12 +285,12 @@ home_default_without_xdg() { # STAND-IN PREFIX: no XDG_DATA_HOME, or a relative 
         maps_hold_defaults "$home/2/.local/share/tessarn/maps" "$1"
 }
 
-own_datafile_kept() { # STAND-IN PREFIX: a tile.dat of one's own survives, a missing tesar.dat comes back
+own_datafile_kept() { # STAND-IN PREFIX: a tile.dat of one's own survives, and so does a tesar.dat left there
     local maps=$scratch/own/tessarn/maps
-    mkdir -p "$maps" && echo "my own tiles" > "$maps/tile.dat" &&
+    mkdir -p "$maps" && echo "my own tiles" > "$maps/tile.dat" && echo "my own art" > "$maps/tesar.dat" &&
         reaches_the_editor "$1" "$maps" HOME="$scratch" XDG_DATA_HOME="$scratch/own" &&
         cmp -s <(echo "my own tiles") "$maps/tile.dat" &&
-        cmp -s "$maps/tesar.dat" "$1/share/tessarn/tesar.dat"
+        cmp -s <(echo "my own art") "$maps/tesar.dat"
 }
 
 real_editor_reached() { # PREFIX: the launcher's editor gets as far as looking for a display
@@ -344,27 +344,63 @@ editor_window_size() { # editor_window_size PREFIX DISPLAY HOME LAUNCHER-ARGS...
     echo "$size"
 }
 
-window_option_opens_window() { # PREFIX
-    local display
-    editor_takes_scale "$1" || return 0
+# Starts a private Xvfb of SIZE at depth 16; its number in display, its pid in xvfb_pid.
+start_xvfb() { # SIZE
     exec 3> "$scratch/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x16 -nolisten tcp > /dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x16" -nolisten tcp > /dev/null 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     for _ in $(seq 50); do
         display=$(cat "$scratch/display")
-        [[ -n $display ]] && break
+        [[ -n $display ]] && return 0
         sleep 0.1
     done
-    [[ -n $display ]] || return 1
+    return 1
+}
+
+stop_xvfb() {
+    kill "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+}
+
+window_option_opens_window() { # PREFIX
+    local display
+    editor_takes_scale "$1" || return 0
+    start_xvfb 1280x1024 || return 1
     local full window
     full=$(editor_window_size "$1" ":$display" "$scratch/full" --scale 1)
     window=$(editor_window_size "$1" ":$display" "$scratch/windowed" --window)
-    kill "$xvfb_pid"
-    xvfb_pid=
+    stop_xvfb
     echo "full screen: $full, --window: $window"
     [[ $full == 1280x1024 && $window == 640x480 ]] &&
         grep -qx "gfx_card = XWIN" "$scratch/windowed/data/tessarn/maps/allegro.cfg"
+}
+
+# The installed editor started on a level in a folder of nothing else finds
+# its own art, and the default tiles, in PREFIX/share/tessarn, and says
+# which tiles it draws.
+editor_finds_installed_data() { # PREFIX
+    local display folder=$scratch/bare seen=no
+    editor_takes_scale "$1" || return 0
+    start_xvfb 640x480 || return 1
+    mkdir -p "$folder/levels"
+    (cd "$folder" && DISPLAY=:$display HOME=$folder exec "$1/bin/tessarn" levels/level.map \
+        < /dev/null > "$scratch/bare.out" 2>&1) &
+    editor_pid=$!
+    [[ -n ${TESSARN_TEST_PID_LOG:-} ]] && echo "$editor_pid install" >> "$TESSARN_TEST_PID_LOG"
+    local want
+    want="Drawing the [0-9]* tiles of $(cd "$1" && pwd -P)/share/tessarn/tile.dat"
+    for _ in $(seq 100); do
+        grep -q "$want" "$scratch/bare.out" && { seen=yes; break; }
+        sleep 0.1
+    done
+    kill "$editor_pid" 2>/dev/null
+    wait "$editor_pid" 2>/dev/null
+    remove_frames_of "$editor_pid"
+    editor_pid=
+    stop_xvfb
+    [[ $seen == yes && ! -e $folder/tesar.dat && ! -e $folder/tile.dat ]] || { cat "$scratch/bare.out"; return 1; }
 }
 
 declares_libraries() { # DEB
@@ -390,7 +426,7 @@ check "the icon is a PNG of the size its folder names" icon_fits_its_folder "$pr
 check "the man pages read cleanly" man_pages_clean "$prefix/share/man"
 stand_in=$scratch/stand-in
 stand_in_prefix "$prefix" "$stand_in"
-check "the first start makes the maps folder with both datafiles" first_start_makes_maps_folder "$stand_in"
+check "the first start makes the maps folder with the default tiles only" first_start_makes_maps_folder "$stand_in"
 check "without XDG_DATA_HOME the maps folder is under ~/.local/share" home_default_without_xdg "$stand_in"
 check "a datafile already in the maps folder is kept" own_datafile_kept "$stand_in"
 check "a maps folder that cannot be made stops the launcher" maps_folder_not_made_stops "$stand_in"
@@ -398,6 +434,7 @@ check "the launcher passes --scale and the map file on, from the maps folder" la
 check "the launcher refuses bad arguments before the editor starts" launcher_refuses_bad_arguments "$stand_in"
 check "the launcher reaches the real editor's no-display exit" real_editor_reached "$prefix"
 check "--window runs the editor in a 640 x 480 window" window_option_opens_window "$prefix"
+check "the installed editor takes its art and the default tiles from its own data" editor_finds_installed_data "$prefix"
 check "a map file is a file type the editor's entry opens" map_is_a_file_type "$prefix"
 check "the software-centre metadata validates with its desktop entry" metainfo_validates "$prefix"
 check "screenshots of the installed editor show what it composes" screenshots_taken "$prefix" "$build/screenshots"
