@@ -21,7 +21,7 @@ bool releasing = false;    // the palette has closed; its mode waits for Escape 
 
 void take_tile_at_pointer()
 {
-    if (set_tile(palette_tile_at(pointer_x(), pointer_y(), palette_page, palette_tile_count())))
+    if (set_tile(palette_tile_at(pointer_x(), pointer_y(), palette_page, loaded_palette_layout(), palette_left)))
         close_palette();
 }
 
@@ -30,8 +30,8 @@ void take_tile_at_pointer()
 // reloaded.
 void palette_open_step()
 {
-    palette_page = palette_turned(palette_page, 0, palette_tile_count());
-    palette_hover = palette_tile_at(pointer_x(), pointer_y(), palette_page, palette_tile_count());
+    palette_page = palette_turned(palette_page, 0, loaded_palette_layout());
+    palette_hover = palette_tile_at(pointer_x(), pointer_y(), palette_page, loaded_palette_layout(), palette_left);
     command_run keys = start_commands(command_place::palette, command_pace::once_per_press);
     run_commands(keys, nullptr);
     const bool click = pressed_now(pointer_buttons() == LEFT_BUTTON_ONLY, left_button);
@@ -68,7 +68,7 @@ bool previous_tile_of_set() { return step_tile(-1, tile_reach::loaded_set); }
 // A key or button already down when the palette opens is no press in it.
 bool open_palette()
 {
-    palette_page = palette_page_of(current_tile, palette_tile_count());
+    palette_page = palette_page_of(current_tile, loaded_palette_layout());
     palette_hover = -1;
     palette_shown = true;
     releasing = false;
@@ -102,5 +102,5 @@ bool previous_palette_page()
 void turn_palette_page(int pages)
 {
     if (palette_shown)
-        palette_page = palette_turned(palette_page, pages, palette_tile_count());
+        palette_page = palette_turned(palette_page, pages, loaded_palette_layout());
 }

@@ -625,6 +625,8 @@ protected:
     {
         start_readout_pass();
         show_readout_message("");
+        palette_left = 0;
+        tiles_sheet_columns = 0;
     }
 };
 
@@ -654,6 +656,8 @@ INSTANTIATE_TEST_SUITE_P(rows, FrameSources, ::testing::Values(
     source_case{"the palette opened", [] { palette_shown = !palette_shown; }},
     source_case{"the palette's page", [] { ++palette_page; }},
     source_case{"the tile under the pointer in the palette", [] { ++palette_hover; }},
+    source_case{"the palette's first column", [] { ++palette_left; }},
+    source_case{"the sheet's columns", [] { tiles_sheet_columns = tiles_sheet_columns == 40 ? 20 : 40; }},
     source_case{"a readout drawn into the frame", [] { show_readout_cell({4, 5}); }},
     source_case{"a readout message", [] { show_readout_message("tile.dat refused"); }},
     source_case{"a notice", [] { show_notice("MAP SAVED"); }},

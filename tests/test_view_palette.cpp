@@ -73,6 +73,63 @@ TEST(palette_paging, PixelsBesideTheSlotsHoldNoTile)
     EXPECT_EQ(palette_tile_at(8, 4 + 18 * 24, 1, tiles), -1) << "the caption line";
 }
 
+// A set laid out in its sheet's columns: slot (row, column) of the window
+// at (page, left) shows the sheet's tile at (page * 18 + row, left + column).
+struct sheet_case {
+    const char *name;
+    int tiles, columns;
+    int page, left;
+    int slot_row, slot_column;
+    int tile;  // in that slot, -1 for none
+};
+NAMED_ROW_PRINTER(sheet_case)
+
+class palette_sheet : public ::testing::TestWithParam<sheet_case> {};
+
+TEST_P(palette_sheet, SlotShowsTheSheetsTileThere)
+{
+    const sheet_case &c = GetParam();
+    const palette_layout l(c.tiles, c.columns);
+    const int index = c.slot_row * 26 + c.slot_column;
+    EXPECT_EQ(palette_tile_in_slot(index, c.page, c.left, l), c.tile);
+    const slot_corner s = palette_slot(index);
+    EXPECT_EQ(palette_tile_at(s.x + 12, s.y + 12, c.page, l, c.left), c.tile);
+    if (c.tile >= 0)
+        EXPECT_EQ(palette_slot_of(c.tile, c.page, c.left, l), index);
+}
+
+INSTANTIATE_TEST_SUITE_P(layouts, palette_sheet, ::testing::Values(
+    sheet_case{"20 columns: row 1 column 5", 96, 20, 0, 0, 1, 5, 25},
+    sheet_case{"20 columns: the last column", 96, 20, 0, 0, 3, 19, 79},
+    sheet_case{"20 columns: the last tile", 96, 20, 0, 0, 4, 15, 95},
+    sheet_case{"20 columns: no tile right of the sheet", 96, 20, 0, 0, 0, 20, -1},
+    sheet_case{"20 columns: none past the set", 96, 20, 0, 0, 4, 16, -1},
+    sheet_case{"40 columns at the left edge", 1600, 40, 0, 0, 1, 5, 45},
+    sheet_case{"40 columns scrolled to the right edge", 1600, 40, 0, 14, 1, 25, 79},
+    sheet_case{"40 columns, second page", 1600, 40, 1, 3, 0, 0, 18 * 40 + 3},
+    sheet_case{"no record: 26 to a row", 100, 26, 0, 0, 1, 5, 31},
+    sheet_case{"one column", 30, 1, 1, 0, 11, 0, 29}),
+    row_name());
+
+// Pages count the sheet's rows; the window goes sideways only as far as the sheet is wider than 26 slots.
+TEST(palette_sheet, PagesDownAndColumnsAcross)
+{
+    const palette_layout wide(936, 36), narrow(96, 20);
+    EXPECT_EQ(palette_page_count(wide), 2) << "26 rows";
+    EXPECT_EQ(palette_page_of(18 * 36 - 1, wide), 0);
+    EXPECT_EQ(palette_page_of(18 * 36, wide), 1);
+    EXPECT_EQ(palette_page_count(narrow), 1);
+    EXPECT_EQ(palette_last_left(narrow), 0);
+    EXPECT_EQ(palette_shifted(0, 3, narrow), 0);
+    EXPECT_EQ(palette_last_left(wide), 10);
+    EXPECT_EQ(palette_shifted(0, -1, wide), 0);
+    EXPECT_EQ(palette_shifted(9, 5, wide), 10);
+    EXPECT_EQ(palette_left_showing(30, 0, wide), 5) << "column 30 in the last slot column";
+    EXPECT_EQ(palette_left_showing(36 + 3, 8, wide), 3) << "column 3 in the first";
+    EXPECT_EQ(palette_left_showing(20, 8, wide), 8) << "a column already shown moves nothing";
+    EXPECT_EQ(palette_slot_of(35, 0, 0, wide), -1) << "a column right of the window";
+}
+
 constexpr int SET = 60;           // tiles of the drawn set
 constexpr int UNDRAWABLE = 55;    // its object that is not a bitmap
 
@@ -95,6 +152,8 @@ protected:
     {
         palette_shown = false;
         palette_hover = -1;
+        palette_left = 0;
+        tiles_sheet_columns = 0;
         tiles_data = usual;
         prepare_tile_images(usual);
     }
@@ -137,6 +196,32 @@ TEST_F(palette_page_drawn, TilesInOrderThePlaceholderAndTheFrames)
     EXPECT_EQ(px(hover.x, hover.y), 0);
     EXPECT_EQ(px(plain.x, plain.y), 0);
     EXPECT_EQ(px(639, 479), 0) << "nothing of the earlier frame stays";
+}
+
+// The set in its sheet's columns, 20 and then 40 scrolled to its right edge.
+TEST_F(palette_page_drawn, TilesWhereTheSheetHasThem)
+{
+    const std::vector<uint16_t> black(400, 0);
+    const auto shows_tile = [](int index, int tile) {
+        const std::vector<uint16_t> flat(400, uint16_t(test_tile_colour(tile)));
+        return slot_shows(index, flat.data());
+    };
+    current_tile = 5;
+    palette_page = 0;
+    palette_shown = true;
+    tiles_sheet_columns = 20;
+    draw_frame(frame_view_now());
+    EXPECT_TRUE(shows_tile(26 + 5, 25)) << "row 1, column 5";
+    EXPECT_TRUE(shows_tile(2 * 26 + 19, 59)) << "the last tile, row 2, column 19";
+    EXPECT_TRUE(slot_shows(20, black.data())) << "right of the sheet";
+
+    tiles_sheet_columns = 40;
+    palette_left = 14;
+    draw_frame(frame_view_now());
+    EXPECT_TRUE(shows_tile(25, 39)) << "the sheet's last column in the last slot column";
+    EXPECT_TRUE(shows_tile(26 + 5, 59)) << "row 1, column 19";
+    EXPECT_TRUE(slot_shows(26 + 6, black.data())) << "past the set";
+    EXPECT_EQ(px(palette_slot(0).x, palette_slot(0).y), 0) << "tile 5 is left of the window, not framed";
 }
 
 }  // namespace

@@ -10,4 +10,5 @@ constexpr int SCREEN_DEPTH = COLOUR_DEPTH; // bits per pixel, 5-6-5
 
 extern BITMAP *buffer;         // 640 x 480 x 16 off-screen frame, composed every pass
 extern DATAFILE *tiles_data;   // "tile.dat": object n is the 40 x 40 image of tile n
+extern int tiles_sheet_columns;  // columns of the sheet tiles_data was cut from, as it records them; 0 when it records none
 extern DATAFILE *editor_data;  // "tesar.dat": object 0 notice box, object 1 tool panel

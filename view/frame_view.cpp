@@ -4,6 +4,7 @@
 #include "map/open_level.h"
 #include "view/readout.h"
 #include "view/tile_image.h"
+#include "view/tile_palette.h"
 #include "view/view_state.h"
 
 frame_view frame_view_now()
@@ -26,7 +27,7 @@ frame_view frame_view_now()
     v.radar_y = radar_y;
     v.current_tile = current_tile;
     v.tile_images = tile_images_version();
-    v.palette = {palette_shown, palette_page, palette_hover};
+    v.palette = {palette_shown, palette_page, palette_hover, palette_left, loaded_palette_layout().columns};
     v.readout = readout_now();
     v.notice = notice_now();
     return v;

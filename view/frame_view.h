@@ -32,6 +32,8 @@ struct palette_view {
     int32_t shown;       // 1: the frame is the palette instead of the map
     int32_t page;        // page shown
     int32_t hover;       // tile under the pointer, -1 for none
+    int32_t left;        // the sheet's column in the first slot column
+    int32_t columns;     // tiles to a row: the sheet's columns, or PALETTE_COLS
 };
 
 // The line above the pointer's: the cells painted or picked in the pass

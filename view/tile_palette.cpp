@@ -7,10 +7,14 @@
 
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
-#include "view/palette_pages.h"
 #include "view/tile_image.h"
 
 int palette_tile_count() { return tile_image_count(); }
+
+palette_layout loaded_palette_layout()
+{
+    return {palette_tile_count(), tiles_sheet_columns > 0 ? tiles_sheet_columns : PALETTE_COLS};
+}
 
 constexpr int GUTTER_PX = PALETTE_PITCH_PX - HALF_TILE_PX;  // black between one tile and the next in a row
 
@@ -20,15 +24,18 @@ static void clear_rest(uint16_t *row, uint16_t *from)
     std::memset(from, BLACK, (row + SCREEN_W_PX - from) * sizeof(uint16_t));
 }
 
-// Row r of each tile of a slot row, with black in between: each pixel of
-// the row is written once. The far copies are made once per tile, so a
-// page of any set is copied, never scaled.
-static void compose_tile_row(uint16_t *row, int r, const uint16_t *const *pixels, int count)
+// Row r of each tile of a slot row, black for an empty slot and in between:
+// each pixel of the row is written once. The far copies are made once per
+// tile, so a page of any set is copied, never scaled.
+static void compose_tile_row(uint16_t *row, int r, const uint16_t *const *pixels)
 {
     uint16_t *to = row + PALETTE_LEFT + PALETTE_INSET_PX;
     std::memset(row, BLACK, (to - row) * sizeof(uint16_t));
-    for (int c = 0; c < count; ++c) {
-        std::memcpy(to, pixels[c] + r * HALF_TILE_PX, HALF_TILE_PX * sizeof(uint16_t));
+    for (int c = 0; c < PALETTE_COLS; ++c) {
+        if (pixels[c])
+            std::memcpy(to, pixels[c] + r * HALF_TILE_PX, HALF_TILE_PX * sizeof(uint16_t));
+        else
+            std::memset(to, BLACK, HALF_TILE_PX * sizeof(uint16_t));
         to += HALF_TILE_PX;
         if (to + GUTTER_PX <= row + SCREEN_W_PX)
             std::memset(to, BLACK, GUTTER_PX * sizeof(uint16_t));
@@ -37,51 +44,62 @@ static void compose_tile_row(uint16_t *row, int r, const uint16_t *const *pixels
     clear_rest(row, std::min(to, row + SCREEN_W_PX));
 }
 
-// Screen row y: a row of tiles' pixels where the page has them, else black.
-static void compose_row(int y, const uint16_t *const *pixels, int shown)
+// Screen row y: a row of tiles' pixels where the window has them, else black.
+static void compose_row(int y, const uint16_t *const *pixels, int shown_rows)
 {
     uint16_t *row = buffer_row(y);
     const int dy = y - PALETTE_TOP - PALETTE_INSET_PX;
     const int slot_row = dy / PALETTE_PITCH_PX, r = dy % PALETTE_PITCH_PX;
-    const int from = slot_row * PALETTE_COLS;
-    if (dy < 0 || slot_row >= PALETTE_ROWS || r >= HALF_TILE_PX || from >= shown)
+    if (dy < 0 || slot_row >= shown_rows || r >= HALF_TILE_PX)
         clear_rest(row, row);
     else
-        compose_tile_row(row, r, pixels + from, std::min(PALETTE_COLS, shown - from));
+        compose_tile_row(row, r, pixels + slot_row * PALETTE_COLS);
 }
 
-// A ring `inset` pixels into the slot of tile, `width` pixels wide, if the page shows it.
-static void frame_slot(int page, int tile, int inset, int width, int colour)
+// A ring `inset` pixels into the slot of tile, `width` pixels wide, if the window shows it.
+static void frame_slot(const frame_view &v, const palette_layout &l, int tile, int inset, int width, int colour)
 {
-    const int index = tile - palette_first_tile(page);
-    if (tile < 0 || index < 0 || index >= palette_tiles_on(page, palette_tile_count()))
+    const int index = palette_slot_of(tile, v.palette.page, v.palette.left, l);
+    if (index < 0)
         return;
     const slot_corner s = palette_slot(index);
     for (int i = inset; i < inset + width; ++i)
         rect(buffer, s.x + i, s.y + i, s.x + PALETTE_PITCH_PX - 1 - i, s.y + PALETTE_PITCH_PX - 1 - i, colour);
 }
 
-static void print_caption(const frame_view &v, int tiles)
+// The columns shown, only for a sheet wider than the slots: "   cols 15-40/40".
+static void shown_columns(const frame_view &v, const palette_layout &l, char *text, size_t size)
 {
-    char pointer[32] = "";
+    if (palette_last_left(l) == 0)
+        return;
+    std::snprintf(text, size, "   cols %i-%i/%i", v.palette.left + 1, v.palette.left + PALETTE_COLS, l.columns);
+}
+
+static void print_caption(const frame_view &v, const palette_layout &l)
+{
+    char pointer[32] = "", columns[48] = "";
     if (v.palette.hover >= 0)
         std::snprintf(pointer, sizeof pointer, "   pointer T%i", v.palette.hover);
-    textprintf(buffer, font, PALETTE_CAPTION_X, PALETTE_CAPTION_Y, LIGHT_TEXT, "page %i/%i of T0-T%i   current T%i%s",
-               v.palette.page + 1, palette_page_count(tiles), tiles - 1, v.current_tile, pointer);
+    shown_columns(v, l, columns, sizeof columns);
+    textprintf(buffer, font, PALETTE_CAPTION_X, PALETTE_CAPTION_Y, LIGHT_TEXT, "page %i/%i of T0-T%i%s   current T%i%s",
+               v.palette.page + 1, palette_page_count(l), l.tiles - 1, columns, v.current_tile, pointer);
 }
 
 // Row by row, so that each pixel of the buffer is written once.
 void draw_tile_palette(const frame_view &v)
 {
-    const int tiles = palette_tile_count();
-    const int first = palette_first_tile(v.palette.page);
-    const int shown = palette_tiles_on(v.palette.page, tiles);
-    const uint16_t *pixels[PALETTE_PAGE_TILES];  // the far copy of each slot's tile
-    for (int i = 0; i < shown; ++i)
-        pixels[i] = far_tile_pixels(first + i);
+    const palette_layout l(palette_tile_count(), v.palette.columns);
+    const uint16_t *pixels[PALETTE_PAGE_TILES];  // the far copy of each slot's tile, null for an empty slot
+    int shown_rows = 0;                          // slot rows down to the last that shows a tile
+    for (int i = 0; i < PALETTE_PAGE_TILES; ++i) {
+        const int tile = palette_tile_in_slot(i, v.palette.page, v.palette.left, l);
+        pixels[i] = tile < 0 ? nullptr : far_tile_pixels(tile);
+        if (tile >= 0)
+            shown_rows = i / PALETTE_COLS + 1;
+    }
     for (int y = 0; y < SCREEN_H_PX; ++y)
-        compose_row(y, pixels, shown);
-    frame_slot(v.palette.page, v.current_tile, 0, PALETTE_INSET_PX, LIGHT_TEXT);
-    frame_slot(v.palette.page, v.palette.hover, 1, 1, PALETTE_HOVER_COLOUR);
-    print_caption(v, tiles);
+        compose_row(y, pixels, shown_rows);
+    frame_slot(v, l, v.current_tile, 0, PALETTE_INSET_PX, LIGHT_TEXT);
+    frame_slot(v, l, v.palette.hover, 1, 1, PALETTE_HOVER_COLOUR);
+    print_caption(v, l);
 }

@@ -21,6 +21,7 @@ int32_t radar_x = 0;
 int32_t radar_y = 0;
 bool palette_shown = false;
 int palette_page = 0;
+int palette_left = 0;
 int palette_hover = -1;
 
 static notice_view notice{};            // the last notice shown; none before the first

@@ -25,7 +25,8 @@ extern int32_t panel_y;                // tool panel top edge, screen px 0..380
 extern int32_t radar_x;                // radar image left edge, screen px 0..535
 extern int32_t radar_y;                // radar image top edge, screen px 20..375
 extern bool palette_shown;             // the frame shows the tile palette instead of the map
-extern int palette_page;               // palette page shown, 0..palette_page_count(palette_tile_count()) - 1
+extern int palette_page;               // palette page shown, 0..palette_page_count(loaded_palette_layout()) - 1
+extern int palette_left;               // the sheet's column in the palette's first slot column, 0..palette_last_left(loaded_palette_layout())
 extern int palette_hover;              // tile under the pointer in the palette, -1 for none
 
 // The start of an editing session: the map's start state and both windows
