@@ -1,7 +1,8 @@
 // The tile palette's keys and clicks, and the steps through every tile of
 // the loaded tile.dat. T opens the palette as a mode of the frame loop:
 // while it is open no key or click reaches the map and Escape only closes
-// it; Page Down / Page Up turn its pages, a left click on a tile takes that
+// it; Page Down / Page Up turn its pages, Left / Right move it a column
+// across a sheet wider than its slots, a left click on a tile takes that
 // tile and closes it, T or Escape close it with no change. The mode holds
 // on until Escape and the buttons are up, so the closing press goes no
 // further. Outside the palette Page Down / Page Up step the current tile
@@ -16,6 +17,8 @@ bool open_palette();          // T
 bool close_palette();         // T or Escape in the palette
 bool next_palette_page();     // Page Down in the palette, stopping at the last page
 bool previous_palette_page();
+bool palette_column_left();   // Left in the palette, stopping at the sheet's first column
+bool palette_column_right();  // Right, stopping where the sheet's last column is in the last slot
 // Turns the open palette by pages (negative: back), stopping at its first
 // and last page; the wheel's notches can come here while the palette holds.
 void turn_palette_page(int pages);

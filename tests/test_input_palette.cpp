@@ -65,6 +65,8 @@ protected:
     {
         release_all_input();
         use_tiles(usual_tiles);
+        tiles_sheet_columns = 0;
+        palette_left = 0;
     }
     static void use_tiles(DATAFILE *tiles)
     {
@@ -79,6 +81,7 @@ struct palette_case {
     int tiles;                  // TEST_TILE_COUNT or MANY_TILES
     std::vector<step> script;   // after T went down before the first pass
     int want_tile;
+    int sheet_columns = 0;      // the columns the set records, 0 for none
 };
 
 NAMED_ROW_PRINTER(palette_case)
@@ -99,6 +102,19 @@ std::vector<step> operator+(std::vector<step> a, const std::vector<step> &b)
 
 const std::vector<step> T_UP = {key_after(1, KEY_T, false)};
 std::vector<step> tap(int frame, int k) { return {key_after(frame, k, true), key_after(frame + 2, k, false)}; }
+// count taps of k from frame on, three frames apart.
+std::vector<step> taps(int frame, int k, int count)
+{
+    std::vector<step> all;
+    for (int i = 0; i < count; ++i)
+        all = all + tap(frame + 3 * i, k);
+    return all;
+}
+// The wheel turned with Shift held.
+std::vector<step> shift_wheel(int frame, int notches)
+{
+    return {key_after(frame, KEY_LSHIFT, true), wheel_after(frame + 1, notches), key_after(frame + 2, KEY_LSHIFT, false)};
+}
 
 // Whatever happens in the palette, the map stays as it was and the mode
 // ends only once Escape and the buttons are up, so neither the closing
@@ -108,6 +124,7 @@ TEST_P(PaletteScript, TakesOnlyAClickedTile)
     const palette_case &c = GetParam();
     if (c.tiles == MANY_TILES)
         use_tiles(many_tiles);
+    tiles_sheet_columns = c.sheet_columns;
     mouse_x = mouse_y = 0;
     key[KEY_T] = 1;
     start(c.script);
@@ -153,6 +170,28 @@ INSTANTIATE_TEST_SUITE_P(Palette, PaletteScript, ::testing::Values(
                  PALETTE_PAGE_TILES + 3}),
     row_name());
 
+// A set that records its sheet's columns (1000 tiles in 40 or 20 columns):
+// the palette's row r, column c is the sheet's, and the window goes across
+// a sheet wider than its 26 slots.
+INSTANTIATE_TEST_SUITE_P(Sheet, PaletteScript, ::testing::Values(
+    palette_case{"a click takes the sheet's tile at row 1 column 5", MANY_TILES, T_UP + click_slot(2, 26 + 5), 45, 40},
+    palette_case{"Right moves a column across", MANY_TILES, T_UP + tap(2, KEY_RIGHT) + click_slot(5, 26 + 5), 46, 40},
+    palette_case{"Right stops at the sheet's last column", MANY_TILES,
+                 T_UP + taps(2, KEY_RIGHT, 16) + click_slot(50, 25), 39, 40},
+    palette_case{"Left stops at its first column", MANY_TILES,
+                 T_UP + tap(2, KEY_RIGHT) + taps(5, KEY_LEFT, 2) + click_slot(11, 0), 0, 40},
+    palette_case{"Shift and the wheel towards the user go right", MANY_TILES,
+                 T_UP + shift_wheel(2, -3) + shift_wheel(6, 1) + click_slot(10, 0), 2, 40},
+    palette_case{"Page Down turns 18 of the sheet's rows", MANY_TILES, T_UP + tap(2, KEY_PGDN) + click_slot(5, 3),
+                 18 * 40 + 3, 40},
+    palette_case{"a sheet no wider than the slots: Right is nothing", MANY_TILES,
+                 T_UP + tap(2, KEY_RIGHT) + click_slot(5, 26 + 5), 25, 20},
+    palette_case{"a sheet no wider than the slots: Shift and the wheel turn a page", MANY_TILES,
+                 T_UP + shift_wheel(2, -1) + click_slot(6, 3), 18 * 20 + 3, 20},
+    palette_case{"no record: Shift and the wheel turn a page", MANY_TILES,
+                 T_UP + shift_wheel(2, -1) + click_slot(6, 3), PALETTE_PAGE_TILES + 3}),
+    row_name());
+
 TEST_F(PaletteInput, OpensOnThePageOfTheCurrentTile)
 {
     use_tiles(many_tiles);
@@ -164,6 +203,21 @@ TEST_F(PaletteInput, OpensOnThePageOfTheCurrentTile)
     EXPECT_EQ(palette_page, 2);
     run_held_passes();
     EXPECT_EQ(current_tile, 2 * PALETTE_PAGE_TILES + 5);
+}
+
+// On a sheet wider than the slots the window also goes across as far as shows the current tile.
+TEST_F(PaletteInput, OpensWhereTheSheetHasTheCurrentTile)
+{
+    use_tiles(many_tiles);
+    tiles_sheet_columns = 40;
+    current_tile = 20 * 40 + 30;  // row 20, column 30
+    key[KEY_T] = 1;
+    start({key_after(1, KEY_T, false), key_after(3, KEY_ESC, true), key_after(4, KEY_ESC, false)});
+    handle_keys();
+    ASSERT_TRUE(palette_shown);
+    EXPECT_EQ(palette_page, 1);
+    EXPECT_EQ(palette_left, 5) << "column 30 in the last slot column";
+    run_held_passes();
 }
 
 struct step_case {

@@ -94,8 +94,9 @@ TEST_P(palette_sheet, SlotShowsTheSheetsTileThere)
     EXPECT_EQ(palette_tile_in_slot(index, c.page, c.left, l), c.tile);
     const slot_corner s = palette_slot(index);
     EXPECT_EQ(palette_tile_at(s.x + 12, s.y + 12, c.page, l, c.left), c.tile);
-    if (c.tile >= 0)
+    if (c.tile >= 0) {
         EXPECT_EQ(palette_slot_of(c.tile, c.page, c.left, l), index);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(layouts, palette_sheet, ::testing::Values(
