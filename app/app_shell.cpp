@@ -18,6 +18,7 @@
 #include "app/scaled_screen.h"
 #include "app/start_level.h"
 #include "app/tile_reload.h"
+#include "app/tile_set.h"
 #include "input/press_latch.h"
 #include "input/quit_request.h"
 #include "map/map_path.h"
@@ -25,7 +26,6 @@
 #include "datafile/datafile_load.h"
 #include "datafile/datafile_places.h"
 #include "view/frame_state.h"
-#include "datafile/tile_datafile_load.h"
 #include "view/tile_image.h"
 #include "view/view_state.h"
 
@@ -143,14 +143,17 @@ static void load_datafiles(const std::string &map_file)
     const std::string art_file = found_or_fail(EDITOR_ART_FILE, editor_art_place(program_folders));
     std::string tiles_problem, editor_problem;
     watch_tile_file(tiles_file.c_str());
-    tiles_data = load_checked_tiles(tiles_file, tiles_problem);
+    const tile_set tiles = load_tile_set(tiles_file, tiles_problem);
     editor_data = load_checked_datafile(art_file, editor_problem);
-    if (!tiles_usable(tiles_data))
+    if (!tiles.data)
         fail_datafile(tiles_file, tiles_problem);
     if (!editor_art_usable(editor_data))
         fail_datafile(art_file, editor_problem);
-    prepare_tile_images(tiles_data);
+    use_tile_set(tiles);
     std::printf("Drawing the %d tiles of %s\n", tile_image_count(), escaped(tiles_file).c_str());
+    const std::string sheet = describe_tile_set(tiles_file, tiles);
+    if (!sheet.empty())
+        std::printf("%s\n", sheet.c_str());
     std::fflush(stdout);
 }
 

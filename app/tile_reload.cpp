@@ -5,14 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
-#include <new>
 #include <string>
 
+#include "app/tile_set.h"
 #include "io/printable_text.h"
-#include "view/datafile_check.h"
-#include "view/frame_state.h"
 #include "view/readout.h"
-#include "datafile/tile_datafile_load.h"
 #include "view/tile_image.h"
 
 using reload_clock = std::chrono::steady_clock;
@@ -28,7 +25,7 @@ struct file_signature {
 };
 
 struct load_result {
-    DATAFILE *data = nullptr;  // the new tiles, usable, or null
+    tile_set tiles;            // the new tiles, usable, or with null data
     std::string problem;       // why not, when null
     file_signature read;       // the file as it was just before it was read
 };
@@ -60,16 +57,7 @@ static load_result load_tiles(const std::string &path)
 {
     load_result result;
     result.read = signature_of(path);
-    try {
-        result.data = load_checked_tiles(path, result.problem);
-    } catch (const std::bad_alloc &) {
-        result.problem = path + ": does not fit in memory";
-    }
-    if (result.data && !tiles_usable(result.data)) {
-        unload_datafile(result.data);
-        result.data = nullptr;
-        result.problem = path + ": its first object is no 40 x 40 bitmap";
-    }
+    result.tiles = load_tile_set(path, result.problem);
     return result;
 }
 
@@ -80,13 +68,13 @@ void watch_tile_file(const char *path)
     next_look = reload_clock::now() + LOOK_EVERY;
 }
 
-static void take_tiles(DATAFILE *fresh)
+static void take_tiles(const tile_set &fresh)
 {
-    DATAFILE *old = tiles_data;
-    tiles_data = fresh;
-    prepare_tile_images(fresh);
-    unload_datafile(old);
+    use_tile_set(fresh);
     std::printf("%s changed: drawing its %d tiles\n", escaped(watched).c_str(), tile_image_count());
+    const std::string sheet = describe_tile_set(watched, fresh);
+    if (!sheet.empty())
+        std::printf("%s\n", sheet.c_str());
     std::fflush(stdout);
 }
 
@@ -103,13 +91,13 @@ static void finish_load()
 {
     load_result result = loading.get();
     if (!same(result.read, signature_of(watched))) {
-        if (result.data)
-            unload_datafile(result.data);
+        if (result.tiles.data)
+            unload_datafile(result.tiles.data);
         return;
     }
-    if (result.data) {
+    if (result.tiles.data) {
         drawn_from = result.read;
-        take_tiles(result.data);
+        take_tiles(result.tiles);
     } else {
         refused = result.read;
         report_refused(result.problem);
@@ -139,6 +127,6 @@ void stop_tile_reload()
     if (!loading.valid())
         return;
     load_result result = loading.get();
-    if (result.data)
-        unload_datafile(result.data);
+    if (result.tiles.data)
+        unload_datafile(result.tiles.data);
 }

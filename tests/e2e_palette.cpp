@@ -6,6 +6,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "tests/tileset_import.h"
 #include "tests/named_rows.h"
 #include "tests/png_files.h"
+#include "view/palette_pages.h"
 
 using namespace std::chrono_literals;
 
@@ -163,6 +165,97 @@ INSTANTIATE_TEST_SUITE_P(e2e_palette, PaletteSession, ::testing::Values(
         run.settle();
         taps(run, XK_Page_Up, 5);
     }, 65}),
+    row_name());
+
+// A tile.dat that tessarn-map imported from a sheet records its columns:
+// the palette shows the sheet's row r, column c at its row r, column c,
+// and goes across a sheet wider than its 26 slots with Right and with
+// Shift and the wheel, the caption saying which columns it shows.
+constexpr int WHEEL_DOWN = 5;  // the X button of a notch towards the user
+
+// Flat, each tile its own 5-6-5 colour, none black.
+uint16_t sheet_tile_565(int n) { return uint16_t((n % 32) << 11 | (32 + n / 32) << 5 | 16); }
+
+std::vector<uint8_t> imported_sheet(int columns, int rows)
+{
+    std::vector<uint8_t> px;
+    for (int y = 0; y < rows * TILE; ++y)
+        for (int x = 0; x < columns * TILE; ++x) {
+            const uint16_t c = sheet_tile_565(y / TILE * columns + x / TILE);
+            px.insert(px.end(), {uint8_t(std::lround((c >> 11) * 255 / 31.0)),
+                                 uint8_t(std::lround((c >> 5 & 63) * 255 / 63.0)),
+                                 uint8_t(std::lround((c & 31) * 255 / 31.0)), 255});
+        }
+    return tiles_imported_from(columns * TILE, rows * TILE, px);
+}
+
+struct slot_probe {
+    int row, column;  // of the palette's slots
+    int tile;         // the sheet's tile it shows, -1 for an empty slot
+};
+
+struct sheet_case {
+    const char *name;
+    int columns, rows;
+    std::function<void(e2e::editor_run &)> act;  // with the palette open
+    std::vector<slot_probe> probes;
+    std::string caption;
+};
+NAMED_ROW_PRINTER(sheet_case)
+
+class PaletteSheet : public ::testing::TestWithParam<sheet_case> {};
+
+bool slot_shows(const e2e::screen_image &s, const slot_probe &p)
+{
+    const slot_corner c = palette_slot(p.row * PALETTE_COLS + p.column);
+    const int x = c.x + PALETTE_INSET_PX, y = c.y + PALETTE_INSET_PX;
+    return s.count(x, y, x + 19, y + 19, p.tile < 0 ? 0 : sheet_tile_565(p.tile)) == 400;
+}
+
+TEST_P(PaletteSheet, ShowsTheSheetsLayout)
+{
+    const sheet_case &c = GetParam();
+    const std::vector<uint8_t> tiles = imported_sheet(c.columns, c.rows);
+    ASSERT_FALSE(tiles.empty()) << "tessarn-map tiles import made no tile.dat";
+    e2e::run_options options;
+    options.copy_tiles = false;
+    options.files = {{"tile.dat", tiles}};
+    e2e::editor_run run(options);
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    run.move(320, 470);
+    run.tap(XK_t);
+    ASSERT_TRUE(run.wait_screen([](const e2e::screen_image &s) { return s.text_at(8, 450, "page 1/1"); }, 10s))
+        << "the palette did not open";
+    c.act(run);
+    e2e::screen_image shot;
+    const bool shown = run.wait_screen(
+        [&](const e2e::screen_image &s) {
+            return s.text_at(8, 450, c.caption) &&
+                   std::all_of(c.probes.begin(), c.probes.end(), [&](const slot_probe &p) { return slot_shows(s, p); });
+        },
+        10s, &shot);
+    shot.save_png(::testing::TempDir() + "e2e_palette_sheet_" + test_name_of(c.name) + ".png");
+    EXPECT_TRUE(shown) << "see e2e_palette_sheet_" << test_name_of(c.name) << ".png";
+    for (const slot_probe &p : c.probes)
+        EXPECT_TRUE(slot_shows(shot, p)) << "slot row " << p.row << " column " << p.column;
+    EXPECT_TRUE(shot.text_at(8, 450, c.caption)) << c.caption;
+    run.tap(XK_Escape, 300ms);
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(e2e_palette, PaletteSheet, ::testing::Values(
+    sheet_case{"20 columns", 20, 5, [](e2e::editor_run &) {}, {{1, 5, 25}, {4, 19, 99}, {0, 20, -1}},
+               "page 1/1 of T0-T99   current T0"},
+    sheet_case{"40 columns, Right twice", 40, 3, [](e2e::editor_run &run) { taps(run, XK_Right, 2); },
+               {{1, 5, 47}, {2, 25, 107}}, "page 1/1 of T0-T119   cols 3-28/40   current T0"},
+    sheet_case{"40 columns, Shift and the wheel", 40, 3,
+               [](e2e::editor_run &run) {
+                   run.key_down(XK_Shift_L);
+                   for (int i = 0; i < 20; ++i)
+                       run.click(320, 470, WHEEL_DOWN);
+                   run.key_up(XK_Shift_L);
+               },
+               {{0, 0, 14}, {2, 25, 119}}, "page 1/1 of T0-T119   cols 15-40/40   current T0"}),
     row_name());
 
 // The palette holds the frame loop's passes, and the close button still ends the run.

@@ -26,6 +26,12 @@
 #include "tests/e2e_harness.h"
 #include "tests/named_rows.h"
 #include "tests/level_access.h"
+#include "tests/hostile_datafiles.h"
+#include "tests/temp_folder.h"
+#include "app/tile_set.h"
+#include "datafile/tileset_record.h"
+#include "tests/test_support.h"
+#include "view/tile_image.h"
 
 namespace {
 
@@ -466,5 +472,72 @@ TEST(frame_scale, EveryPixelBecomesABlock)
     }
     destroy_bitmap(src);
 }
+
+// ---------------------------------------------------------------- the tile set drawn
+
+struct tile_set_case {
+    const char *name;
+    std::vector<std::pair<std::string, std::string>> properties;  // on object 0
+    int sheet_columns;       // the palette's, once the set is used
+    std::string described;   // a part of the console's line on it, "" for no line
+};
+NAMED_ROW_PRINTER(tile_set_case)
+
+class tile_sets : public temp_folder, public ::testing::WithParamInterface<tile_set_case> {
+protected:
+    void TearDown() override
+    {
+        tiles_sheet_columns = 0;
+        temp_folder::TearDown();
+    }
+};
+
+// The sheet's record of a tile.dat cut from a 20 x 3 PNG, as tessarn-map tiles import writes it.
+std::vector<std::pair<std::string, std::string>> record_of_20_columns()
+{
+    tileset_record r;
+    r.columns = 20, r.rows = 3, r.source = "sheet.png", r.tile_w = r.tile_h = 40;
+    r.image_w = 800, r.image_h = 120;
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const datafile_property &p : tileset_record_properties(r))
+        named.push_back({{char(p.id >> 24), char(p.id >> 16), char(p.id >> 8), char(p.id)}, p.text});
+    return named;
+}
+
+TEST_P(tile_sets, LayTheirSheetOutOrSayWhyNot)
+{
+    start_allegro_without_display();
+    std::vector<hostile::bytes> first;
+    for (const auto &[id, value] : GetParam().properties)
+        first.push_back(hostile::property(id, value));
+    first.push_back(hostile::chunk("BMP ", hostile::flat_tile(0x1234)));
+    write_bytes("tile.dat", hostile::unpacked_file(hostile::objects(2, {hostile::join(first),
+                                                                          hostile::chunk("BMP ", hostile::flat_tile(0x4321))})));
+    std::string problem;
+    const tile_set set = load_tile_set("tile.dat", problem);
+    ASSERT_NE(set.data, nullptr) << problem;
+    DATAFILE *usual = tiles_data;
+    tiles_data = nullptr;  // use_tile_set frees the set drawn before, which is not this test's
+    use_tile_set(set);
+    EXPECT_EQ(tiles_sheet_columns, GetParam().sheet_columns);
+    const std::string line = describe_tile_set("tile.dat", set);
+    if (GetParam().described.empty()) {
+        EXPECT_EQ(line, "");
+    } else {
+        EXPECT_NE(line.find(GetParam().described), std::string::npos) << line;
+    }
+    tiles_data = usual;
+    prepare_tile_images(usual);
+    unload_datafile(set.data);
+}
+
+INSTANTIATE_TEST_SUITE_P(rows, tile_sets, ::testing::Values(
+    tile_set_case{"no record", {}, 0, ""},
+    tile_set_case{"a sheet of 20 columns", record_of_20_columns(), 20,
+                  "tile.dat: cut from sheet.png, 20 columns x 3 rows of 40 x 40 cells"},
+    tile_set_case{"a record that does not read", {{"TCOL", "many"}}, 0,
+                  "the record of its sheet does not read (the tileset's kind is missing); the palette lays the "
+                  "tiles out 26 to a row"}),
+    row_name());
 
 }  // namespace
