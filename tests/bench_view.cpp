@@ -84,6 +84,38 @@ void palette_frame(benchmark::State &state)
 }
 BENCHMARK(palette_frame);
 
+constexpr int WIDE_SHEET_COLUMNS = 100;  // of a sheet recorded with the large set, wider than the palette
+
+// The same set laid out in a sheet's columns, the palette moving a column across every frame and a page every row's worth.
+void palette_sheet_frame(benchmark::State &state)
+{
+    varied_state(ZOOM_FAR);
+    DATAFILE *usual = tiles_data;
+    static DATAFILE *large = make_test_tiles(LARGE_SET);
+    tiles_data = large;
+    prepare_tile_images(large);
+    tiles_sheet_columns = WIDE_SHEET_COLUMNS;
+    palette_shown = true;
+    palette_hover = 100;
+    const palette_layout layout = loaded_palette_layout();
+    const int pages = palette_page_count(layout), lefts = palette_last_left(layout) + 1;
+    for (auto _ : state) {
+        palette_left = (palette_left + 1) % lefts;
+        if (palette_left == 0)
+            palette_page = (palette_page + 1) % pages;
+        const frame_view v = frame_view_now();
+        clear_frame_background(v);
+        draw_frame(v);
+        benchmark::ClobberMemory();
+    }
+    palette_shown = false;
+    palette_left = palette_page = 0;
+    tiles_sheet_columns = 0;
+    tiles_data = usual;
+    prepare_tile_images(usual);
+}
+BENCHMARK(palette_sheet_frame);
+
 }  // namespace
 
 int main(int argc, char **argv)

@@ -46,13 +46,19 @@ slot_corner palette_slot(int index)
     return {PALETTE_LEFT + index % PALETTE_COLS * PALETTE_PITCH_PX, PALETTE_TOP + index / PALETTE_COLS * PALETTE_PITCH_PX};
 }
 
+slot_row_tiles palette_row_tiles(int slot_row, int page, int left, const palette_layout &l)
+{
+    const long first = long(page * PALETTE_ROWS + slot_row) * l.columns + left;
+    const long count = std::min({long(PALETTE_COLS), long(l.columns - left), l.tiles - first});
+    return {int(std::min(first, long(l.tiles))), int(std::max(count, 0L))};
+}
+
 int palette_tile_in_slot(int index, int page, int left, const palette_layout &l)
 {
-    const int row = page * PALETTE_ROWS + index / PALETTE_COLS, column = left + index % PALETTE_COLS;
-    if (index < 0 || index >= PALETTE_PAGE_TILES || column >= l.columns)
+    if (index < 0 || index >= PALETTE_PAGE_TILES)
         return -1;
-    const long tile = long(row) * l.columns + column;
-    return tile < l.tiles ? int(tile) : -1;
+    const slot_row_tiles row = palette_row_tiles(index / PALETTE_COLS, page, left, l);
+    return index % PALETTE_COLS < row.count ? row.first + index % PALETTE_COLS : -1;
 }
 
 int palette_slot_of(int tile, int page, int left, const palette_layout &l)

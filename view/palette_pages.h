@@ -33,6 +33,12 @@ int palette_shifted(int left, int columns, const palette_layout &l);
 int palette_left_showing(int tile, int left, const palette_layout &l);
 
 slot_corner palette_slot(int index);  // index 0..PALETTE_PAGE_TILES - 1, row by row
+// The tiles of slot row 0..PALETTE_ROWS - 1 of the window at (page, left):
+// first, first + 1, ... fill its first count slots, and the rest are empty.
+struct slot_row_tiles {
+    int first, count;
+};
+slot_row_tiles palette_row_tiles(int slot_row, int page, int left, const palette_layout &l);
 // The tile in slot index of the window at (page, left), or -1 for an empty slot.
 int palette_tile_in_slot(int index, int page, int left, const palette_layout &l);
 // The slot that shows tile in the window at (page, left), or -1 when it shows none.

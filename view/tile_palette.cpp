@@ -89,13 +89,14 @@ static void print_caption(const frame_view &v, const palette_layout &l)
 void draw_tile_palette(const frame_view &v)
 {
     const palette_layout l(palette_tile_count(), v.palette.columns);
-    const uint16_t *pixels[PALETTE_PAGE_TILES];  // the far copy of each slot's tile, null for an empty slot
-    int shown_rows = 0;                          // slot rows down to the last that shows a tile
-    for (int i = 0; i < PALETTE_PAGE_TILES; ++i) {
-        const int tile = palette_tile_in_slot(i, v.palette.page, v.palette.left, l);
-        pixels[i] = tile < 0 ? nullptr : far_tile_pixels(tile);
-        if (tile >= 0)
-            shown_rows = i / PALETTE_COLS + 1;
+    const uint16_t *pixels[PALETTE_PAGE_TILES] = {};  // the far copy of each slot's tile, null for an empty slot
+    int shown_rows = 0;                               // slot rows down to the last that shows a tile
+    for (int r = 0; r < PALETTE_ROWS; ++r) {
+        const slot_row_tiles row = palette_row_tiles(r, v.palette.page, v.palette.left, l);
+        for (int c = 0; c < row.count; ++c)
+            pixels[r * PALETTE_COLS + c] = far_tile_pixels(row.first + c);
+        if (row.count > 0)
+            shown_rows = r + 1;
     }
     for (int y = 0; y < SCREEN_H_PX; ++y)
         compose_row(y, pixels, shown_rows);
