@@ -112,8 +112,10 @@ const char *usage_text()
     return "usage: tessarn [FILE]\n"
            "       tessarn --help | --version\n"
            "       tessarn --scale N|auto [FILE]\n"
-           "Edits the map FILE (vexa00.map when none is named) with the tiles of\n"
-           "tile.dat and the editor's art in tesar.dat, both in the current folder.\n"
+           "Edits the map FILE (vexa00.map when none is named), drawn with the\n"
+           "tile.dat in FILE's folder, else the current folder's, else the program's\n"
+           "own (with no FILE, the current folder's); the editor's art is the current\n"
+           "folder's tesar.dat, else the program's own.\n"
            "--scale N shows every pixel as an N x N block (N from 1 to 4); auto\n"
            "takes the largest N that fits the screen.\n";
 }
