@@ -103,6 +103,7 @@ protected:
         start_allegro_without_display();
         reset_editor();
         fresh_level();
+        current_tile = 0;  // the rows change it from 0, whatever a test before left
         for (int x = 0; x < MAP_SIZE; ++x)
             for (int y = 0; y < MAP_SIZE; ++y)
                 put_tile(x, y, uint16_t((x + 2 * y) % 5));  // so that each zoom shows its own picture
