@@ -17,8 +17,6 @@ constexpr int FIELDS_OFFSET = TAG_OFFSET + 4;
 constexpr int BODY_BYTES_OFFSET = 48;
 constexpr int CRC_OFFSET = 56;
 constexpr uint8_t CELLS_AS_THEY_ARE = 0, CELLS_IN_RUNS = 1;
-constexpr uint32_t TEXT_MAX = 1u << 16;        // bytes of one name, type or value
-constexpr uint32_t OBJECT_LAYERS_MAX = 1u << 16;
 
 struct head {
     uint32_t form, width, height, tile_layers, object_layers, cell_w, cell_h, next_id;
@@ -200,7 +198,7 @@ struct body_reader {
     std::string text()
     {
         const uint32_t n = u32();
-        if (n > TEXT_MAX || !room(n))
+        if (n > LEVEL_TEXT_BYTES_MAX || !room(n))
             return ok = false, std::string{};
         std::string s(reinterpret_cast<const char *>(at), n);
         at += n;
@@ -319,7 +317,7 @@ bool head_sound(const head &h, size_t size, std::string &why)
         return why = "its size, " + std::to_string(h.width) + " x " + std::to_string(h.height) + " cells in " +
                      std::to_string(h.tile_layers) + " layers, is none a level has",
                false;
-    if (h.cell_w == 0 || h.cell_h == 0 || h.object_layers > OBJECT_LAYERS_MAX)
+    if (h.cell_w == 0 || h.cell_h == 0 || h.object_layers > LEVEL_OBJECT_LAYERS_MAX)
         return why = "its head is damaged", false;
     if (h.body > LEVEL_RECORD_BYTES_MAX)
         return why = "it claims more memory than any level takes", false;
@@ -328,7 +326,36 @@ bool head_sound(const head &h, size_t size, std::string &why)
     return true;
 }
 
+bool texts_fit(const level &lv)
+{
+    auto fits = [](const std::string &s) { return s.size() <= LEVEL_TEXT_BYTES_MAX; };
+    for (const tile_layer &layer : lv.layers)
+        if (!fits(layer.name))
+            return false;
+    for (const object_layer &layer : lv.object_layers) {
+        if (!fits(layer.name))
+            return false;
+        for (const level_object &o : layer.objects) {
+            if (!fits(o.name) || !fits(o.type))
+                return false;
+            for (const object_property &p : o.properties)
+                if (!fits(p.name) || !fits(p.type) || !fits(p.value))
+                    return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool level_record_fits(const level &lv, std::string &why)
+{
+    if (!texts_fit(lv))
+        return why = "a name, type or value is longer than " + std::to_string(LEVEL_TEXT_BYTES_MAX) + " bytes", false;
+    if (lv.object_layers.size() > LEVEL_OBJECT_LAYERS_MAX)
+        return why = "it has more than " + std::to_string(LEVEL_OBJECT_LAYERS_MAX) + " object layers", false;
+    return true;
+}
 
 bool is_level_record(const uint8_t *bytes, size_t size)
 {

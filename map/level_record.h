@@ -44,11 +44,18 @@ constexpr uint32_t LEVEL_RECORD_FORM = 1;                     // the form this p
 constexpr size_t LEVEL_OBJECT_BYTES_MAX = size_t(64) << 20;   // the objects' part of a body
 constexpr size_t LEVEL_RECORD_BYTES_MAX =                     // the largest body, and file, of any level
     size_t(LEVEL_CELLS_MAX) * sizeof(cell_t) + LEVEL_OBJECT_BYTES_MAX + (size_t(1) << 20);
+constexpr uint32_t LEVEL_TEXT_BYTES_MAX = 1u << 16;           // bytes of one name, type or value
+constexpr uint32_t LEVEL_OBJECT_LAYERS_MAX = 1u << 16;        // object layers of one level
 
 // Whether the bytes begin as a level record does (the magic, the version and the tag).
 bool is_level_record(const uint8_t *bytes, size_t size);
 // The record of any level.
 std::vector<uint8_t> encode_level_record(const level &lv);
+// Whether a record of lv would be read back as far as its texts and its
+// object layers go: every text at most LEVEL_TEXT_BYTES_MAX, at most
+// LEVEL_OBJECT_LAYERS_MAX object layers; false with the reason. Its body,
+// once encoded, must also be at most LEVEL_RECORD_BYTES_MAX.
+bool level_record_fits(const level &lv, std::string &why);
 // The level in a record's bytes; false, with the reason and lv untouched,
 // for a record cut short, damaged, of a form this program does not know,
 // or of a size no level has (told before anything is unpacked).

@@ -14,6 +14,7 @@ constexpr int LIGHT_TEXT = 0xf7be;      // light grey of texts, selection highli
 constexpr int GRID_COLOUR = 90;         // blue of the grid lines, XORed over the view
 constexpr int VIEW_RECT_COLOUR = 100;   // almost black frame of the viewed part on the radar
 constexpr int BLACK = 0;                // background, panel captions and text shadow
+constexpr int MASK_COLOUR = 0xf81f;     // the library's mask colour, magenta: a tile's transparent pixels on every layer above the first
 
 // "tile.dat": object n is the image of tile n.
 constexpr int TILE_IMAGE_PX = 40;       // side of every tile image
