@@ -21,9 +21,11 @@ _tessarn_launch_rows=(
 _tessarn_map_rows=(
     "              | --version                                                        |"
     "info          |                                                                  | .map"
+    "new           | --layers=1..8 --tile=                                            | .map"
+    "resize        | --at= --fill=                                                    | .map"
     "render        | --tiles=.dat --scale=1..40 --fast                                | .map .png"
-    "export        | --tiles=.dat --encoding=csv,base64,zlib,gzip,zstd                | .map .csv,.tmj,.json,.tmx"
-    "import        | --at= --crop= --fill= --empty= --ignore-flips --layer=           | .csv,.tmj,.json,.tmx .map"
+    "export        | --tiles=.dat --encoding=csv,base64,zlib,gzip,zstd --layer=       | .map .csv,.tmj,.json,.tmx"
+    "import        | --size= --at= --crop= --fill= --empty= --ignore-flips --layer=   | .csv,.tmj,.json,.tmx .map"
     "tiles import  | --tile= --margin= --spacing= --filter=nearest,area               | .png,.tsx .dat"
     "tiles export  | --columns=                                                       | .dat .png,.tsx"
     "tiles info    |                                                                  | .dat"

@@ -99,28 +99,37 @@ bool load_map_tiles(bool many_colours, std::string &error)
     return loaded;
 }
 
-// The bench map: cell (x, y) shows one of the first MAP_TILES tiles.
-map_cells_t bench_cells()
+// The bench level: cell (x, y) shows one of the first MAP_TILES tiles; or
+// three layers, the upper two a half and a third full, their tiles flipped
+// every way.
+level bench_level(bool layered = false)
 {
-    map_cells_t cells(MAP_CELLS);
-    for (int x = 0; x < MAP_SIZE; ++x)
-        for (int y = 0; y < MAP_SIZE; ++y)
-            cells[cell_index(x, y)] = uint16_t((x / 4 + y / 3 * 5 + x * y % 3) % MAP_TILES);
-    return cells;
+    level lv = make_level(PLAIN_LEVEL_SIDE, PLAIN_LEVEL_SIDE, layered ? 3 : 1);
+    for (int x = 0; x < lv.width; ++x)
+        for (int y = 0; y < lv.height; ++y) {
+            const uint32_t at = cell_index(lv, x, y);
+            lv.layers[0].cells[at] = tile_cell((x / 4 + y / 3 * 5 + x * y % 3) % MAP_TILES);
+            if (layered && (x + y) % 2)
+                lv.layers[1].cells[at] = tile_cell((x + y) % MAP_TILES) | (cell_t(x % 8) << 29);
+            if (layered && x % 3 == 0)
+                lv.layers[2].cells[at] = tile_cell(y % MAP_TILES);
+        }
+    level_rebuilt(lv);
+    return lv;
 }
 
 // The 4000 x 4000 picture of a whole map, as render writes it.
-void render_map(benchmark::State &state, bool many_colours, bool fast)
+void render_map(benchmark::State &state, bool many_colours, bool fast, bool layered = false)
 {
     std::string error;
     if (!load_map_tiles(many_colours, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const map_cells_t cells = bench_cells();
+    const level lv = bench_level(layered);
     const std::string png = SCRATCH + ".render.png";
     for (auto _ : state)
-        if (!write_map_png(cells, TILE_IMAGE_PX, fast, png, error))
+        if (!write_level_png(lv, TILE_IMAGE_PX, fast, png, error))
             state.SkipWithError(error.c_str());
     unlink(png.c_str());
 }
@@ -128,6 +137,7 @@ BENCHMARK_CAPTURE(render_map, small, false, false)->UseRealTime();
 BENCHMARK_CAPTURE(render_map, fast, false, true)->UseRealTime();
 BENCHMARK_CAPTURE(render_map, many_colours_small, true, false)->UseRealTime();
 BENCHMARK_CAPTURE(render_map, many_colours_fast, true, true)->UseRealTime();
+BENCHMARK_CAPTURE(render_map, three_layers_flipped, false, false, true)->UseRealTime();
 
 constexpr int LARGE_SET = 65536;  // tiles: one per 16-bit tile number
 
@@ -196,11 +206,11 @@ BENCHMARK(tool_open_of_large_set)->UseRealTime();
 void render_job(benchmark::State &state, int set_size)
 {
     const std::string &path = generated_tiles(set_size);
-    const map_cells_t cells = bench_cells();
+    const level lv = bench_level();
     const std::string png = SCRATCH + ".job.png";
     for (auto _ : state) {
         std::string error;
-        if (load_tiles(path, error) < 0 || !write_map_png(cells, TILE_IMAGE_PX, false, png, error)) {
+        if (load_tiles(path, error) < 0 || !write_level_png(lv, TILE_IMAGE_PX, false, png, error)) {
             state.SkipWithError(error.c_str());
             break;
         }

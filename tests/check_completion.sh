@@ -45,7 +45,7 @@ offered() { # offered LINE
 # Each row: the line typed, then what it offers, comma-separated, sorted.
 COMPLETION_ROWS=(
     "tessarn-map ti|tiles"
-    "tessarn-map |export,import,info,render,tiles"
+    "tessarn-map |export,import,info,new,render,resize,tiles"
     "tessarn-map --|--help,--version"
     "tessarn-map tiles |export,import,info"
     "tessarn-map tiles i|import,info"
@@ -64,6 +64,9 @@ COMPLETION_ROWS=(
     "tessarn-map tiles import tileset.png |maps,tiles.dat"
     "tessarn-map tiles export tiles.dat maps/|maps/inner.png"
     "tessarn-map info level.map |"
+    "tessarn-map new level.map 40x30 --|--help,--layers,--tile"
+    "tessarn-map new level.map --layers |1,2,3,4,5,6,7,8"
+    "tessarn-map resize |LOUD.MAP,level.map,maps,my level.map"
     "tessarn-map info --v|"
     "tessarn |LOUD.MAP,level.map,maps,my level.map"
     "tessarn my|my level.map"

@@ -281,6 +281,18 @@ TEST_F(ToolTest, TiledJsonHoldsGidsRowByRowAndComesBackToTheSameBytes)
 
 // --- import ---
 
+// rows lines of 100 zeros.
+std::string rows_of_zeros(int rows)
+{
+    std::string row;
+    for (int x = 0; x < SIDE; ++x)
+        row += x ? ",0" : "0";
+    std::string text;
+    for (int y = 0; y < rows; ++y)
+        text += row + "\n";
+    return text;
+}
+
 std::string csv_of(const cells_t &cells, const char *eol = "\n")
 {
     std::string text;
@@ -348,11 +360,12 @@ std::vector<import_case> import_cases()
         {"csv as exported", "a.csv", csv, ""},
         {"csv with CRLF and a byte order mark", "a.csv", "\xef\xbb\xbf" + csv_of(cells, "\r\n"), ""},
         {"csv without the last newline", "a.csv", csv.substr(0, csv.size() - 1), ""},
-        {"csv of 101 rows", "a.csv", csv + csv.substr(0, csv.find('\n') + 1), "the map is 100 x 101 cells, more than the editor's 100 x 100; --crop X,Y"},
+        {"csv of 4097 rows", "a.csv", rows_of_zeros(4097),
+         "the map is 100 x 4097 cells in 1 tile layer, more than a level holds: a level is 1 to 4096 cells a side"},
         {"csv row of 99 numbers", "a.csv", csv_with_line(5, row_of_99), "line 5: 99 numbers; a map row has 100"},
         {"csv number above 65535", "a.csv", csv_with_line(3, row_with_big), "line 3, number 4: \"70000\""},
-        {"csv negative number", "a.csv", csv_with_line(2, "-1," + row_of_99),
-         "line 2, number 1 (cell 0, 1) is empty (-1)"},
+        {"csv negative number", "a.csv", csv_with_line(2, "-2," + row_of_99),
+         "line 2, number 1: \"-2\" is not a tile number from 0 to 65535"},
         {"csv empty field", "a.csv", csv_with_line(7, "," + row_of_99), "line 7, number 1: \"\""},
         {"csv empty file", "a.csv", "", "0 rows"},
 
@@ -371,22 +384,14 @@ std::vector<import_case> import_cases()
         {"tmj no layers", "a.tmj", tmj([](json &m) { m.erase("layers"); }), "\"layers\" is missing"},
         {"tmj only an object layer", "a.tmj",
          tmj([](json &m) { m["layers"] = {{{"type", "objectgroup"}, {"name", "map"}}}; }), "no tile layer"},
-        {"tmj two unnamed tile layers", "a.tmj", tmj([&](json &m) {
-             layer(m)["name"] = "a";
-             m["layers"].push_back(layer(m));
-         }), "2 tile layers and none is named \"map\""},
+        {"tmj nine tile layers", "a.tmj", tmj([&](json &m) {
+             for (int i = 0; i < 8; ++i)
+                 m["layers"].push_back(layer(m));
+         }), "\"layers\" has 9 tile layers; a level holds at most 8, and --layer NAME takes one of them"},
         {"tmj layer 100 x 99", "a.tmj", tmj([&](json &m) { layer(m)["height"] = 99; }), "layers[0].height is 99"},
         {"tmj 9999 cells", "a.tmj", tmj([&](json &m) { layer(m)["data"].erase(9999); }), "has 9999 cells"},
-        {"tmj flipped tile", "a.tmj", tmj([&](json &m) { layer(m)["data"][101] = 0x80000001u; }),
-         "layers[0].data[101] (cell 1, 1) is a flipped or rotated tile (GID 0x80000001)"},
-        {"tmj vertically flipped tile", "a.tmj", tmj([&](json &m) { layer(m)["data"][0] = 0x40000003u; }),
-         "flipped or rotated tile (GID 0x40000003)"},
-        {"tmj diagonally flipped tile", "a.tmj", tmj([&](json &m) { layer(m)["data"][0] = 0x20000003u; }),
-         "flipped or rotated tile (GID 0x20000003)"},
-        {"tmj hexagonal rotation", "a.tmj", tmj([&](json &m) { layer(m)["data"][0] = 0x10000003u; }),
-         "flipped or rotated tile (GID 0x10000003)"},
-        {"tmj empty cell", "a.tmj", tmj([&](json &m) { layer(m)["data"][9999] = 0; }),
-         "layers[0].data[9999] (cell 99, 99) is empty (GID 0)"},
+        {"tmj hexagonal rotation", "a.tmj", tmj([&](json &m) { layer(m)["data"][101] = 0x10000003u; }),
+         "layers[0].data[101] (cell 1, 1) is turned by Tiled's hexagonal 120-degree rotation (GID 0x10000003)"},
         {"tmj tile above 65535", "a.tmj", tmj([&](json &m) { layer(m)["data"][5] = 65537; }),
          "GID 65537, tile 65536, outside 0 to 65535"},
         {"tmj gid below firstgid", "a.tmj", tmj([&](json &m) { m["tilesets"][0]["firstgid"] = 10; }),

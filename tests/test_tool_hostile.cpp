@@ -92,7 +92,7 @@ std::vector<import_row> import_rows()
          [](const char *f) {
              write_text(f, "{\"width\": 100, \"height\": " + repeated("[", 60) + repeated("]", 60) + "}");
          },
-         {"\"height\" is an array of 1 values; a map is 100 x 100 cells"}},
+         {"\"height\" is an array of 1 values; import reads a map of up to 16384 cells a side"}},
         {"number too large", "big.tmj", [](const char *f) { write_text(f, "{\"width\": 1e400, \"height\": 100}"); },
          {"big.tmj: \"width\": number overflow parsing '1e400' at line 1, column"}},
         {"number too large deep down", "big.tmj",
@@ -100,7 +100,7 @@ std::vector<import_row> import_rows()
          {"tilesets[0].firstgid: number overflow parsing '1e999'"}},
         {"whole number beyond 64 bits", "big.tmj",
          [](const char *f) { write_text(f, "{\"width\": 123456789012345678901234567890, \"height\": 100}"); },
-         {"\"width\" is 1.2345678901234568e+29; a map is 100 x 100"}},
+         {"\"width\" is 1.2345678901234568e+29; import reads a map of up to 16384"}},
         {"infinite as text", "type.tmj", [](const char *f) { write_text(f, tmj_with("\"infinite\": \"yes\"")); },
          {"\"infinite\" has the wrong type: \"yes\", not true or false"}},
         {"tileset as a number", "type.tmj", [](const char *f) { write_text(f, tmj_with("\"tilesets\": [7]")); },
@@ -130,7 +130,7 @@ std::vector<import_row> import_rows()
          {"line 2, number 4: \"9999999999999999999999999999999999999999...\" is not"}},
         {"a number with letters after it", "px.tmx",
          [](const char *f) { write_text(f, "<map width=\"100px\" height=\"100\"></map>"); },
-         {"px.tmx: <map> width is \"100px\"; a map is 100 x 100 cells"}},
+         {"px.tmx: <map> width is \"100px\"; import reads a map of up to 16384 cells a side"}},
         {"FIFO as CSV", "fifo.csv", [](const char *f) { mkfifo(f, 0644); }, {"fifo.csv is a FIFO, not a regular file"}},
         {"FIFO as TMJ", "fifo.tmj", [](const char *f) { mkfifo(f, 0644); }, {"fifo.tmj is a FIFO, not a regular file"}},
         {"link to dev zero", "zero.tmj", [](const char *f) { symlink("/dev/zero", f); },

@@ -17,6 +17,7 @@
 #include "tests/named_rows.h"
 #include "tests/tool_harness.h"
 #include "tests/level_access.h"
+#include "map/level_file.h"
 
 namespace {
 
@@ -254,8 +255,8 @@ struct wild_row {
     std::function<std::string()> text;
     std::vector<std::string> args;
     int code;
-    std::string says;                // in the output
-    std::function<cells_t()> cells = {};  // the map written, when it is accepted
+    std::string says;                  // in the output
+    std::function<level()> made = {};  // the level written, when it is accepted
 };
 NAMED_ROW_PRINTER(wild_row)
 
@@ -290,66 +291,122 @@ std::string two_tilesets(uint32_t first_gid_used, uint32_t second_gid_used)
                                tmx_layer("map", 10, 10, tmx_data("csv", gids, 10)));
 }
 
+// The plain level of the editor's own size holding cells.
+level plain_of(const cells_t &cells)
+{
+    level lv = plain_start_level();
+    for (int i = 0; i < MAP_CELLS; ++i)
+        lv.layers[0].cells[i] = tile_cell(cells[i]);
+    level_rebuilt(lv);
+    return lv;
+}
+
+// The w x h source map as a level of its own size, one layer of that name.
+level source_level(int w, int h, const std::string &name = "map")
+{
+    level lv = make_level(w, h);
+    lv.layers[0].name = name;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y)
+            lv.layers[0].cells[cell_index(lv, x, y)] = tile_cell(source_tile(x, y));
+    level_rebuilt(lv);
+    return lv;
+}
+
+level with_cell(level lv, int layer, int x, int y, cell_t cell)
+{
+    lv.layers[layer].cells[cell_index(lv, x, y)] = cell;
+    level_rebuilt(lv);
+    return lv;
+}
+
+// A level of w x h of one layer "map" from cells listed row by row.
+level level_of(int w, int h, const std::vector<cell_t> &rows)
+{
+    level lv = make_level(w, h);
+    for (int i = 0; i < w * h; ++i)
+        lv.layers[0].cells[cell_index(lv, i % w, i / w)] = rows[i];
+    level_rebuilt(lv);
+    return lv;
+}
+
+std::string level_bytes(const level &lv)
+{
+    const std::vector<uint8_t> bytes = encode_level_file(lv);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::vector<wild_row> wild_rows()
 {
     const uint32_t FLIP_X = 0x80000000u;
-    auto with_tile = [](cells_t cells, int x, int y, int tile) {
-        cells[cell_index(x, y)] = uint16_t(tile);
-        return cells;
+    const std::vector<std::string> EDITORS_SIZE = {"--size", "100x100"};
+    auto sized = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), EDITORS_SIZE.begin(), EDITORS_SIZE.end());
+        return more;
+    };
+    auto top_layer = [] {
+        level two = make_level(10, 10, 2);
+        two.layers[0] = source_level(10, 10, "ground").layers[0];
+        two.layers[1].name = "top";
+        std::fill(two.layers[1].cells.begin(), two.layers[1].cells.end(), tile_cell(5));
+        level_rebuilt(two);
+        return two;
     };
     return {
-        {"1 x 1 at the top left", "a.tmx", tmx_sized(1, 1), {}, 0, "placed 1 x 1 cells at 0,0",
-         [] { return placed(1, 1); }},
-        {"40 x 30 at the top left", "a.tmx", tmx_sized(40, 30), {}, 0, "the other cells tile 0",
-         [] { return placed(40, 30); }},
-        {"40 x 30 at 60,70 on tile 7", "a.tmx", tmx_sized(40, 30), {"--at", "60,70", "--fill", "7"}, 0,
-         "placed 40 x 30 cells at 60,70, the other cells tile 7", [] { return placed(40, 30, 60, 70, 7); }},
-        {"40 x 30 as csv", "a.csv", [] { return csv_of(source_gids(40, 30), 40); }, {}, 0, "placed 40 x 30",
-         [] { return placed(40, 30); }},
-        {"100 x 100", "a.tmx", tmx_sized(100, 100), {}, 0, "", [] { return placed(100, 100); }},
-        {"101 x 100", "a.tmx", tmx_sized(101, 100), {}, 1,
-         "the map is 101 x 100 cells, more than the editor's 100 x 100; --crop X,Y takes the 100 x 100 cells from X,Y"},
-        {"101 x 100 cropped at 1,0", "a.tmx", tmx_sized(101, 100), {"--crop", "1,0"}, 0, "placed 100 x 100 cells",
-         [] { return placed(101, 100, 0, 0, 0, 1, 0); }},
+        {"1 x 1 keeps its size", "a.tmx", tmx_sized(1, 1), {}, 0, "1 x 1 cells, 1 tile layer",
+         [] { return source_level(1, 1); }},
+        {"1 x 1 placed into a size", "a.tmx", tmx_sized(1, 1), EDITORS_SIZE, 0,
+         "placed 1 x 1 cells at 0,0 of 100 x 100", [] { return plain_of(placed(1, 1)); }},
+        {"40 x 30 at the top left of a size", "a.tmx", tmx_sized(40, 30), EDITORS_SIZE, 0, "the other cells tile 0",
+         [] { return plain_of(placed(40, 30)); }},
+        {"40 x 30 at 60,70 on tile 7", "a.tmx", tmx_sized(40, 30), sized({"--at", "60,70", "--fill", "7"}), 0,
+         "placed 40 x 30 cells at 60,70 of 100 x 100, the other cells tile 7",
+         [] { return plain_of(placed(40, 30, 60, 70, 7)); }},
+        {"40 x 30 as csv", "a.csv", [] { return csv_of(source_gids(40, 30), 40); }, {}, 0, "40 x 30 cells",
+         [] { return source_level(40, 30); }},
+        {"100 x 100", "a.tmx", tmx_sized(100, 100), {}, 0, "", [] { return plain_of(placed(100, 100)); }},
+        {"101 x 100 keeps its size", "a.tmx", tmx_sized(101, 100), {}, 0, "101 x 100 cells",
+         [] { return source_level(101, 100); }},
+        {"4097 x 1", "a.tmx", tmx_sized(4097, 1), {}, 1,
+         "the map is 4097 x 1 cells in 1 tile layer, more than a level holds: a level is 1 to 4096 cells a side, "
+         "in 1 to 8 tile layers of at most 16777216 cells in all; --size WxH with --crop X,Y takes a part of it"},
+        {"101 x 100 in a size", "a.tmx", tmx_sized(101, 100), EDITORS_SIZE, 1,
+         "the map is 101 x 100 cells, more than --size's 100 x 100 cells; --crop X,Y takes the cells from X,Y"},
+        {"101 x 100 cropped at 1,0", "a.tmx", tmx_sized(101, 100), sized({"--crop", "1,0"}), 0,
+         "placed 100 x 100 cells", [] { return plain_of(placed(101, 100, 0, 0, 0, 1, 0)); }},
         {"101 x 100 as json cropped at 1,0", "a.tmj", [] { return tmj_of(source_gids(101, 100), 101, 100); },
-         {"--crop", "1,0"}, 0, "", [] { return placed(101, 100, 0, 0, 0, 1, 0); }},
-        {"crop outside the map", "a.tmx", tmx_sized(101, 100), {"--crop", "101,0"}, 1,
+         sized({"--crop", "1,0"}), 0, "", [] { return plain_of(placed(101, 100, 0, 0, 0, 1, 0)); }},
+        {"crop outside the map", "a.tmx", tmx_sized(101, 100), sized({"--crop", "101,0"}), 1,
          "--crop 101,0 starts outside the map: the map is 101 x 100 cells"},
-        {"placed past the edge", "a.tmx", tmx_sized(40, 30), {"--at", "61,0"}, 1,
-         "--at 61,0 puts the 40 x 30 cells taken past the editor's 100 x 100; they fit at up to 60,70"},
+        {"placed past the edge", "a.tmx", tmx_sized(40, 30), sized({"--at", "61,0"}), 1,
+         "--at 61,0 puts the 40 x 30 cells taken past --size's 100 x 100 cells; they fit at up to 60,70"},
+        {"a size no level has", "a.tmx", tmx_sized(1, 1), {"--size", "5000x10"}, 1,
+         "--size 5000x10 for 1 tile layer: 5000 x 10 cells is no level's size"},
 
-        {"empty cell", "a.tmx", tmx_with(10, 10, {{23, 0}}), {}, 1,
-         "layer \"map\" cell (3, 2) is empty (GID 0); every cell of a tessarn map holds a tile, and --empty N"},
+        {"empty cell kept", "a.tmx", tmx_with(10, 10, {{23, 0}}), {}, 0, "",
+         [] { return with_cell(source_level(10, 10), 0, 3, 2, CELL_EMPTY); }},
         {"empty cell given a tile", "a.tmx", tmx_with(10, 10, {{23, 0}}), {"--empty", "9"}, 0,
-         "1 empty cells took tile 9", [=] { return with_tile(placed(10, 10), 3, 2, 9); }},
-        {"flipped cell", "a.tmx", tmx_with(10, 10, {{1, FLIP_X | 8}}), {}, 1,
-         "layer \"map\" cell (1, 0) is a flipped or rotated tile (GID 0x80000008)"},
+         "1 empty cells took tile 9", [] { return with_cell(source_level(10, 10), 0, 3, 2, tile_cell(9)); }},
+        {"flipped cell kept", "a.tmx", tmx_with(10, 10, {{1, FLIP_X | 8}}), {}, 0, "",
+         [] { return with_cell(source_level(10, 10), 0, 1, 0, tile_cell(7) | FLIP_H); }},
         {"rotated cells taken unturned", "a.tmx", tmx_with(10, 10, {{1, 0xa0000008u}, {2, 0x20000009u}}),
-         {"--ignore-flips"}, 0, "2 flipped or rotated cells taken unturned (--ignore-flips)",
-         [=] { return with_tile(with_tile(placed(10, 10), 1, 0, 7), 2, 0, 8); }},
-        {"Tiled's csv with an empty and a flipped cell", "a.csv",
-         [=] { return "-1,-2147483642\n3,4\n"; }, {}, 1, "line 1, number 1 (cell 0, 0) is empty (-1)"},
-        {"Tiled's csv flipped", "a.csv", [=] { return "1,-2147483642\n3,4\n"; }, {}, 1,
-         "line 1, number 2 (cell 1, 0) is a flipped or rotated tile"},
+         {"--ignore-flips"}, 0, "2 flipped tiles taken unturned (--ignore-flips)",
+         [] { return with_cell(with_cell(source_level(10, 10), 0, 1, 0, tile_cell(7)), 0, 2, 0, tile_cell(8)); }},
+        {"Tiled's csv with an empty and a flipped cell", "a.csv", [=] { return "-1,-2147483642\n3,4\n"; }, {}, 0, "",
+         [] { return level_of(2, 2, {CELL_EMPTY, tile_cell(6) | FLIP_H, tile_cell(3), tile_cell(4)}); }},
         {"Tiled's csv taken with options", "a.csv", [=] { return "-1,-2147483642\n3,4\n"; },
-         {"--empty", "2", "--ignore-flips"}, 0, "1 flipped or rotated cells taken unturned", [=] {
-             cells_t cells(MAP_CELLS, 0);
-             cells[cell_index(0, 0)] = 2, cells[cell_index(1, 0)] = 6, cells[cell_index(0, 1)] = 3,
-             cells[cell_index(1, 1)] = 4;
-             return cells;
-         }},
+         {"--empty", "2", "--ignore-flips"}, 0, "1 flipped tiles taken unturned",
+         [] { return level_of(2, 2, {tile_cell(2), tile_cell(6), tile_cell(3), tile_cell(4)}); }},
 
-        {"two layers, neither named map", "a.tmx", [] { return two_layers("ground", "top"); }, {}, 1,
-         "the map has 2 tile layers and none is named \"map\": \"ground\", \"top\"; --layer NAME picks one"},
-        {"the layer named map among others", "a.tmx", [] { return two_layers("map", "top"); }, {}, 0, "",
-         [] { return placed(10, 10); }},
+        {"two layers both taken", "a.tmx", [] { return two_layers("ground", "top"); }, {}, 0, "2 tile layers",
+         top_layer},
+        {"a layer picked among others", "a.tmx", [] { return two_layers("map", "top"); }, {"--layer", "map"}, 0, "",
+         [] { return source_level(10, 10); }},
         {"a layer picked in a group", "a.tmx", [] { return two_layers("ground", "top", true); }, {"--layer", "top"}, 0,
-         "placed 10 x 10", [] {
-             cells_t cells(MAP_CELLS, 0);
-             for (int x = 0; x < 10; ++x)
-                 for (int y = 0; y < 10; ++y)
-                     cells[cell_index(x, y)] = 5;
-             return cells;
+         "10 x 10 cells", [] {
+             level lv = make_level(10, 10, 1, tile_cell(5));
+             lv.layers[0].name = "top";
+             return lv;
          }},
         {"a layer that is not there", "a.tmx", [] { return two_layers("ground", "top"); }, {"--layer", "roof"}, 1,
          "the map has no tile layer named \"roof\"; its tile layers are \"ground\", \"top\""},
@@ -357,11 +414,10 @@ std::vector<wild_row> wild_rows()
          "a CSV file holds one layer"},
 
         {"all cells in the second tileset", "a.tmx", [] { return two_tilesets(101, 108); }, {}, 0, "",
-         [] { return placed(10, 10); }},
+         [] { return source_level(10, 10); }},
         {"cells in two tilesets", "a.tmx", [] { return two_tilesets(5, 102); }, {}, 1,
          "the map has 2 tilesets and the cells use two of them: layer \"map\" cell (0, 0) is GID 5 of \"first\" "
          "(firstgid 1), layer \"map\" cell (1, 0) is GID 102 of \"second.tsx\" (firstgid 101)"},
-
         {"isometric", "a.tmx", [] { return tmx_map(2, 2, "", " orientation=\"isometric\""); }, {}, 1,
          "the map is isometric; the editor shows square cells"},
         {"staggered", "a.tmx", [] { return tmx_map(2, 2, "", " orientation=\"staggered\""); }, {}, 1,
@@ -385,8 +441,11 @@ std::vector<wild_row> wild_rows()
         {"not XML", "a.tmx", [] { return "<map width=\"1\""; }, {}, 1, "is not well-formed XML"},
         {"no map at the top", "a.tmx", [] { return "<tileset/>"; }, {}, 1, "no <map> at the top"},
 
-        {"at outside the map", "a.tmx", tmx_sized(1, 1), {"--at", "100,0"}, 2, "--at is X,Y, each from 0 to 99"},
-        {"crop without a comma", "a.tmx", tmx_sized(1, 1), {"--crop", "5"}, 2, "--crop is X,Y"},
+        {"at without a size", "a.tmx", tmx_sized(1, 1), {"--at", "1,0"}, 2,
+         "--at, --crop and --fill place the map into a size: give --size WxH with them"},
+        {"at outside the size", "a.tmx", tmx_sized(1, 1), sized({"--at", "100,0"}), 1,
+         "--at 100,0 puts the 1 x 1 cells taken past --size's 100 x 100 cells; they fit at up to 99,99"},
+        {"crop without a comma", "a.tmx", tmx_sized(1, 1), sized({"--crop", "5"}), 2, "--crop is X,Y"},
         {"empty beyond a tile number", "a.tmx", tmx_sized(1, 1), {"--empty", "65536"}, 2,
          "--empty is a tile number from 0 to 65535"},
     };
@@ -404,7 +463,7 @@ TEST_P(WildMap, IsPlacedByTheOptionsOrRefusedSayingWhy)
         EXPECT_FALSE(fs::exists(dir / "out.map")) << "wrote a map";
         return;
     }
-    EXPECT_EQ(read_file(dir / "out.map"), map_bytes(row.cells()));
+    EXPECT_EQ(read_file(dir / "out.map"), level_bytes(row.made()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, WildMap, ::testing::ValuesIn(wild_rows()), row_name());
@@ -452,13 +511,20 @@ class InfiniteMap : public TmxTool, public ::testing::WithParamInterface<chunk_r
 
 TEST_P(InfiniteMap, ItsChunksBoundingBoxIsPlacedAndTheCellsBetweenAreEmpty)
 {
-    const run_result refused = import(GetParam().file, GetParam().text());
-    EXPECT_EQ(refused.code, 1) << refused.output;
-    EXPECT_NE(refused.output.find("0, -16) is empty"), std::string::npos) << refused.output;
+    const run_result own = import(GetParam().file, GetParam().text());
+    ASSERT_EQ(own.code, 0) << own.output;
+    level box = make_level(32, 32, 1, CELL_EMPTY);
+    for (int x = 0; x < 32; ++x)
+        for (int y = 0; y < 32; ++y)
+            if ((x < 16) == (y < 16))
+                box.layers[0].cells[cell_index(box, x, y)] = tile_cell(x < 16 ? 2 : 3);
+    level_rebuilt(box);
+    EXPECT_EQ(read_file(dir / "out.map"), level_bytes(box));
 
-    const run_result r = import(GetParam().file, GetParam().text(), {"--empty", "9", "--at", "1,2"});
+    const run_result r =
+        import(GetParam().file, GetParam().text(), {"--empty", "9", "--size", "100x100", "--at", "1,2"});
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("placed 32 x 32 cells at 1,2"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("placed 32 x 32 cells at 1,2 of 100 x 100"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("512 empty cells took tile 9"), std::string::npos) << r.output;
     cells_t cells(MAP_CELLS, 0);
     for (int x = 0; x < 32; ++x)
@@ -544,10 +610,10 @@ std::vector<hostile_row> hostile_rows()
              std::string map = tmx_map(1, 1, "");
              return map.replace(map.find("width=\"1\""), 9, "width=\"2147483648\"");
          },
-         "<map> width is \"2147483648\"; a map is 100 x 100 cells"},
+         "<map> width is \"2147483648\"; import reads a map of up to 16384 cells a side"},
         {"width of 2 to the 31st in json", "a.tmj",
          [](const fs::path &) { return std::string("{\"width\": 2147483648, \"height\": 1, \"layers\": []}"); },
-         "\"width\" is 2147483648; a map is 100 x 100 cells"},
+         "\"width\" is 2147483648; import reads a map of up to 16384 cells a side"},
         {"more tile elements than a document may hold", "a.tmx",
          [](const fs::path &) {
              std::string tiles;
@@ -563,7 +629,7 @@ std::vector<hostile_row> hostile_rows()
              return tmx_map(1, 1, tmx_layer("map", 1, 1, "<data encoding=\"csv\">" + chunks + "</data>"),
                             " infinite=\"1\"");
          },
-         "the chunks cover 1000001 x 1000001 cells; a map is 100 x 100 cells"},
+         "the chunks cover 1000001 x 1000001 cells in 1 tile layer; import reads a map of up to 16384 cells a side"},
     };
 }
 

@@ -7,6 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    import_round_trip(std::string(reinterpret_cast<const char *>(data), size), csv_to_cells, cells_to_csv);
+    import_round_trip(std::string(reinterpret_cast<const char *>(data), size), csv_to_level,
+                      [](const level &lv) { return layer_to_csv(lv, 0); }, false);
     return 0;
 }

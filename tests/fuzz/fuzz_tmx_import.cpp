@@ -16,11 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const layer_encoding encodings[] = {layer_encoding::csv, layer_encoding::base64, layer_encoding::zlib,
                                         layer_encoding::gzip, layer_encoding::zstd};
     const layer_encoding encoding = encodings[size % 5];
-    import_round_trip(std::string(reinterpret_cast<const char *>(data), size), tmx_to_cells,
-                      [&](const map_cells_t &cells) {
+    import_round_trip(std::string(reinterpret_cast<const char *>(data), size), tmx_to_level,
+                      [&](const level &lv) {
                           std::string text, error;
-                          hold(cells_to_tmx(cells, tileset, encoding, text, error));
+                          hold(level_to_tmx(lv, tileset, encoding, text, error));
                           return text;
-                      });
+                      },
+                      true);
     return 0;
 }

@@ -9,13 +9,25 @@
 
 static const char UTF8_BOM[] = "\xef\xbb\xbf";  // spreadsheets put it before the first line
 
-std::string cells_to_csv(const map_cells_t &cells)
+constexpr int CSV_EMPTY = -1;  // Tiled's CSV export writes an empty cell as -1
+constexpr size_t CSV_DIGITS_MAX = 11;  // -2147483648, a flipped tile written as a signed number
+
+// A cell as Tiled's CSV export writes it: the tile number with the flip
+// flags as a signed 32-bit number, negative when flipped left to right.
+static std::string csv_cell(cell_t cell)
+{
+    if (cell_empty(cell))
+        return std::to_string(CSV_EMPTY);
+    return std::to_string(int32_t(uint32_t(tile_of(cell)) | (cell & CELL_FLIPS)));
+}
+
+std::string layer_to_csv(const level &lv, int layer)
 {
     std::string text;
-    for (int y = 0; y < MAP_RECORD_SIDE; ++y) {
-        for (int x = 0; x < MAP_RECORD_SIDE; ++x) {
-            text += std::to_string(cells[record_index(x, y)]);
-            text += x + 1 < MAP_RECORD_SIDE ? "," : "\n";
+    for (int y = 0; y < lv.height; ++y) {
+        for (int x = 0; x < lv.width; ++x) {
+            text += csv_cell(lv.layers[layer].cells[cell_index(lv, x, y)]);
+            text += x + 1 < lv.width ? "," : "\n";
         }
     }
     return text;
@@ -38,9 +50,6 @@ static std::string trimmed(const std::string &s)
     const size_t first = s.find_first_not_of(" \t\r");
     return first == std::string::npos ? "" : s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
-
-constexpr int CSV_EMPTY = -1;  // Tiled's CSV export writes an empty cell as -1
-constexpr size_t CSV_DIGITS_MAX = 11;  // -2147483648, a flipped tile written as a signed number
 
 // A cell as Tiled's CSV export writes it: the tile number, -1 for an empty
 // cell, or the tile number with the flip flags, as a signed or unsigned
@@ -111,23 +120,25 @@ bool csv_to_map(const std::string &text, const std::string &layer, tiled_map &ma
     if (!csv_size(lines, width, error))
         return false;
     map = tiled_map{};
-    tiled_block &cells = map.layer.cells;
+    map.layers.emplace_back();
+    tiled_layer &only = map.layers.back();
+    only.name = LAYER_NAME;
+    tiled_block &cells = only.cells;
     cells = tiled_block{0, 0, (long long)width, (long long)lines.size(), {}};
     cells.gids.reserve(width * lines.size());
     for (size_t y = 0; y < lines.size(); ++y)
         if (!parse_row(lines[y], int(y), width, cells.gids, error))
             return false;
-    map.layer.empty_as = "-1";
-    map.layer.cell_name = [](long long x, long long y) {
+    only.cell_name = [](long long x, long long y) {
         return "line " + std::to_string(y + 1) + ", number " + std::to_string(x + 1) + " (cell " + std::to_string(x) +
                ", " + std::to_string(y) + ")";
     };
     return true;
 }
 
-bool csv_to_cells(const std::string &text, map_cells_t &cells, std::string &error)
+bool csv_to_level(const std::string &text, level &lv, std::string &error)
 {
     tiled_map map;
     import_tally tally;
-    return csv_to_map(text, "", map, error) && place_layer(map, import_options{}, cells, tally, error);
+    return csv_to_map(text, "", map, error) && place_map(map, import_options{}, lv, tally, error);
 }

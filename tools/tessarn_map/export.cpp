@@ -5,29 +5,34 @@
 #include "tools/tessarn_map/map_load.h"
 
 const char EXPORT_HELP[] =
-    "usage: tessarn-map export FILE OUT.csv|OUT.tmj|OUT.tmx [--tiles TILES.dat] [--encoding E]\n"
-    "Writes the map for other tools; the name's ending picks the form.\n"
-    "  OUT.csv   100 lines of 100 tile numbers, one line per map row from the top,\n"
-    "            cells from left to right\n"
-    "  OUT.tmj   a Tiled JSON map (OUT.json also works): orthogonal, 100 x 100 cells,\n"
-    "            one tile layer \"map\" holding each cell's tile number + 1, and a tileset:\n"
-    "            the .tsx or PNG that tiles import cut the tile datafile from, if it is\n"
-    "            in place and unchanged and holds every tile the map uses (the cells then\n"
-    "            take its tile size); else the image OUT.tiles.png, written beside it\n"
-    "            from the tile datafile, 40 x 40 tiles in the sheet's columns, reaching\n"
-    "            the highest tile number the map uses, with no cell after the last;\n"
-    "            tiles the datafile has no image for show the editor's placeholder.\n"
-    "            Export says which tileset it is, and why.\n"
+    "usage: tessarn-map export FILE OUT.csv|OUT.tmj|OUT.tmx [--tiles TILES.dat] [--encoding E] [--layer N|NAME]\n"
+    "Writes the level for other tools; the name's ending picks the form.\n"
+    "  OUT.csv   one tile layer: a line per row from the top, cells from left to right,\n"
+    "            as Tiled's CSV export writes them: the tile number, -1 for an empty\n"
+    "            cell, the flip flags in the top bits (negative when flipped left to right)\n"
+    "  OUT.tmj   a Tiled JSON map (OUT.json also works): orthogonal, of the level's size,\n"
+    "            every tile layer with its name and visibility, each cell its tile number\n"
+    "            + 1 with its flip flags (0 when empty), every object layer in its place,\n"
+    "            and a tileset: the .tsx or PNG that tiles import cut the tile datafile\n"
+    "            from, if it is in place and unchanged and holds every tile the level uses;\n"
+    "            else the image OUT.tiles.png, written beside it from the tile datafile,\n"
+    "            40 x 40 tiles in the sheet's columns, reaching the highest tile number the\n"
+    "            level uses, with no cell after the last; tiles the datafile has no image\n"
+    "            for show the editor's placeholder. Export says which tileset it is, and\n"
+    "            why. The map's cells are the level's cell size, in which its objects lie;\n"
+    "            a level without objects takes the tileset's tile size.\n"
     "  OUT.tmx   a Tiled XML map, as OUT.tmj but in Tiled's own format, with the same\n"
     "            tileset\n"
     "  --tiles F the tile datafile for the tileset image; default ./tile.dat\n"
-    "  --encoding E  how a .tmx holds the layer's cells: csv (the default), base64,\n"
+    "  --encoding E  how a .tmx holds the layers' cells: csv (the default), base64,\n"
     "            or base64 packed with zlib, gzip or zstd\n"
+    "  --layer L the layer a .csv holds: its number from 1, bottom first, or its name;\n"
+    "            default the first\n"
     "Each file written is replaced whole or not at all.\n";
 
 int run_export(const std::vector<std::string> &args)
 {
-    const command_form form{"export", EXPORT_HELP, {"--tiles", "--encoding"}, 2,
+    const command_form form{"export", EXPORT_HELP, {"--tiles", "--encoding", "--layer"}, 2,
                             "give a map file and the file to write"};
     command_line line;
     int code;
@@ -42,10 +47,13 @@ int run_export(const std::vector<std::string> &args)
         return usage_error("export", "--encoding is for a .tmx map", EXPORT_HELP);
     if (asked != line.options.end() && !encoding_named(asked->second, encoding))
         return usage_error("export", "--encoding is csv, base64, zlib, gzip or zstd", EXPORT_HELP);
+    if (line.options.count("--layer") && !format->one_layer)
+        return usage_error("export", "--layer is for a .csv, which holds one layer; a Tiled map holds them all",
+                           EXPORT_HELP);
 
     std::string error;
-    map_cells_t cells;
-    if (!load_map_file(line.files[0], cells, error) || !format->write(line, cells, error))
+    level lv;
+    if (!load_level_file(line.files[0], lv, error) || !format->write(line, lv, error))
         return fail("export: " + error);
     return EXIT_DONE;
 }

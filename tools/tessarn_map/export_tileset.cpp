@@ -6,6 +6,7 @@
 #include "datafile/tileset_record.h"
 #include "io/safe_write.h"
 #include "tools/tessarn_map/atlas.h"
+#include "tools/tessarn_map/level_facts.h"
 #include "io/printable_text.h"
 #include "tools/tessarn_map/tile_source.h"
 #include "tools/tessarn_map/tileset_source.h"
@@ -85,7 +86,7 @@ static bool drawn_picture(const std::string &map, int datafile_tiles, int highes
     return true;
 }
 
-bool export_tileset(const command_line &line, const map_cells_t &cells, map_tileset &tileset, std::string &said,
+bool export_tileset(const command_line &line, const level &lv, map_tileset &tileset, std::string &said,
                     std::string &error)
 {
     std::string datafile;
@@ -93,7 +94,7 @@ bool export_tileset(const command_line &line, const map_cells_t &cells, map_tile
     if (datafile_tiles < 0)
         return false;
     const std::string &map = line.files[1];
-    const int highest = *std::max_element(cells.begin(), cells.end());
+    const int highest = highest_tile(lv);
     tileset_record record;
     std::string why;
     switch (read_tileset_record(loaded_tiles().first_properties, record, why)) {

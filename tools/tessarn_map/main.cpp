@@ -1,4 +1,4 @@
-// tessarn-map: takes TESSARN-16BIT map files to and from other tools.
+// tessarn-map: makes TESSARN-16BIT levels and takes them to and from other tools.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -9,24 +9,29 @@
 #include "tools/tessarn_map/export.h"
 #include "tools/tessarn_map/import.h"
 #include "tools/tessarn_map/info.h"
+#include "tools/tessarn_map/new_level.h"
 #include "tools/tessarn_map/render.h"
+#include "tools/tessarn_map/resize.h"
 #include "tools/tessarn_map/tiles.h"
 #include "tools/tessarn_map/tool_args.h"
 
 static const char TOOL_HELP[] =
     "usage: tessarn-map COMMAND ARGUMENTS\n"
     "       tessarn-map --help | --version\n"
-    "Works on TESSARN-16BIT map files (100 x 100 cells, 20012 bytes) and tile datafiles\n"
-    "outside the editor.\n"
+    "Works on TESSARN-16BIT level files (the 20012-byte map file of a plain 100 x 100\n"
+    "level, the level record of any other) and tile datafiles outside the editor.\n"
     "\n"
     "commands:\n"
-    "  info FILE                                        whether the editor loads FILE, and why not\n"
-    "  render FILE OUT.png [--tiles T] [--scale N]      the whole map as a picture, N pixels a cell\n"
-    "  export FILE OUT.csv|OUT.tmj|OUT.tmx [--tiles T] [--encoding E]\n"
-    "                                                   the map as CSV or a Tiled JSON or XML map\n"
-    "  import IN.csv|IN.tmj|IN.tmx OUT.map [--at X,Y] [--crop X,Y] [--fill N] [--empty N]\n"
-    "                        [--ignore-flips] [--layer NAME]\n"
-    "                                                   CSV or a Tiled map back to a map file\n"
+    "  info FILE                                        whether the editor loads FILE, and why not;\n"
+    "                                                   its size, layers and objects\n"
+    "  new FILE WxH [--layers N] [--tile T]             a level of W x H cells\n"
+    "  resize FILE WxH [--at X,Y] [--fill T]            the level's size changed\n"
+    "  render FILE OUT.png [--tiles T] [--scale N]      the whole level as a picture, N pixels a cell\n"
+    "  export FILE OUT.csv|OUT.tmj|OUT.tmx [--tiles T] [--encoding E] [--layer N|NAME]\n"
+    "                                                   the level as CSV or a Tiled JSON or XML map\n"
+    "  import IN.csv|IN.tmj|IN.tmx OUT.map [--size WxH [--at X,Y] [--crop X,Y] [--fill N]]\n"
+    "                        [--empty N] [--ignore-flips] [--layer NAME]\n"
+    "                                                   CSV or a Tiled map to a level file\n"
     "  tiles import IN.png|IN.tsx OUT.dat [--tile W[xH]] [--margin M] [--spacing S]\n"
     "                                                   a tileset image cut into a tile datafile\n"
     "  tiles export IN.dat OUT.png|OUT.tsx [--columns N] the tile datafile as a tileset image\n"
@@ -57,6 +62,8 @@ static int show_version(const std::vector<std::string> &)
 // The commands, and the answers the tool gives in their place, which need no display.
 static const command COMMANDS[] = {
     {"info", run_info},
+    {"new", run_new},
+    {"resize", run_resize},
     {"render", run_render},
     {"export", run_export},
     {"import", run_import},

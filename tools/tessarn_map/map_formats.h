@@ -8,13 +8,14 @@
 
 struct map_format {
     const char *extension;  // lower case, with its dot
-    // The map's tile layer (the one named layer, if given) and tilesets
-    // from the file's text; false with the fault in error.
+    // The map's tile layers (the one named layer, if given), object layers
+    // and tilesets from the file's text; false with the fault in error.
     bool (*read)(const std::string &text, const std::string &layer, tiled_map &map, std::string &error);
-    // Writes cells to line.files[1], and any file that goes beside it;
+    // Writes the level to line.files[1], and any file that goes beside it;
     // false with the fault in error.
-    bool (*write)(const command_line &line, const map_cells_t &cells, std::string &error);
+    bool (*write)(const command_line &line, const level &lv, std::string &error);
     bool layer_encodings;   // export takes --encoding for it
+    bool one_layer;         // it holds one layer, which export's --layer picks
 };
 
 // The endings as the messages list them.

@@ -1,6 +1,11 @@
 #include "tools/tessarn_map/map_load.h"
 
 #include <cstdio>
+#include <vector>
+
+#include "io/safe_write.h"
+#include "map/level_file.h"
+#include "map/level_record.h"
 
 std::string version_text(const map_file_facts &facts)
 {
@@ -32,12 +37,37 @@ std::string verdict_text(const map_file_facts &facts)
     return "cannot be read";
 }
 
-bool load_map_file(const std::string &path, map_cells_t &cells, std::string &error)
+bool load_level_file(const std::string &path, level &lv, std::string &error)
 {
-    cells.assign(MAP_RECORD_CELLS, 0);
-    const map_file_facts facts = check_map_file(path.c_str(), cells.data());
-    if (facts.verdict == map_read_result::ok)
+    std::string why;
+    const map_read_result result = read_level_file(path.c_str(), lv, &why);
+    if (result == map_read_result::ok)
         return true;
-    error = facts.size < 0 ? "cannot open " + path : path + " " + verdict_text(facts);
+    if (result == map_read_result::missing) {
+        error = "cannot open " + path;
+        return false;
+    }
+    if (result == map_read_result::damaged) {
+        error = path + " does not load in the editor: " + why;
+        return false;
+    }
+    std::vector<uint16_t> cells(MAP_RECORD_CELLS);
+    error = path + " " + verdict_text(check_map_file(path.c_str(), cells.data()));
     return false;
+}
+
+bool write_level_file(const std::string &path, const level &lv, std::string &error)
+{
+    std::string why;
+    if (!level_record_fits(lv, why)) {
+        error = "the level cannot be written: " + why;
+        return false;
+    }
+    const std::vector<uint8_t> bytes = encode_level_file(lv);
+    if (bytes.size() > size_t(LEVEL_RECORD_HEAD) + LEVEL_RECORD_BYTES_MAX) {
+        error = "the level cannot be written: its cells and objects take more than the " +
+                std::to_string(LEVEL_RECORD_BYTES_MAX >> 20) + " MiB a level holds";
+        return false;
+    }
+    return safe_write(path, bytes.data(), bytes.size(), error);
 }

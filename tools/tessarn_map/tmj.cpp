@@ -2,33 +2,76 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 
 #include "io/printable_text.h"
+#include "tools/tessarn_map/json_fields.h"
 #include "tools/tessarn_map/json_read.h"
 #include "tools/tessarn_map/layer_data.h"
-#include "view/art_layout.h"
+#include "tools/tessarn_map/level_args.h"
+#include "tools/tessarn_map/tmj_objects.h"
 
 using nlohmann::json;
 using nlohmann::ordered_json;
 
 
-static const char CELLS_MARK[] = "@cells@";  // stands in for the data until it is laid out
+static const char CELLS_MARK[] = "@cells@";  // stands in for a tile layer's data until it is laid out
+// The mark as the dump writes it: a tile layer's "data", indented as a field of a layer, at the start of its
+// line; a text the level holds cannot begin a line, since the dump writes its line ends as \n.
+static const char DATA_LINE[] = "\n   \"data\": \"@cells@\"";
 
-// One line of GIDs per map row, so the file reads like the map.
-static std::string gid_rows(const map_cells_t &cells)
+// One line of GIDs per row, so the file reads like the level.
+static std::string gid_rows(const level &lv, const tile_layer &layer)
 {
-    std::string rows = "[\n";
-    for (int y = 0; y < MAP_RECORD_SIDE; ++y) {
+    std::string rows = "\n   \"data\": [\n";
+    for (int y = 0; y < lv.height; ++y) {
         rows += "    ";
-        for (int x = 0; x < MAP_RECORD_SIDE; ++x) {
-            rows += std::to_string(gid_of_tile(cells[record_index(x, y)]));
-            if (x + 1 < MAP_RECORD_SIDE || y + 1 < MAP_RECORD_SIDE)
+        for (int x = 0; x < lv.width; ++x) {
+            rows += std::to_string(gid_of_cell(layer.cells[cell_index(lv, x, y)]));
+            if (x + 1 < lv.width || y + 1 < lv.height)
                 rows += ",";
         }
         rows += "\n";
     }
     return rows + "   ]";
+}
+
+static ordered_json tile_layer_json(const level &lv, const tile_layer &layer, int id)
+{
+    return {{"id", id}, {"name", layer.name}, {"type", "tilelayer"}, {"x", 0}, {"y", 0},
+            {"width", lv.width}, {"height", lv.height}, {"opacity", 1},
+            {"visible", !layer.hidden}, {"data", CELLS_MARK}};
+}
+
+// Tiled's order of layers, bottom first: each object layer follows the
+// tile layers below it.
+static ordered_json layers_json(const level &lv)
+{
+    ordered_json layers = ordered_json::array();
+    int id = 1;
+    for (size_t below = 0; below <= lv.layers.size(); ++below) {
+        for (const object_layer &objects : lv.object_layers)
+            if (size_t(objects.above_tile_layers) == below)
+                layers.push_back(object_layer_json(objects, id++));
+        if (below < lv.layers.size())
+            layers.push_back(tile_layer_json(lv, lv.layers[below], id++));
+    }
+    return layers;
+}
+
+// The dump with each tile layer's mark, in order, replaced by its rows.
+static std::string with_rows(const std::string &dump, const level &lv)
+{
+    std::string text;
+    size_t from = 0;
+    for (const tile_layer &layer : lv.layers) {
+        const size_t mark = dump.find(DATA_LINE, from);
+        text.append(dump, from, mark - from);
+        text += gid_rows(lv, layer);
+        from = mark + std::strlen(DATA_LINE);
+    }
+    return text.append(dump, from, std::string::npos);
 }
 
 // The tileset as the map's "tilesets" entry: a .tsx by its path, or the image and its grid.
@@ -41,20 +84,18 @@ static ordered_json tileset_json(const map_tileset &t)
             {"tilecount", t.tile_count}, {"columns", t.columns}, {"margin", t.margin}, {"spacing", t.spacing}};
 }
 
-std::string cells_to_tmj(const map_cells_t &cells, const map_tileset &tileset)
+std::string level_to_tmj(const level &lv, const map_tileset &tileset)
 {
-    ordered_json layer = {{"id", 1}, {"name", LAYER_NAME}, {"type", "tilelayer"}, {"x", 0}, {"y", 0},
-                          {"width", MAP_RECORD_SIDE}, {"height", MAP_RECORD_SIDE}, {"opacity", 1},
-                          {"visible", true}, {"data", CELLS_MARK}};
+    const ordered_json layers = layers_json(lv);
+    const cell_px cell = exported_cell(lv, tileset.tile_w, tileset.tile_h);
     ordered_json map = {{"type", "map"}, {"version", TILED_FORMAT_VERSION}, {"tiledversion", TILED_VERSION},
                         {"orientation", ORTHOGONAL}, {"renderorder", "right-down"},
-                        {"width", MAP_RECORD_SIDE}, {"height", MAP_RECORD_SIDE},
-                        {"tilewidth", tileset.tile_w}, {"tileheight", tileset.tile_h}, {"infinite", false},
-                        {"compressionlevel", -1}, {"nextlayerid", 2}, {"nextobjectid", 1},
-                        {"layers", {layer}}, {"tilesets", {tileset_json(tileset)}}};
-    std::string text = map.dump(1) + "\n";
-    const std::string quoted_mark = std::string("\"") + CELLS_MARK + "\"";
-    return text.replace(text.find(quoted_mark), quoted_mark.size(), gid_rows(cells));
+                        {"width", lv.width}, {"height", lv.height},
+                        {"tilewidth", cell.w}, {"tileheight", cell.h}, {"infinite", false},
+                        {"compressionlevel", -1}, {"nextlayerid", layers.size() + 1},
+                        {"nextobjectid", lv.next_object_id}, {"layers", layers}, {"tilesets", {tileset_json(tileset)}}};
+    // Names from a .tmx may hold bytes that are no UTF-8, which JSON cannot; they are replaced, never a failure.
+    return with_rows(map.dump(1, ' ', false, ordered_json::error_handler_t::replace) + "\n", lv);
 }
 
 // --- import ---
@@ -65,64 +106,54 @@ static bool fault(std::string &error, const std::string &text)
     return false;
 }
 
-static std::string field_name(const std::string &owner, const char *key)
-{
-    return owner.empty() ? std::string("\"") + key + "\"" : owner + "." + key;
-}
+// The map's size, the same for every layer.
+struct map_head {
+    bool infinite = false;
+    long long width = 0, height = 0;
+};
 
-static bool wrong_type(std::string &error, const std::string &field, const json &value, const char *wanted)
-{
-    return fault(error, field + " has the wrong type: " + describe(value) + ", not " + wanted);
-}
-
-// object[key] as text, or fallback when there is no such key.
-static bool text_field(const json &object, const std::string &owner, const char *key, const char *fallback,
-                       std::string &value, std::string &error)
-{
-    if (!object.contains(key)) {
-        value = fallback;
-        return true;
-    }
-    if (!object[key].is_string())
-        return wrong_type(error, field_name(owner, key), object[key], "text");
-    value = object[key].get<std::string>();
-    return true;
-}
-
-// object[key] as a whole number from lo to hi.
-static bool whole_field(const json &object, const char *key, long long lo, long long hi,
-                        long long &value)
-{
-    if (!object.contains(key) || !object[key].is_number_integer())
-        return false;
-    value = object[key].get<long long>();
-    return value >= lo && value <= hi;
-}
-
-static bool map_size(const json &map, long long &width, long long &height, std::string &error)
+static bool map_size(const json &map, map_head &head, std::string &error)
 {
     for (const char *key : {"width", "height"}) {
-        long long &side = *key == 'w' ? width : height;
+        long long &side = *key == 'w' ? head.width : head.height;
         if (!whole_field(map, key, 1, SOURCE_SIDE_MAX, side))
             return fault(error, field_name("", key) + " is " + (map.contains(key) ? describe(map[key]) : "missing") +
                                     "; " + size_rule());
     }
-    if (!size_readable(width, height))
-        return fault(error, "the map is " + std::to_string(width) + " x " + std::to_string(height) + " cells; " +
-                                size_rule());
     return true;
 }
 
-static bool map_header(const json &map, bool &infinite, long long &width, long long &height, std::string &error)
+// tilewidth, tileheight and nextobjectid, each where the map gives it.
+static bool map_numbers(const json &map, tiled_map &out, std::string &error)
+{
+    long long tile_w = DEFAULT_CELL_PX, tile_h = DEFAULT_CELL_PX, next_id = 1;
+    const struct {
+        const char *key;
+        long long lo, hi, *value;
+    } fields[] = {{"tilewidth", 1, TILE_SIDE_PX_MAX, &tile_w},
+                  {"tileheight", 1, TILE_SIDE_PX_MAX, &tile_h},
+                  {"nextobjectid", 0, TILED_ID_MAX, &next_id}};
+    for (const auto &f : fields)
+        if (map.contains(f.key) && !whole_field(map, f.key, f.lo, f.hi, *f.value))
+            return fault(error, field_name("", f.key) + " is " + describe(map[f.key]) +
+                                    ", not a whole number from " + std::to_string(f.lo) + " to " +
+                                    std::to_string(f.hi));
+    out.tile_w = int(tile_w), out.tile_h = int(tile_h);
+    out.next_object_id = uint32_t(next_id);
+    return true;
+}
+
+static bool map_header(const json &map, map_head &head, tiled_map &out, std::string &error)
 {
     if (!map.is_object())
         return fault(error, "the file is JSON but not a Tiled map object");
-    if (map.contains("infinite") && !map["infinite"].is_boolean())
-        return wrong_type(error, "\"infinite\"", map["infinite"], "true or false");
-    infinite = map.value("infinite", false);
     std::string orientation;
-    return text_field(map, "", "orientation", ORTHOGONAL, orientation, error) &&
-           check_orientation(orientation, error) && map_size(map, width, height, error);
+    if (!bool_field(map, "", "infinite", false, head.infinite, error) ||
+        !text_field(map, "", "orientation", ORTHOGONAL, orientation, error) ||
+        !check_orientation(orientation, error) || !map_numbers(map, out, error))
+        return false;
+    out.infinite = head.infinite;
+    return map_size(map, head, error);
 }
 
 static bool read_tilesets(const json &map, std::vector<tiled_tileset> &tilesets, std::string &error)
@@ -151,54 +182,40 @@ static bool read_tilesets(const json &map, std::vector<tiled_tileset> &tilesets,
     return true;
 }
 
-// A tile layer met on the walk through the layers and their groups.
+namespace {
+
+// A layer met on the walk through the layers and their groups, in the file's order.
 struct found_layer {
     const json *layer;
     std::string owner;  // layers[2].layers[0]
+    std::string type;   // "tilelayer", "objectgroup", "imagelayer"
     std::string name;
+    bool hidden;        // it, or a group holding it, is not visible
 };
 
-static bool collect_tile_layers(const json &layers, const std::string &owner, std::vector<found_layer> &found,
-                                std::string &error)
+}  // namespace
+
+static bool collect_layers(const json &layers, const std::string &owner, bool hidden, std::vector<found_layer> &found,
+                           std::string &error)
 {
     if (!layers.is_array())
         return wrong_type(error, owner, layers, "an array of layers");
     for (size_t i = 0; i < layers.size(); ++i) {
         const std::string at = owner + "[" + std::to_string(i) + "]";
         std::string type, name;
+        bool visible = true;
         if (!layers[i].is_object())
             continue;
-        if (!text_field(layers[i], at, "type", "", type, error))
+        if (!text_field(layers[i], at, "type", "", type, error) ||
+            !text_field(layers[i], at, "name", "", name, error) ||
+            !bool_field(layers[i], at, "visible", true, visible, error))
             return false;
         if (type == "group" && layers[i].contains("layers") &&
-            !collect_tile_layers(layers[i]["layers"], at + ".layers", found, error))
+            !collect_layers(layers[i]["layers"], at + ".layers", hidden || !visible, found, error))
             return false;
-        if (type != "tilelayer")
-            continue;
-        if (!text_field(layers[i], at, "name", "", name, error))
-            return false;
-        found.push_back({&layers[i], at, name});
+        if (type != "group")
+            found.push_back({&layers[i], at, type, name, hidden || !visible});
     }
-    return true;
-}
-
-// The layer named by --layer, else "map", else the only tile layer.
-static bool find_tile_layer(const json &map, const std::string &wanted, found_layer &layer, std::string &error)
-{
-    if (!map.contains("layers"))
-        return fault(error, "\"layers\" is missing; the map needs a tile layer");
-    if (!map["layers"].is_array())
-        return wrong_type(error, "\"layers\"", map["layers"], "an array of layers");
-    std::vector<found_layer> found;
-    if (!collect_tile_layers(map["layers"], "layers", found, error))
-        return false;
-    std::vector<std::string> names;
-    for (const found_layer &f : found)
-        names.push_back(f.name);
-    size_t picked = 0;
-    if (!pick_tile_layer(names, wanted, picked, error))
-        return fault(error, "\"layers\" " + error);
-    layer = found[picked];
     return true;
 }
 
@@ -250,64 +267,131 @@ static bool chunk_of(const json &chunk, const std::string &owner, const std::str
 }
 
 static bool layer_chunks(const json &layer, const std::string &owner, const std::string &encoding,
-                         const std::string &compression, tiled_block &whole, std::string &error)
+                         const std::string &compression, std::vector<tiled_block> &blocks, std::string &error)
 {
     if (!layer.contains("chunks"))
         return fault(error, "\"infinite\" is true but " + owner + " has no \"chunks\"");
     const json &chunks = layer["chunks"];
     if (!chunks.is_array())
         return wrong_type(error, owner + ".chunks", chunks, "an array of chunks");
-    std::vector<tiled_block> blocks(chunks.size());
+    blocks.resize(chunks.size());
     for (size_t i = 0; i < chunks.size(); ++i)
         if (!chunk_of(chunks[i], owner + ".chunks[" + std::to_string(i) + "]", encoding, compression, blocks[i],
                       error))
             return false;
-    return join_chunks(blocks, whole, error);
+    return true;
 }
 
-static bool layer_cells(const json &layer, const std::string &owner, bool infinite, long long width,
-                        long long height, tiled_block &cells, std::string &error)
+static bool fixed_cells(const json &layer, const std::string &owner, const std::string &encoding,
+                        const std::string &compression, const map_head &head, tiled_block &cells,
+                        std::string &error)
 {
-    std::string encoding, compression;
-    if (!text_field(layer, owner, "encoding", "csv", encoding, error) ||
-        !text_field(layer, owner, "compression", "", compression, error))
-        return false;
-    if (infinite)
-        return layer_chunks(layer, owner, encoding, compression, cells, error);
     for (const char *key : {"width", "height"}) {
         long long side = 0;
-        const long long want = *key == 'w' ? width : height;
+        const long long want = *key == 'w' ? head.width : head.height;
         if (layer.contains(key) && !(whole_field(layer, key, want, want, side)))
             return fault(error, owner + "." + key + " is " + describe(layer[key]) + ", not the map's " +
                                     std::to_string(want));
     }
     if (layer.contains("chunks") || !layer.contains("data"))
         return fault(error, owner + ".data is missing; a map that is not infinite has the layer's cells in \"data\"");
-    cells = tiled_block{0, 0, width, height, {}};
+    cells = tiled_block{0, 0, head.width, head.height, {}};
     return block_gids(layer, owner, encoding, compression, cells, error);
+}
+
+// One tile layer: its cells, or an infinite map's chunks to lay out once every layer is read.
+static bool read_tile_layer(const found_layer &f, const map_head &head, tiled_map &out,
+                            std::vector<std::vector<tiled_block>> &chunks, std::string &error)
+{
+    std::string encoding, compression;
+    if (!text_field(*f.layer, f.owner, "encoding", "csv", encoding, error) ||
+        !text_field(*f.layer, f.owner, "compression", "", compression, error))
+        return false;
+    tiled_layer layer;
+    layer.name = f.name;
+    layer.hidden = f.hidden;
+    chunks.emplace_back();
+    if (head.infinite ? !layer_chunks(*f.layer, f.owner, encoding, compression, chunks.back(), error)
+                      : !fixed_cells(*f.layer, f.owner, encoding, compression, head, layer.cells, error))
+        return false;
+    const std::string owner = f.owner;
+    const long long row = head.width;
+    const bool infinite = head.infinite;
+    layer.cell_name = [owner, infinite, row](long long x, long long y) {
+        const std::string cell = "(cell " + std::to_string(x) + ", " + std::to_string(y) + ")";
+        return infinite ? owner + " " + cell : owner + ".data[" + std::to_string(y * row + x) + "] " + cell;
+    };
+    out.layers.push_back(std::move(layer));
+    return true;
+}
+
+static bool lay_out_chunks(std::vector<std::vector<tiled_block>> &chunks, tiled_map &out, std::string &error)
+{
+    tiled_block box;
+    if (!chunks_box(chunks, box, error))
+        return false;
+    for (size_t i = 0; i < out.layers.size(); ++i) {
+        lay_chunks(chunks[i], box, out.layers[i].cells);
+        std::vector<tiled_block>().swap(chunks[i]);
+    }
+    return true;
+}
+
+static bool picked_layers(const std::vector<found_layer> &found, const std::string &wanted, const map_head &head,
+                          std::vector<bool> &picked, std::string &error)
+{
+    std::vector<std::string> names;
+    for (const found_layer &f : found)
+        if (f.type == "tilelayer")
+            names.push_back(f.name);
+    if (!pick_tile_layers(names, wanted, picked, error))
+        return fault(error, "\"layers\" " + error);
+    const long long taken = std::count(picked.begin(), picked.end(), true);
+    if (!head.infinite && !size_readable(head.width, head.height, taken))
+        return fault(error, "the map is " + cells_text(head.width, head.height) + " in " +
+                                counted(taken, "tile layer", "tile layers") + "; " + size_rule());
+    return true;
+}
+
+// The layers in the file's order: the tile layers picked, every object
+// layer with the tile layers taken below it, the image layers counted.
+static bool read_layers(const json &map, const map_head &head, const std::string &wanted, tiled_map &out,
+                        std::string &error)
+{
+    if (!map.contains("layers"))
+        return fault(error, "\"layers\" is missing; the map needs a tile layer");
+    if (!map["layers"].is_array())
+        return wrong_type(error, "\"layers\"", map["layers"], "an array of layers");
+    std::vector<found_layer> found;
+    std::vector<bool> picked;
+    if (!collect_layers(map["layers"], "layers", false, found, error) ||
+        !picked_layers(found, wanted, head, picked, error))
+        return false;
+    std::vector<std::vector<tiled_block>> chunks;
+    size_t tile_layer = 0;
+    for (const found_layer &f : found) {
+        if (f.type == "imagelayer")
+            ++out.image_layers;
+        if (f.type == "tilelayer" && picked[tile_layer++] && !read_tile_layer(f, head, out, chunks, error))
+            return false;
+        if (f.type == "objectgroup") {
+            out.object_layers.emplace_back();
+            if (!read_json_object_layer(*f.layer, f.owner, f.hidden, int(out.layers.size()),
+                                        out.object_layers.back(), error))
+                return false;
+        }
+    }
+    return !head.infinite || lay_out_chunks(chunks, out, error);
 }
 
 static bool read_tmj(const std::string &text, const std::string &wanted, tiled_map &out, std::string &error)
 {
     json map;
-    bool infinite = false;
-    long long width = 0, height = 0;
-    found_layer layer;
+    map_head head;
     out = tiled_map{};
     out.tilesets_name = "\"tilesets\"";
-    if (!parse_json(text, map, error) || !map_header(map, infinite, width, height, error) ||
-        !read_tilesets(map, out.tilesets, error) || !find_tile_layer(map, wanted, layer, error))
-        return false;
-    if (!layer_cells(*layer.layer, layer.owner, infinite, width, height, out.layer.cells, error))
-        return false;
-    out.layer.infinite = infinite;
-    const std::string owner = layer.owner;
-    const long long row = out.layer.cells.width;
-    out.layer.cell_name = [owner, infinite, row](long long x, long long y) {
-        const std::string cell = "(cell " + std::to_string(x) + ", " + std::to_string(y) + ")";
-        return infinite ? owner + " " + cell : owner + ".data[" + std::to_string(y * row + x) + "] " + cell;
-    };
-    return true;
+    return parse_json(text, map, error) && map_header(map, head, out, error) &&
+           read_tilesets(map, out.tilesets, error) && read_layers(map, head, wanted, out, error);
 }
 
 bool tmj_to_map(const std::string &text, const std::string &layer, tiled_map &map, std::string &error)
@@ -321,9 +405,9 @@ bool tmj_to_map(const std::string &text, const std::string &layer, tiled_map &ma
     }
 }
 
-bool tmj_to_cells(const std::string &text, map_cells_t &cells, std::string &error)
+bool tmj_to_level(const std::string &text, level &lv, std::string &error)
 {
     tiled_map map;
     import_tally tally;
-    return tmj_to_map(text, "", map, error) && place_layer(map, import_options{}, cells, tally, error);
+    return tmj_to_map(text, "", map, error) && place_map(map, import_options{}, lv, tally, error);
 }

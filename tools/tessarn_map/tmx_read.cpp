@@ -7,7 +7,10 @@
 
 #include "io/printable_text.h"
 #include "tools/tessarn_map/layer_data.h"
+#include "tools/tessarn_map/level_args.h"
+#include "tools/tessarn_map/tmx_objects.h"
 #include "tools/tessarn_map/whole_number.h"
+#include "tools/tessarn_map/xml_attributes.h"
 
 using tinyxml2::XMLElement;
 
@@ -20,29 +23,6 @@ static bool fault(std::string &error, const std::string &text)
 {
     error = text;
     return false;
-}
-
-// "<layer name="Ground">", as the messages name an element.
-static std::string element_name(const XMLElement *e)
-{
-    const char *name = e->Attribute("name");
-    return std::string("<") + e->Name() + (name ? " name=\"" + shown(name) + "\"" : std::string()) + ">";
-}
-
-static std::string text_of(const char *text) { return text ? text : ""; }
-
-// A whole-number attribute from lo to hi; fallback when it is absent and not required.
-static bool whole_attribute(const XMLElement *e, const char *name, long long lo, long long hi, bool required,
-                            long long fallback, long long &value, std::string &error)
-{
-    const char *text = e->Attribute(name);
-    value = fallback;
-    if (!text && !required)
-        return true;
-    if (text && parse_whole(text, lo, hi, value))
-        return true;
-    return fault(error, element_name(e) + " " + name + " is " + (text ? "\"" + shown(text) + "\"" : "missing") +
-                            ", not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
 }
 
 // Tiled never writes entity declarations; refusing them keeps any
@@ -62,33 +42,40 @@ static bool few_enough_elements(const std::string &text, std::string &error)
                             " elements; in Tiled set the layer format to CSV or Base64 and save it again");
 }
 
-static bool map_size(const XMLElement *map, long long &width, long long &height, std::string &error)
+// The map's size, the same for every layer.
+struct map_head {
+    bool infinite = false;
+    long long width = 0, height = 0;
+};
+
+static bool map_size(const XMLElement *map, map_head &head, std::string &error)
 {
     for (const char *key : {"width", "height"}) {
-        long long &side = *key == 'w' ? width : height;
+        long long &side = *key == 'w' ? head.width : head.height;
         const char *text = map->Attribute(key);
         if (!text || !parse_whole(text, 1, SOURCE_SIDE_MAX, side))
             return fault(error, std::string("<map> ") + key + " is " + (text ? "\"" + shown(text) + "\"" : "missing") +
                                     "; " + size_rule());
     }
-    if (!size_readable(width, height))
-        return fault(error, "the map is " + std::to_string(width) + " x " + std::to_string(height) + " cells; " +
-                                size_rule());
     return true;
 }
 
-static bool map_header(const XMLElement *map, bool &infinite, long long &width, long long &height,
-                       std::string &error)
+static bool map_header(const XMLElement *map, map_head &head, tiled_map &out, std::string &error)
 {
     if (!map || std::strcmp(map->Name(), "map") != 0)
         return fault(error, "no <map> at the top, so this is no Tiled map");
     const char *orientation = map->Attribute("orientation");
-    long long endless = 0;
+    long long endless = 0, tile_w = 0, tile_h = 0, next_id = 0;
     if (!check_orientation(orientation ? orientation : ORTHOGONAL, error) ||
-        !whole_attribute(map, "infinite", 0, 1, false, 0, endless, error))
+        !whole_attribute(map, "infinite", 0, 1, false, 0, endless, error) ||
+        !whole_attribute(map, "tilewidth", 1, TILE_SIDE_PX_MAX, false, DEFAULT_CELL_PX, tile_w, error) ||
+        !whole_attribute(map, "tileheight", 1, TILE_SIDE_PX_MAX, false, DEFAULT_CELL_PX, tile_h, error) ||
+        !whole_attribute(map, "nextobjectid", 0, TILED_ID_MAX, false, 1, next_id, error))
         return false;
-    infinite = endless == 1;
-    return map_size(map, width, height, error);
+    head.infinite = out.infinite = endless == 1;
+    out.tile_w = int(tile_w), out.tile_h = int(tile_h);
+    out.next_object_id = uint32_t(next_id);
+    return map_size(map, head, error);
 }
 
 static bool read_tilesets(const XMLElement *map, std::vector<tiled_tileset> &tilesets, std::string &error)
@@ -105,29 +92,37 @@ static bool read_tilesets(const XMLElement *map, std::vector<tiled_tileset> &til
     return true;
 }
 
-// The tile layers, in the map and in its groups, in the file's order.
-static void collect_tile_layers(const XMLElement *parent, std::vector<const XMLElement *> &layers)
-{
-    for (const XMLElement *e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        if (std::strcmp(e->Name(), "layer") == 0)
-            layers.push_back(e);
-        else if (std::strcmp(e->Name(), "group") == 0)
-            collect_tile_layers(e, layers);
-    }
-}
+namespace {
 
-static bool find_tile_layer(const XMLElement *map, const std::string &wanted, const XMLElement *&layer,
-                            std::string &error)
+enum class layer_kind { tiles, objects, image };
+
+// A layer met on the walk through the map and its groups, in the file's order.
+struct found_layer {
+    const XMLElement *element;
+    layer_kind kind;
+    bool hidden;  // it, or a group holding it, is not visible
+};
+
+}  // namespace
+
+static bool collect_layers(const XMLElement *parent, bool hidden, std::vector<found_layer> &found,
+                           std::string &error)
 {
-    std::vector<const XMLElement *> layers;
-    collect_tile_layers(map, layers);
-    std::vector<std::string> names;
-    for (const XMLElement *e : layers)
-        names.push_back(text_of(e->Attribute("name")));
-    size_t picked = 0;
-    if (!pick_tile_layer(names, wanted, picked, error))
-        return fault(error, "the map " + error);
-    layer = layers[picked];
+    static const struct {
+        const char *name;
+        layer_kind kind;
+    } KINDS[] = {{"layer", layer_kind::tiles}, {"objectgroup", layer_kind::objects}, {"imagelayer", layer_kind::image}};
+    for (const XMLElement *e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        const bool group = std::strcmp(e->Name(), "group") == 0;
+        bool visible = true;
+        if (!visible_attribute(e, visible, error))
+            return false;
+        if (group && !collect_layers(e, hidden || !visible, found, error))
+            return false;
+        for (const auto &k : KINDS)
+            if (std::strcmp(e->Name(), k.name) == 0)
+                found.push_back({e, k.kind, hidden || !visible});
+    }
     return true;
 }
 
@@ -173,28 +168,23 @@ static bool chunk_of(const XMLElement *chunk, const std::string &owner, const XM
            block_gids(chunk, owner + " <chunk>", data, block, error);
 }
 
-static bool layer_chunks(const XMLElement *data, const std::string &owner, tiled_block &whole, std::string &error)
+static bool layer_chunks(const XMLElement *data, const std::string &owner, std::vector<tiled_block> &chunks,
+                         std::string &error)
 {
-    std::vector<tiled_block> blocks;
     for (const XMLElement *c = data->FirstChildElement("chunk"); c; c = c->NextSiblingElement("chunk")) {
-        blocks.emplace_back();
-        if (!chunk_of(c, owner, data, blocks.back(), error))
+        chunks.emplace_back();
+        if (!chunk_of(c, owner, data, chunks.back(), error))
             return false;
     }
-    return join_chunks(blocks, whole, error);
+    return true;
 }
 
-static bool layer_cells(const XMLElement *layer, bool infinite, long long width, long long height,
-                        tiled_block &cells, std::string &error)
+static bool fixed_cells(const XMLElement *layer, const XMLElement *data, const map_head &head, tiled_block &cells,
+                        std::string &error)
 {
     const std::string owner = element_name(layer);
-    const XMLElement *data = layer->FirstChildElement("data");
-    if (!data)
-        return fault(error, owner + " has no <data>");
-    if (infinite)
-        return layer_chunks(data, owner, cells, error);
     for (const char *key : {"width", "height"}) {
-        const long long want = *key == 'w' ? width : height;
+        const long long want = *key == 'w' ? head.width : head.height;
         long long side = 0;
         if (!whole_attribute(layer, key, 1, SOURCE_SIDE_MAX, false, want, side, error))
             return false;
@@ -202,8 +192,83 @@ static bool layer_cells(const XMLElement *layer, bool infinite, long long width,
             return fault(error, owner + " " + key + " is " + std::to_string(side) + ", not the map's " +
                                     std::to_string(want));
     }
-    cells = tiled_block{0, 0, width, height, {}};
+    cells = tiled_block{0, 0, head.width, head.height, {}};
     return block_gids(data, owner + " <data>", data, cells, error);
+}
+
+// One tile layer: its cells, or an infinite map's chunks to lay out once every layer is read.
+static bool read_tile_layer(const found_layer &f, const map_head &head, tiled_map &out,
+                            std::vector<std::vector<tiled_block>> &chunks, std::string &error)
+{
+    tiled_layer layer;
+    layer.name = text_of(f.element->Attribute("name"));
+    layer.hidden = f.hidden;
+    const std::string owner = "layer \"" + shown(layer.name) + "\"";
+    layer.cell_name = [owner](long long x, long long y) {
+        return owner + " cell (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    };
+    const XMLElement *data = f.element->FirstChildElement("data");
+    if (!data)
+        return fault(error, element_name(f.element) + " has no <data>");
+    chunks.emplace_back();
+    if (head.infinite ? !layer_chunks(data, element_name(f.element), chunks.back(), error)
+                      : !fixed_cells(f.element, data, head, layer.cells, error))
+        return false;
+    out.layers.push_back(std::move(layer));
+    return true;
+}
+
+static bool lay_out_chunks(std::vector<std::vector<tiled_block>> &chunks, tiled_map &out, std::string &error)
+{
+    tiled_block box;
+    if (!chunks_box(chunks, box, error))
+        return false;
+    for (size_t i = 0; i < out.layers.size(); ++i) {
+        lay_chunks(chunks[i], box, out.layers[i].cells);
+        std::vector<tiled_block>().swap(chunks[i]);
+    }
+    return true;
+}
+
+static bool picked_layers(const std::vector<found_layer> &found, const std::string &wanted, const map_head &head,
+                          std::vector<bool> &picked, std::string &error)
+{
+    std::vector<std::string> names;
+    for (const found_layer &f : found)
+        if (f.kind == layer_kind::tiles)
+            names.push_back(text_of(f.element->Attribute("name")));
+    if (!pick_tile_layers(names, wanted, picked, error))
+        return fault(error, "the map " + error);
+    const long long taken = std::count(picked.begin(), picked.end(), true);
+    if (!head.infinite && !size_readable(head.width, head.height, taken))
+        return fault(error, "the map is " + cells_text(head.width, head.height) + " in " +
+                                counted(taken, "tile layer", "tile layers") + "; " + size_rule());
+    return true;
+}
+
+// The layers in the file's order: the tile layers picked, every object
+// layer with the tile layers taken below it, the image layers counted.
+static bool read_layers(const XMLElement *map, const map_head &head, const std::string &wanted, tiled_map &out,
+                        std::string &error)
+{
+    std::vector<found_layer> found;
+    std::vector<bool> picked;
+    if (!collect_layers(map, false, found, error) || !picked_layers(found, wanted, head, picked, error))
+        return false;
+    std::vector<std::vector<tiled_block>> chunks;
+    size_t tile_layer = 0;
+    for (const found_layer &f : found) {
+        if (f.kind == layer_kind::image)
+            ++out.image_layers;
+        if (f.kind == layer_kind::tiles && picked[tile_layer++] && !read_tile_layer(f, head, out, chunks, error))
+            return false;
+        if (f.kind == layer_kind::objects) {
+            out.object_layers.emplace_back();
+            if (!read_object_layer(f.element, f.hidden, int(out.layers.size()), out.object_layers.back(), error))
+                return false;
+        }
+    }
+    return !head.infinite || lay_out_chunks(chunks, out, error);
 }
 
 static bool read_tmx(const std::string &text, const std::string &wanted, tiled_map &out, std::string &error)
@@ -214,20 +279,11 @@ static bool read_tmx(const std::string &text, const std::string &wanted, tiled_m
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
         return fault(error, std::string("is not well-formed XML: ") +
                                 shown(text_of(doc.ErrorStr()), 4 * SHOWN_INPUT_BYTES));
-    const XMLElement *map = doc.RootElement(), *layer = nullptr;
-    bool infinite = false;
-    long long width = 0, height = 0;
+    const XMLElement *map = doc.RootElement();
+    map_head head;
     out = tiled_map{};
-    if (!map_header(map, infinite, width, height, error) || !read_tilesets(map, out.tilesets, error) ||
-        !find_tile_layer(map, wanted, layer, error) ||
-        !layer_cells(layer, infinite, width, height, out.layer.cells, error))
-        return false;
-    out.layer.infinite = infinite;
-    const std::string owner = "layer \"" + shown(text_of(layer->Attribute("name"))) + "\"";
-    out.layer.cell_name = [owner](long long x, long long y) {
-        return owner + " cell (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    };
-    return true;
+    return map_header(map, head, out, error) && read_tilesets(map, out.tilesets, error) &&
+           read_layers(map, head, wanted, out, error);
 }
 
 bool tmx_to_map(const std::string &text, const std::string &layer, tiled_map &map, std::string &error)
@@ -235,9 +291,9 @@ bool tmx_to_map(const std::string &text, const std::string &layer, tiled_map &ma
     return read_tmx(text, layer, map, error);
 }
 
-bool tmx_to_cells(const std::string &text, map_cells_t &cells, std::string &error)
+bool tmx_to_level(const std::string &text, level &lv, std::string &error)
 {
     tiled_map map;
     import_tally tally;
-    return tmx_to_map(text, "", map, error) && place_layer(map, import_options{}, cells, tally, error);
+    return tmx_to_map(text, "", map, error) && place_map(map, import_options{}, lv, tally, error);
 }

@@ -1,21 +1,17 @@
-// What every command shares: exit codes, the command line of one command,
-// the map's cells and whole-file reads.
+// What every command shares: exit codes, the command line of one command
+// and whole-file reads.
 #pragma once
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "map/map_record.h"
 
 constexpr int EXIT_DONE = 0;    // the command did its work (info: the file loads)
 constexpr int EXIT_FAILED = 1;  // bad input or a file that cannot be read or written
 constexpr int EXIT_USAGE = 2;   // a command line the tool does not understand
 
 constexpr int TILE_MAX = 65535;      // highest tile number a cell holds
-
-// Cells in the editor's order: cell (x, y) at record_index(x, y).
-using map_cells_t = std::vector<uint16_t>;
 
 struct command_line {
     std::vector<std::string> files;              // positional arguments in order
