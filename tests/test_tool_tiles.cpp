@@ -51,6 +51,12 @@ rgba fading(int n, int x, int y, int w, int h)
     return {c.r, c.g, c.b, 255 - x * 255 / (w - 1)};
 }
 
+// The left half the mask colour's own magenta, opaque: no pixel of it may come out transparent.
+rgba magenta_left(int n, int x, int y, int w, int h)
+{
+    return x < w / 2 ? rgba{255, 0, 255, 255} : placed(n, x, y, w, h);
+}
+
 const rgba GAP = {255, 0, 255, 255};  // margins and spacing, a colour no tile has
 
 // A tileset image laid out as Tiled reads one, with pixels over at the
@@ -79,13 +85,20 @@ struct sheet {
     }
 };
 
+constexpr uint16_t MASK_565 = 0xf81f;      // the library's mask colour: a transparent pixel
+constexpr uint16_t MASK_NEIGHBOUR = 0xf83f;  // where an opaque pixel of the mask colour goes
+
 // What pixel (x, y) of imported tile n must be: the cell's pixel under it
-// at whole-number enlargement, composed over black.
+// at whole-number enlargement, the mask colour if its alpha is below half,
+// else composed over black, and never the mask colour by chance.
 uint16_t expected(const sheet &s, int n, int x, int y)
 {
     const rgba c = s.tile_pixel(n, x * s.tile_w / TILE, y * s.tile_h / TILE);
+    if (c.a < 128)
+        return MASK_565;
     auto over_black = [&](int v) { return int(std::lround(v * c.a / 255.0)); };
-    return to_565(over_black(c.r), over_black(c.g), over_black(c.b));
+    const uint16_t value = to_565(over_black(c.r), over_black(c.g), over_black(c.b));
+    return value == MASK_565 ? MASK_NEIGHBOUR : value;
 }
 
 struct loaded_datafile {
@@ -207,8 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
                     false, false, "cells of 32 x 20 scaled to 40 x 40 by area average",
                     {{0, 0, 0}, {1, 39, 39}, {2, 0, 39}, {3, 39, 0}, {3, 20, 20}}},
         import_case{"interlaced PNG", {40, 40, 2, 3}, {}, false, true, "6 tiles from", CORNERS_AND_INSIDE},
-        import_case{"transparency over black", {40, 40, 3, 2, 0, 0, fading}, {}, false, false, "6 tiles from",
-                    {{0, 0, 0}, {0, 39, 5}, {4, 20, 20}, {5, 30, 39}}},
+        import_case{"transparency below half the mask colour, over black above", {40, 40, 3, 2, 0, 0, fading}, {},
+                    false, false, "6 tiles from", {{0, 0, 0}, {0, 19, 5}, {0, 20, 5}, {0, 39, 5}, {4, 20, 20},
+                                                   {5, 30, 39}}},
+        import_case{"opaque magenta moves to the nearest colour", {40, 40, 2, 1, 0, 0, magenta_left}, {}, false,
+                    false, "2 tiles from", {{0, 0, 0}, {0, 19, 39}, {0, 20, 0}, {1, 5, 5}}},
+        import_case{"transparency scaled by 2", {20, 20, 2, 1, 0, 0, fading}, {"--tile", "20"}, false, false,
+                    "by nearest neighbour", {{0, 0, 0}, {0, 18, 3}, {0, 22, 3}, {1, 39, 39}}},
         import_case{"pixels over at the right", {40, 40, 3, 2, 0, 0, placed, 10, 0}, {}, false, false,
                     "set.png: left out 10 pixels at the right, past the last whole cell", CORNERS_AND_INSIDE},
         import_case{"pixels over at the bottom", {40, 40, 3, 2, 0, 0, placed, 0, 39}, {}, false, false,
@@ -227,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false, "cells of 20 x 20 scaled to 40 x 40 by area average", {{0, 0, 0}, {3, 39, 39}}}),
     row_name());
 
-TEST_F(Tiles, TheTransparentColourOfATsxTurnsBlack)
+TEST_F(Tiles, TheTransparentColourOfATsxBecomesTheMaskColour)
 {
     const sheet s{20, 20, 2, 1};
     write_sheet("set.png", s);
@@ -237,8 +255,8 @@ TEST_F(Tiles, TheTransparentColourOfATsxTurnsBlack)
     const loaded_datafile d = import({write_tsx("set.tsx", "set.png", s, std::string(" trans=\"") + hex + "\""),
                                       path("tile.dat")});
     ASSERT_EQ(d.objects, 2);
-    EXPECT_EQ(d.pixel(1, 0, 0), 0);
-    EXPECT_EQ(d.pixel(1, 1, 1), 0);
+    EXPECT_EQ(d.pixel(1, 0, 0), MASK_565);
+    EXPECT_EQ(d.pixel(1, 1, 1), MASK_565);
     EXPECT_EQ(d.pixel(1, 2, 0), expected(s, 1, 2, 0));
     EXPECT_EQ(d.pixel(0, 0, 0), expected(s, 0, 0, 0));
 }

@@ -1,12 +1,14 @@
 #include "tools/tessarn_map/tile_cut.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "tools/tessarn_map/tile_scale.h"
 
 constexpr int RGBA_BYTES = 4;
-constexpr int RGB_BYTES = 3;
 constexpr int OPAQUE = 255;
+constexpr int OPAQUE_FROM = 128;            // the alpha from which a pixel is drawn: below it, the mask colour
+constexpr int OPACITY = 3;                  // a cut pixel's byte of opacity, after red, green and blue
 
 static std::string size_text(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
 
@@ -79,29 +81,49 @@ static colour_tables make_colour_tables()
 
 static const colour_tables &colour() { static const colour_tables tables = make_colour_tables(); return tables; }
 
-// One row of RGBA composed over black into RGB; a keyed colour counts as
-// fully transparent.
-static void row_over_black(const uint8_t *rgba, int width, const tile_grid &grid, uint8_t *rgb)
+// One row of RGBA as cut pixels: a pixel of alpha below OPAQUE_FROM, or of
+// the keyed colour, is transparent (all four bytes 0); any other is
+// composed over black and opaque.
+static void row_to_pixels(const uint8_t *rgba, int width, const tile_grid &grid, uint8_t *out)
 {
     const colour_tables &t = colour();
-    for (int x = 0; x < width; ++x, rgba += RGBA_BYTES, rgb += RGB_BYTES) {
+    for (int x = 0; x < width; ++x, rgba += RGBA_BYTES, out += PIXEL_BYTES) {
         const bool keyed_out = grid.keyed && rgba[0] == grid.key_rgb[0] && rgba[1] == grid.key_rgb[1] &&
                                rgba[2] == grid.key_rgb[2];
-        const uint8_t *times_alpha = t.over_black[keyed_out ? 0 : rgba[3]];
-        rgb[0] = times_alpha[rgba[0]];
-        rgb[1] = times_alpha[rgba[1]];
-        rgb[2] = times_alpha[rgba[2]];
+        const bool drawn = !keyed_out && rgba[3] >= OPAQUE_FROM;
+        const uint8_t *times_alpha = t.over_black[drawn ? rgba[3] : 0];
+        out[0] = times_alpha[rgba[0]];
+        out[1] = times_alpha[rgba[1]];
+        out[2] = times_alpha[rgba[2]];
+        out[OPACITY] = drawn ? OPAQUE : 0;
     }
 }
 
-static void to_565(const uint8_t *rgb, size_t count, uint16_t *pixels)
+// A channel of a scaled pixel without its opacity: averaged channels carry it.
+static uint8_t unweighted(int channel, int opacity)
 {
-    const colour_tables &t = colour();
-    for (size_t p = 0; p < count; ++p, rgb += RGB_BYTES)
-        pixels[p] = uint16_t(t.red[rgb[0]] | t.green[rgb[1]] | t.blue[rgb[2]]);
+    return opacity == OPAQUE ? uint8_t(channel) : uint8_t(std::min(OPAQUE, (channel * OPAQUE + opacity / 2) / opacity));
 }
 
-// The band of one row of cells, tile_h rows of the whole image's width, RGB.
+// Cut pixels as 5-6-5: mostly transparent ones as the mask colour, and an
+// opaque one that would be the mask colour as the nearest colour there is,
+// so that only transparent pixels are transparent.
+static void to_565(const uint8_t *cut, size_t count, uint16_t *pixels)
+{
+    const colour_tables &t = colour();
+    for (size_t p = 0; p < count; ++p, cut += PIXEL_BYTES) {
+        const int opacity = cut[OPACITY];
+        if (opacity < OPAQUE_FROM) {
+            pixels[p] = MASK_COLOUR;
+            continue;
+        }
+        const uint16_t value = uint16_t(t.red[unweighted(cut[0], opacity)] | t.green[unweighted(cut[1], opacity)] |
+                                        t.blue[unweighted(cut[2], opacity)]);
+        pixels[p] = value == MASK_COLOUR ? MASK_STAND_IN : value;
+    }
+}
+
+// The band of one row of cells, tile_h rows of the whole image's width, as cut pixels.
 static bool read_band(png_rows &image, const tile_grid &grid, int first_row, std::vector<uint8_t> &rgba,
                       std::vector<uint8_t> &band, std::string &error)
 {
@@ -111,24 +133,24 @@ static bool read_band(png_rows &image, const tile_grid &grid, int first_row, std
     for (int y = 0; y < grid.tile_h; ++y) {
         if (!read_png_row(image, rgba.data(), error))
             return false;
-        row_over_black(rgba.data(), image.width, grid, band.data() + size_t(y) * image.width * RGB_BYTES);
+        row_to_pixels(rgba.data(), image.width, grid, band.data() + size_t(y) * image.width * PIXEL_BYTES);
     }
     return true;
 }
 
 bool cut_tiles(png_rows &image, const tile_grid &grid, const tile_fn &take, std::string &error)
 {
-    const int stride = image.width * RGB_BYTES;
+    const int stride = image.width * PIXEL_BYTES;
     std::vector<uint8_t> rgba(size_t(image.width) * RGBA_BYTES);
     std::vector<uint8_t> band(size_t(stride) * grid.tile_h);
-    std::vector<uint8_t> scaled(TILE_IMAGE_PX * TILE_IMAGE_PX * RGB_BYTES);
+    std::vector<uint8_t> scaled(TILE_IMAGE_PX * TILE_IMAGE_PX * PIXEL_BYTES);
     std::vector<uint16_t> pixels(TILE_IMAGE_PX * TILE_IMAGE_PX);
     for (int r = 0; r < grid.rows; ++r) {
         if (!read_band(image, grid, grid.margin + r * (grid.tile_h + grid.spacing), rgba, band, error))
             return false;
         for (int c = 0; c < grid.columns; ++c) {
             const int x = grid.margin + c * (grid.tile_w + grid.spacing);
-            scale_tile(band.data() + x * RGB_BYTES, grid.tile_w, grid.tile_h, stride, grid.filter, scaled.data());
+            scale_tile(band.data() + x * PIXEL_BYTES, grid.tile_w, grid.tile_h, stride, grid.filter, scaled.data());
             to_565(scaled.data(), pixels.size(), pixels.data());
             take(r * grid.columns + c, pixels.data());
         }

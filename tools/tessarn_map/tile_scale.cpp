@@ -4,8 +4,6 @@
 #include <cstring>
 #include <vector>
 
-constexpr int RGB_BYTES = 3;
-
 static bool enlarges_whole(int side) { return side <= TILE_IMAGE_PX && TILE_IMAGE_PX % side == 0; }
 
 tile_filter filter_for(int w, int h)
@@ -28,22 +26,22 @@ const char *filter_name(tile_filter filter)
     return "none";
 }
 
-static void copy_rows(const uint8_t *rgb, int stride, uint8_t *out)
+static void copy_rows(const uint8_t *pixels, int stride, uint8_t *out)
 {
     for (int y = 0; y < TILE_IMAGE_PX; ++y)
-        std::memcpy(out + y * TILE_IMAGE_PX * RGB_BYTES, rgb + size_t(y) * stride, TILE_IMAGE_PX * RGB_BYTES);
+        std::memcpy(out + y * TILE_IMAGE_PX * PIXEL_BYTES, pixels + size_t(y) * stride, TILE_IMAGE_PX * PIXEL_BYTES);
 }
 
 // Each new pixel takes the source pixel its top-left corner falls on.
-static void nearest(const uint8_t *rgb, int w, int h, int stride, uint8_t *out)
+static void nearest(const uint8_t *pixels, int w, int h, int stride, uint8_t *out)
 {
     int from_x[TILE_IMAGE_PX];
     for (int x = 0; x < TILE_IMAGE_PX; ++x)
-        from_x[x] = x * w / TILE_IMAGE_PX * RGB_BYTES;
+        from_x[x] = x * w / TILE_IMAGE_PX * PIXEL_BYTES;
     for (int y = 0; y < TILE_IMAGE_PX; ++y) {
-        const uint8_t *row = rgb + size_t(y * h / TILE_IMAGE_PX) * stride;
-        for (int x = 0; x < TILE_IMAGE_PX; ++x, out += RGB_BYTES)
-            std::memcpy(out, row + from_x[x], RGB_BYTES);
+        const uint8_t *row = pixels + size_t(y * h / TILE_IMAGE_PX) * stride;
+        for (int x = 0; x < TILE_IMAGE_PX; ++x, out += PIXEL_BYTES)
+            std::memcpy(out, row + from_x[x], PIXEL_BYTES);
     }
 }
 
@@ -68,34 +66,34 @@ static std::vector<std::vector<axis_weight>> weights_along(int side)
     return weights;
 }
 
-static void area_average(const uint8_t *rgb, int w, int h, int stride, uint8_t *out)
+static void area_average(const uint8_t *pixels, int w, int h, int stride, uint8_t *out)
 {
     const auto across = weights_along(w), down = weights_along(h);
     // Columns first: h rows of TILE_IMAGE_PX sums, each weighing w in all.
-    std::vector<int> rows(size_t(h) * TILE_IMAGE_PX * RGB_BYTES, 0);
+    std::vector<int> rows(size_t(h) * TILE_IMAGE_PX * PIXEL_BYTES, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < TILE_IMAGE_PX; ++x)
             for (const axis_weight &a : across[x])
-                for (int c = 0; c < RGB_BYTES; ++c)
-                    rows[(size_t(y) * TILE_IMAGE_PX + x) * RGB_BYTES + c] +=
-                        a.weight * rgb[size_t(y) * stride + a.from * RGB_BYTES + c];
+                for (int c = 0; c < PIXEL_BYTES; ++c)
+                    rows[(size_t(y) * TILE_IMAGE_PX + x) * PIXEL_BYTES + c] +=
+                        a.weight * pixels[size_t(y) * stride + a.from * PIXEL_BYTES + c];
     const int total = w * h;
     for (int y = 0; y < TILE_IMAGE_PX; ++y)
         for (int x = 0; x < TILE_IMAGE_PX; ++x)
-            for (int c = 0; c < RGB_BYTES; ++c) {
+            for (int c = 0; c < PIXEL_BYTES; ++c) {
                 int sum = 0;
                 for (const axis_weight &d : down[y])
-                    sum += d.weight * rows[(size_t(d.from) * TILE_IMAGE_PX + x) * RGB_BYTES + c];
+                    sum += d.weight * rows[(size_t(d.from) * TILE_IMAGE_PX + x) * PIXEL_BYTES + c];
                 *out++ = uint8_t((sum + total / 2) / total);
             }
 }
 
-void scale_tile(const uint8_t *rgb, int w, int h, int stride, tile_filter filter, uint8_t *out)
+void scale_tile(const uint8_t *pixels, int w, int h, int stride, tile_filter filter, uint8_t *out)
 {
     if (filter == tile_filter::area_average)
-        area_average(rgb, w, h, stride, out);
+        area_average(pixels, w, h, stride, out);
     else if (filter == tile_filter::nearest)
-        nearest(rgb, w, h, stride, out);
+        nearest(pixels, w, h, stride, out);
     else
-        copy_rows(rgb, stride, out);
+        copy_rows(pixels, stride, out);
 }

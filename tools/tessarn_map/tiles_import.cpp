@@ -33,8 +33,11 @@ const char TILES_IMPORT_HELP[] =
     "                transparent colour come from it; only --filter may be given\n"
     "Without --filter, enlargements by a whole number take the nearest pixel and\n"
     "every other size the area average. Pixels left over at the right or bottom,\n"
-    "past the last whole cell, are left out, as Tiled leaves them. Transparent pixels are\n"
-    "composed over black, and colours become the editor's 5-6-5. Cells at the end\n"
+    "past the last whole cell, are left out, as Tiled leaves them. Pixels of alpha below\n"
+    "128, and those of a .tsx's transparent colour, become the mask colour (magenta,\n"
+    "5-6-5 0xf81f), which the layers above a level's first leave transparent; the other\n"
+    "pixels are composed over black, and colours become the editor's 5-6-5, an opaque\n"
+    "pixel of the mask colour moved to 0xf83f (green a step up). Cells at the end\n"
     "that show exactly the editor's placeholder are left out: it is drawn for them\n"
     "anyway. At most 65536 tiles. OUT.dat also records the sheet: its columns and\n"
     "rows, where IN is from OUT.dat's folder, its grid and a hash of its files, so\n"
@@ -112,10 +115,15 @@ static const std::vector<uint16_t> &placeholder_pixels()
     return pixels;
 }
 
+// The placeholder as a tileset image shows it: its magenta opaque, as tiles
+// export draws it, comes in moved to the stand-in colour.
 static bool is_placeholder(const uint16_t *pixels)
 {
     const std::vector<uint16_t> &placeholder = placeholder_pixels();
-    return std::memcmp(pixels, placeholder.data(), placeholder.size() * sizeof placeholder[0]) == 0;
+    for (size_t p = 0; p < placeholder.size(); ++p)
+        if (pixels[p] != placeholder[p] && !(placeholder[p] == MASK_COLOUR && pixels[p] == MASK_STAND_IN))
+            return false;
+    return true;
 }
 
 static void say_how_cut(const std::string &in, const std::string &image_path, const tile_grid &grid)
