@@ -622,6 +622,24 @@ std::vector<hostile_row> hostile_rows()
              return tmx_map(1024, 1025, tmx_layer("map", 1024, 1025, "<data>" + tiles + "</data>"));
          },
          "holds more than 1048576 elements; in Tiled set the layer format to CSV or Base64"},
+        {"more objects than a level takes", "a.tmx",
+         [](const fs::path &) {
+             std::string objects;
+             for (int i = 0; i <= 1 << 18; ++i)
+                 objects += "<object/>";
+             return tmx_map(1, 1, ONE_TILESET + tmx_layer("map", 1, 1, tmx_data("csv", {1}, 1)) +
+                                      "<objectgroup name=\"crowd\">" + objects + "</objectgroup>");
+         },
+         "<objectgroup name=\"crowd\"> holds more than 262144 objects"},
+        {"more JSON objects than are ever held", "a.tmj",
+         [](const fs::path &) {
+             std::string objects;
+             for (int i = 0; i <= 1 << 20; ++i)
+                 objects += i ? ",{}" : "{}";
+             return "{\"width\": 1, \"height\": 1, \"layers\": [{\"type\": \"objectgroup\", \"objects\": [" +
+                    objects + "]}]}";
+         },
+         "more than 1048576 objects ({...}) in all"},
         {"chunks far apart", "a.tmx",
          [](const fs::path &) {
              const std::string chunks = "<chunk x=\"0\" y=\"0\" width=\"1\" height=\"1\">1</chunk>"

@@ -23,6 +23,7 @@ struct counting_sax {
     nlohmann::detail::json_sax_dom_parser<json> tree;
     const std::string &text;
     std::vector<path_step> path;
+    size_t objects = 0;  // begun so far
     std::string error;
 
     counting_sax(json &root, const std::string &input) : tree(root), text(input) {}
@@ -39,7 +40,7 @@ struct counting_sax {
     bool number_float(json::number_float_t v, const json::string_t &s) { return element(), tree.number_float(v, s); }
     bool string(json::string_t &v) { return element(), tree.string(v); }
     bool binary(json::binary_t &v) { return element(), tree.binary(v); }
-    bool start_object(std::size_t n) { return open(false) && tree.start_object(n); }
+    bool start_object(std::size_t n) { return open(false) && counted_object() && tree.start_object(n); }
     bool key(json::string_t &k)
     {
         path.back().key = k;
@@ -51,6 +52,7 @@ struct counting_sax {
     bool parse_error(std::size_t position, const std::string &, const nlohmann::detail::exception &e);
 
     bool open(bool array);
+    bool counted_object();
     std::string field(bool value_begun) const;
     std::string line_and_column(size_t position) const;
 };
@@ -64,6 +66,14 @@ bool counting_sax::open(bool array)
     }
     path.push_back(path_step{array, 0, ""});
     return true;
+}
+
+bool counting_sax::counted_object()
+{
+    if (++objects <= MAX_JSON_OBJECTS)
+        return true;
+    error = field(true) + ": more than " + std::to_string(MAX_JSON_OBJECTS) + " objects ({...}) in all";
+    return false;
 }
 
 // The current value's field as the other messages name it: "width" for a

@@ -99,6 +99,16 @@ bool chunks_box(const std::vector<std::vector<tiled_block>> &layers, tiled_block
     return true;
 }
 
+bool objects_within_bounds(const tiled_map &map, std::string &error)
+{
+    size_t objects = 0;
+    for (const tiled_object_layer &layer : map.object_layers)
+        objects += layer.objects.size();
+    if (objects <= OBJECTS_MAX)
+        return true;
+    return fault(error, "the map's object layers hold more than " + std::to_string(OBJECTS_MAX) + " objects");
+}
+
 void lay_chunks(const std::vector<tiled_block> &chunks, const tiled_block &box, tiled_block &block)
 {
     block = tiled_block{box.x, box.y, box.width, box.height, {}};

@@ -27,6 +27,7 @@ constexpr int SOURCE_SIDE_MAX = 16384;          // cells across or down of a map
 constexpr long long SOURCE_CELLS_MAX = 1 << 24; // cells of all a map's tile layers held at once: 64 MiB of GIDs
 constexpr long long TILE_SIDE_PX_MAX = 1 << 16; // a map's tilewidth and tileheight, pixels
 constexpr long long TILED_ID_MAX = 0x7fffffff;  // Tiled numbers objects with a signed 32-bit int
+constexpr size_t OBJECTS_MAX = size_t(1) << 18; // objects of a map import takes, far above any level's: a few hundred bytes each
 
 static_assert(GID_FLIP_BITS == CELL_FLIPS, "a cell keeps Tiled's flip flags in Tiled's own bits");
 
@@ -130,6 +131,9 @@ bool pick_tile_layers(const std::vector<std::string> &names, const std::string &
 // The bounding box of every layer's chunks of an infinite map, checked
 // against size_readable; false with the fault in error.
 bool chunks_box(const std::vector<std::vector<tiled_block>> &layers, tiled_block &box, std::string &error);
+// False with the fault in error once the map's object layers hold more than OBJECTS_MAX objects in all.
+bool objects_within_bounds(const tiled_map &map, std::string &error);
+
 // Lays chunks into block, the box of chunks_box, the cells no chunk covers empty.
 void lay_chunks(const std::vector<tiled_block> &chunks, const tiled_block &box, tiled_block &block);
 

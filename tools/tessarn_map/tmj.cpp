@@ -379,6 +379,8 @@ static bool read_layers(const json &map, const map_head &head, const std::string
             if (!read_json_object_layer(*f.layer, f.owner, f.hidden, int(out.layers.size()),
                                         out.object_layers.back(), error))
                 return false;
+            if (!objects_within_bounds(out, error))
+                return false;
         }
     }
     return !head.infinite || lay_out_chunks(chunks, out, error);

@@ -127,6 +127,9 @@ bool read_json_object_layer(const json &group, const std::string &owner, bool hi
     const json &objects = group["objects"];
     if (!objects.is_array())
         return wrong_type(error, field_name(owner, "objects"), objects, "an array of objects");
+    if (objects.size() > OBJECTS_MAX)
+        return fault(error, field_name(owner, "objects") + " holds more than " + std::to_string(OBJECTS_MAX) +
+                                " objects");
     layer.objects.resize(objects.size());
     for (size_t i = 0; i < objects.size(); ++i)
         if (!read_object(objects[i], owner + ".objects[" + std::to_string(i) + "]", layer.objects[i], error))

@@ -144,6 +144,8 @@ bool read_object_layer(const XMLElement *group, bool hidden, int below, tiled_ob
     layer.layer.hidden = hidden;
     layer.layer.above_tile_layers = below;
     for (const XMLElement *e = group->FirstChildElement("object"); e; e = e->NextSiblingElement("object")) {
+        if (layer.objects.size() == OBJECTS_MAX)
+            return fault(error, element_name(group) + " holds more than " + std::to_string(OBJECTS_MAX) + " objects");
         layer.objects.emplace_back();
         if (!read_object(e, layer.objects.back(), error))
             return false;

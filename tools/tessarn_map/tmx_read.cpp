@@ -266,6 +266,8 @@ static bool read_layers(const XMLElement *map, const map_head &head, const std::
             out.object_layers.emplace_back();
             if (!read_object_layer(f.element, f.hidden, int(out.layers.size()), out.object_layers.back(), error))
                 return false;
+            if (!objects_within_bounds(out, error))
+                return false;
         }
     }
     return !head.infinite || lay_out_chunks(chunks, out, error);
