@@ -44,11 +44,47 @@ constexpr size_t LEVEL_OBJECT_BYTES_MAX = size_t(64) << 20;   // the objects' pa
 constexpr size_t LEVEL_RECORD_BYTES_MAX =                     // the largest body, and file, of any level
     size_t(LEVEL_CELLS_MAX) * sizeof(cell_t) + LEVEL_OBJECT_BYTES_MAX + (size_t(1) << 20);
 
+// Where bytes go as they are made, a piece at a time.
+struct byte_sink {
+    void *to;
+    void (*put)(void *to, const uint8_t *bytes, size_t size);
+};
+// Where stored bytes come from, a piece at a time: up to size bytes into
+// bytes, the count given; 0 at the end or when reading fails.
+struct byte_source {
+    void *from;
+    size_t (*get)(void *from, uint8_t *bytes, size_t size);
+};
+
 // Whether the bytes begin as a level record does (the magic, the version and the tag).
 bool is_level_record(const uint8_t *bytes, size_t size);
 // The record of any level.
 std::vector<uint8_t> encode_level_record(const level &lv);
+
+// A record made in pieces: its body as stored went to the sink, and its
+// head, which says how long the body came out, goes before it.
+struct level_record_made {
+    uint8_t head[LEVEL_RECORD_HEAD];
+    uint64_t stored;    // bytes of the body handed to the sink
+    uint64_t unpacked;  // bytes of the body unpacked
+    bool packing_paid() const { return stored < unpacked; }
+};
+// Writes the level's body to sink, packed with zstd when pack is set, so
+// that no copy of the whole body is ever held; encode_level_record keeps
+// the body unpacked when packing does not pay.
+level_record_made stream_level_record(const level &lv, bool pack, byte_sink sink);
+
 // The level in a record's bytes; false, with the reason and lv untouched,
 // for a record cut short, damaged, of a form this program does not know,
 // or of a size no level has (told before anything is unpacked).
 bool decode_level_record(const uint8_t *bytes, size_t size, level &lv, std::string &why);
+// The same for a record of size bytes whose head is at hand and whose
+// body the source gives, unpacked as it comes straight into the level's cells.
+bool read_level_record(const uint8_t *head, byte_source body, uint64_t size, level &lv, std::string &why);
+
+// A level's object layers and next object id, in the body's own form,
+// for a step of the history that changes them.
+std::vector<uint8_t> encode_object_layers(const level &lv);
+// Them again, for a level of tile_layers layers; false if the bytes do not hold them whole.
+bool decode_object_layers(const uint8_t *bytes, size_t size, int tile_layers, std::vector<object_layer> &layers,
+                          uint32_t &next_id);
