@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-void fill_map(level &lv, int layer, int tile)
-{
-    const cell_t value = tile_cell(tile);
-    for (uint32_t i = 0; i < layer_cells(lv); ++i)
-        set_level_cell(lv, layer, i, value);
-}
+// The whole layer at once: the history keeps a copy of the layer as it was
+// rather than each cell's change, which on a large level is many times faster.
+void fill_map(level &lv, int layer, int tile) { fill_level_layer(lv, layer, tile_cell(tile)); }
 
 void fill_block(level &lv, int layer, map_rect cells, int tile)
 {

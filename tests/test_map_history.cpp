@@ -294,8 +294,7 @@ TEST_P(LevelSizes, StepsUndoRedoAndTheJournalReachEveryCorner)
 
     std::vector<uint8_t> journal;
     append_journal_magic(journal);
-    const std::vector<uint32_t> base = base_words(painted);  // the journal begins where the listener does
-    append_journal_record(journal, journal_kind::base, base.data(), base.size());
+    append_journal_base(journal, painted);  // the journal begins where the listener does
     set_history_listener([](history_event e, const level &, const uint32_t *w, size_t n) {
         static const journal_kind kinds[] = {journal_kind::base, journal_kind::step, journal_kind::undo,
                                              journal_kind::redo};
