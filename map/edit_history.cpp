@@ -12,8 +12,9 @@ namespace {
 using history_step = std::vector<uint32_t>;
 
 // Up to this many unchanged cells between two changes join one run, each
-// costing one word against a new run head's two, so that no step grows
-// past one word a changed cell plus one run head.
+// costing one word against a new run head's two, so that no step of
+// changes made cell by cell grows past one word a changed cell plus one
+// run head.
 constexpr uint32_t RUN_JOIN_GAP = 2;
 
 std::deque<history_step> steps;      // oldest first, at most HISTORY_STEPS and HISTORY_BYTES but the newest
@@ -67,31 +68,46 @@ std::vector<cell_change> first_changes(std::vector<cell_change> changes)
     return changes;
 }
 
-void add_whole_layer(run_builder &runs, const level &lv, const layer_before &before)
+// Whether a layer changed whole is kept as one run of all its cells,
+// unchanged ones included: when at least half of them changed, that costs
+// at most twice the words of runs of the changed cells alone, and no copy.
+bool kept_as_one_run(const layer_flips &f)
 {
-    const std::vector<cell_t> &now = lv.layers[before.layer].cells;
-    const uint32_t start = uint32_t(size_t(before.layer) * layer_cells(lv));
-    for (uint32_t i = 0; i < now.size(); ++i)
-        if (before.cells[i] != now[i])
-            runs.add(start + i, before.cells[i] ^ now[i]);
+    const auto flips = f.words.begin() + LAYER_FLIPS_HEAD;
+    const size_t cells = f.words.size() - LAYER_FLIPS_HEAD;
+    return size_t(std::count_if(flips, f.words.end(), [](uint32_t x) { return x != 0; })) * 2 >= cells;
+}
+
+void add_whole_layer(run_builder &runs, const level &lv, layer_flips &f, bool one_run)
+{
+    const uint32_t start = uint32_t(size_t(f.layer) * layer_cells(lv));
+    if (one_run) {
+        f.words[0] = start;
+        f.words[1] = uint32_t(layer_cells(lv));
+        runs.head = runs.step.size();
+        if (runs.step.empty())
+            runs.step = std::move(f.words);
+        else
+            runs.step.insert(runs.step.end(), f.words.begin(), f.words.end());
+        runs.run_end = start + uint32_t(layer_cells(lv));
+        return;
+    }
+    for (uint32_t i = 0; i < layer_cells(lv); ++i)
+        runs.add(start + i, f.words[LAYER_FLIPS_HEAD + i]);
 }
 
 // The cells changed cell by cell and the layers changed whole, in order of place.
-history_step changed_runs(const level &lv)
+history_step changed_runs(level &lv)
 {
     const std::vector<cell_change> changes = first_changes(lv.changes);
-    std::vector<const layer_before *> whole;
-    for (const layer_before &b : lv.whole)
-        whole.push_back(&b);
-    std::sort(whole.begin(), whole.end(), [](const layer_before *a, const layer_before *b) { return a->layer < b->layer; });
+    std::sort(lv.whole.begin(), lv.whole.end(), [](const layer_flips &a, const layer_flips &b) { return a.layer < b.layer; });
     run_builder runs;
-    runs.step.reserve(changes.size() * (RUN_HEAD_WORDS + 1) + whole.size() * (layer_cells(lv) + RUN_HEAD_WORDS));
     auto c = changes.begin();
-    for (const layer_before *b : whole) {
-        const uint32_t start = uint32_t(size_t(b->layer) * layer_cells(lv));
+    for (layer_flips &f : lv.whole) {
+        const uint32_t start = uint32_t(size_t(f.layer) * layer_cells(lv));
         for (; c != changes.end() && c->at < start; ++c)
             runs.add(c->at, c->was ^ value_at(lv, c->at));
-        add_whole_layer(runs, lv, *b);
+        add_whole_layer(runs, lv, f, kept_as_one_run(f));
     }
     for (; c != changes.end(); ++c)
         runs.add(c->at, c->was ^ value_at(lv, c->at));

@@ -34,21 +34,46 @@ uint64_t marks_of(const cell_t *cells, size_t count, uint64_t at)
     return sum;
 }
 
-// The layer's cells as they were when the history last closed a step, kept
-// once; its changes logged cell by cell so far go back into that copy.
-void keep_layer_whole(level &lv, int layer)
+// The flips of a layer changed whole, made on its first such change in a
+// step; its changes logged cell by cell so far go into them.
+layer_flips &flips_of(level &lv, int layer)
 {
-    if (lv.whole_layers & (1u << layer))
-        return;
-    layer_before before{layer, lv.layers[layer].cells};
+    if (lv.whole_layers & (1u << layer)) {
+        for (layer_flips &f : lv.whole)
+            if (f.layer == layer)
+                return f;
+    }
+    layer_flips f{layer, std::vector<uint32_t>(LAYER_FLIPS_HEAD + layer_cells(lv), 0)};
+    const std::vector<cell_t> &now = lv.layers[layer].cells;
     const uint32_t first = uint32_t(layer_start(lv, layer)), end = uint32_t(first + layer_cells(lv));
     const auto in_layer = [&](const cell_change &c) { return c.at >= first && c.at < end; };
     for (auto c = lv.changes.rbegin(); c != lv.changes.rend(); ++c)
-        if (in_layer(*c))
-            before.cells[c->at - first] = c->was;  // the oldest change of a cell is written last
+        if (in_layer(*c))  // the oldest change of a cell, which holds its value then, is written last
+            f.words[LAYER_FLIPS_HEAD + c->at - first] = c->was ^ now[c->at - first];
     lv.changes.erase(std::remove_if(lv.changes.begin(), lv.changes.end(), in_layer), lv.changes.end());
-    lv.whole.push_back(std::move(before));
+    lv.whole.push_back(std::move(f));
     lv.whole_layers |= 1u << layer;
+    return lv.whole.back();
+}
+
+// Every cell of the layer takes value_of(i), its flips and the content following, in one pass.
+template <class Value>
+void rewrite_layer(level &lv, int layer, Value value_of)
+{
+    uint32_t *flips = flips_of(lv, layer).words.data() + LAYER_FLIPS_HEAD;
+    cell_t *cells = lv.layers[layer].cells.data();
+    const size_t count = layer_cells(lv), at = layer_start(lv, layer);
+    uint64_t delta = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const cell_t was = cells[i], value = value_of(i);
+        if (was == value)
+            continue;
+        flips[i] ^= was ^ value;
+        cells[i] = value;
+        delta += cell_mark(at + i, value) - cell_mark(at + i, was);
+    }
+    lv.content += delta;
+    lv.revision = next_revision();
 }
 
 // A hash fed one field at a time.
@@ -123,7 +148,9 @@ void set_level_cell(level &lv, int layer, uint32_t index, cell_t value)
     if (cell == value)
         return;
     const uint32_t at = uint32_t(layer_start(lv, layer) + index);
-    if (!(lv.whole_layers & (1u << layer)))
+    if (lv.whole_layers & (1u << layer))
+        flips_of(lv, layer).words[LAYER_FLIPS_HEAD + index] ^= cell ^ value;
+    else
         lv.changes.push_back({at, cell});
     lv.content += cell_mark(at, value) - cell_mark(at, cell);
     cell = value;
@@ -132,26 +159,18 @@ void set_level_cell(level &lv, int layer, uint32_t index, cell_t value)
 
 void fill_level_layer(level &lv, int layer, cell_t value)
 {
-    std::vector<cell_t> &cells = lv.layers[layer].cells;
+    const std::vector<cell_t> &cells = lv.layers[layer].cells;
     if (std::all_of(cells.begin(), cells.end(), [value](cell_t c) { return c == value; }))
         return;
-    keep_layer_whole(lv, layer);
-    lv.content -= layer_content(lv, layer);
-    std::fill(cells.begin(), cells.end(), value);
-    lv.content += layer_content(lv, layer);
-    lv.revision = next_revision();
+    rewrite_layer(lv, layer, [value](size_t) { return value; });
 }
 
 void set_level_layer(level &lv, int layer, const std::vector<cell_t> &values)
 {
-    std::vector<cell_t> &cells = lv.layers[layer].cells;
-    if (cells == values)
+    if (lv.layers[layer].cells == values)
         return;
-    keep_layer_whole(lv, layer);
-    lv.content -= layer_content(lv, layer);
-    std::copy(values.begin(), values.end(), cells.begin());
-    lv.content += layer_content(lv, layer);
-    lv.revision = next_revision();
+    const cell_t *v = values.data();
+    rewrite_layer(lv, layer, [v](size_t i) { return v[i]; });
 }
 
 void apply_level_flips(level &lv, uint32_t at, const uint32_t *flips, size_t count)

@@ -90,12 +90,15 @@ struct cell_change {
     cell_t was;
 };
 
-// A layer's cells as they were before a change of the whole layer the
-// history has not yet taken in.
-struct layer_before {
+// A layer changed whole since the history last closed a step: each of its
+// cells' value then XOR its value now, after room for the head of the run
+// the history makes of them (edit_history.h), so that the words can become
+// the step as they are.
+struct layer_flips {
     int layer;
-    std::vector<cell_t> cells;
+    std::vector<uint32_t> words;  // 2 + cells a layer; cell i's flips at words[2 + i]
 };
+constexpr int LAYER_FLIPS_HEAD = 2;  // the words before the first cell's flips
 
 struct level {
     int width = 0, height = 0;                  // cells across and down, 1..LEVEL_SIDE_MAX
@@ -110,7 +113,7 @@ struct level {
     uint64_t revision = 0;                 // new with every change, never another level's, for what is drawn from it
     uint64_t content = 0;                  // level_content() of the cells, kept up to date
     std::vector<cell_change> changes;      // changed since the history last closed a step, oldest first
-    std::vector<layer_before> whole;       // layers changed whole since then, as they were; their cells are not in changes
+    std::vector<layer_flips> whole;        // layers changed whole since then; their cells are not in changes
     uint32_t whole_layers = 0;             // bit n: layer n is in whole
 };
 

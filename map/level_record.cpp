@@ -14,7 +14,7 @@ using namespace level_record_bytes;
 namespace {
 
 constexpr int PACK_LEVEL = 1;                   // zstd's fastest: a level is mostly runs of like cells
-constexpr int PACK_WORKERS = 0;                 // zstd's own threads for packing; 0 packs on the caller's
+constexpr int PACK_WORKERS = 4;                 // zstd's own threads for packing: a level of unlike cells packs in half the time
 constexpr size_t STAGE_BYTES = size_t(1) << 20; // the body is packed a piece at a time
 constexpr size_t CELLS_A_PIECE = STAGE_BYTES / sizeof(cell_t);
 
