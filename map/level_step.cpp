@@ -227,13 +227,15 @@ void apply_objects(level &lv, const uint32_t *w, size_t count, bool backward)
     decode_object_layers(to.data(), to.size(), int(lv.layers.size()), lv.object_layers, lv.next_object_id);
 }
 
-void apply_whole(level &lv, const uint32_t *w, size_t count, bool backward)
+// Read whole only once: the level it leaves is checked as it is read.
+bool apply_whole(level &lv, const uint32_t *w, size_t count, bool backward)
 {
     pair_words p;
-    read_pair(w, count, p);
     level to;
-    decode_record(backward ? p.before : p.after, to);
+    if (!read_pair(w, count, p) || !decode_record(backward ? p.before : p.after, to))
+        return false;
     lv = std::move(to);
+    return true;
 }
 
 }  // namespace
@@ -291,16 +293,19 @@ bool step_fits(const uint32_t *w, size_t count, bool backward, level_shape &shap
 
 bool apply_level_step(level &lv, const uint32_t *w, size_t count, bool backward)
 {
+    const step_form form = form_of_step(w, count);
+    if (form == step_form::whole_level)
+        return apply_whole(lv, w, count, backward);
     level_shape shape = shape_of(lv);
     if (!step_fits(w, count, backward, shape))
         return false;
-    switch (const step_form form = form_of_step(w, count)) {
-    case step_form::cells: break;
+    switch (form) {
+    case step_form::cells:
+    case step_form::whole_level: break;
     case step_form::layer_inserted:
     case step_form::layer_removed: apply_layer(lv, w, count, form, backward); break;
     case step_form::layer_hidden: lv.layers[w[1]].hidden = !lv.layers[w[1]].hidden; break;
     case step_form::object_layers: apply_objects(lv, w, count, backward); break;
-    case step_form::whole_level: apply_whole(lv, w, count, backward); break;
     }
     return true;
 }
