@@ -139,6 +139,10 @@ void set_level_cell(level &lv, int layer, uint32_t index, cell_t value);
 // a large layer. No-op when the layer already holds those cells.
 void fill_level_layer(level &lv, int layer, cell_t value);
 void set_level_layer(level &lv, int layer, const std::vector<cell_t> &cells);
+// An edit that changes at least this share (1 / n) of a layer's cells
+// gives the layer whole; fewer go cell by cell, which then costs less.
+constexpr size_t WHOLE_LAYER_SHARE = 16;
+inline bool give_layer_whole(const level &lv, size_t changed) { return changed * WHOLE_LAYER_SHARE >= layer_cells(lv); }
 // Changes applied as the history applies them (undo, redo, a replay): the
 // cells at `at` and on take value ^ flips[i], where flips[i] is not 0; the
 // content follows, nothing is kept for the history. The caller makes the
