@@ -220,8 +220,10 @@ bool undo_step(level &lv)
     record_step(lv);
     if (next_redo == 0)
         return false;
-    const history_step &step = steps[--next_redo];
-    apply_step(lv, step.data(), step.size(), true);
+    const history_step &step = steps[next_redo - 1];
+    if (!apply_step(lv, step.data(), step.size(), true))
+        return false;  // only a level that no longer fits in memory refuses its own step
+    --next_redo;
     clamp_current_layer(lv);
     tell(history_event::undone, lv, step);
     return true;
@@ -232,8 +234,10 @@ bool redo_step(level &lv)
     record_step(lv);
     if (next_redo == steps.size())
         return false;
-    const history_step &step = steps[next_redo++];
-    apply_step(lv, step.data(), step.size(), false);
+    const history_step &step = steps[next_redo];
+    if (!apply_step(lv, step.data(), step.size(), false))
+        return false;
+    ++next_redo;
     clamp_current_layer(lv);
     tell(history_event::redone, lv, step);
     return true;
