@@ -308,6 +308,8 @@ static bool finish_stream(safe_stream &stream, std::string &error, const safe_wr
         stream_failed(stream, "cannot sync the folder " + folder_of(stream.target));
     if (stream.error.empty() && extras.before_rename)
         extras.before_rename(stream.target, stream.error);
+    if (stream.error.empty() && extras.before_rename_new)
+        extras.before_rename_new(stream.target, stream.temp_path, stream.error);
     if (stream.error.empty() && rename(stream.temp_path.c_str(), stream.target.c_str()) != 0)
         stream_failed(stream, "cannot replace " + path);
     const bool ok = stream.error.empty();
@@ -327,6 +329,13 @@ static bool finish_stream(safe_stream &stream, std::string &error, const safe_wr
 bool safe_stream_finish(safe_stream &stream, std::string &error)
 {
     return finish_stream(stream, error, safe_write_extras{});
+}
+
+bool safe_stream_finish(safe_stream &stream, std::string &error, const safe_write_extras &extras)
+{
+    if (extras.held_fd)
+        *extras.held_fd = -1;
+    return finish_stream(stream, error, extras);
 }
 
 bool safe_write(const std::string &path, const void *bytes, size_t size, std::string &error,

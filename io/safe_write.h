@@ -65,6 +65,12 @@ struct safe_write_extras {
     // A step of the caller's own on the file about to be replaced (the
     // target, links followed); false, with error set, refuses the rename.
     std::function<bool(const std::string &target, std::string &error)> before_rename;
+    // The same, also given the path of the new file, whole and synced, so
+    // that the step can read what is about to replace the target.
+    std::function<bool(const std::string &target, const std::string &new_file, std::string &error)>
+        before_rename_new;
 };
 bool safe_write(const std::string &path, const void *bytes, size_t size, std::string &error,
                 const safe_write_extras &extras);
+// safe_stream_finish with the same extras.
+bool safe_stream_finish(safe_stream &stream, std::string &error, const safe_write_extras &extras);

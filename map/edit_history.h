@@ -1,14 +1,18 @@
-// A level's undo history, whose steps hold only the cells one user action
-// changed, so that undo and redo restore those and nothing else. The level
-// keeps each change as it is made (set_level_cell); a step takes them in.
-// One history at a time: the current level's. Plain C++.
+// A level's undo history, whose steps hold only what one user action
+// changed, so that undo and redo restore that and nothing else. The level
+// keeps each change of its cells as it is made (set_level_cell,
+// set_level_layer); a step takes them in. A change of the layers, the
+// objects or the whole level is a step of its own (level_step.h). One
+// history at a time: the current level's. Plain C++.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "map/level.h"
 
-constexpr int HISTORY_STEPS = 1000;  // steps kept; beyond that the oldest goes first
+constexpr int HISTORY_STEPS = 1000;                          // steps kept; beyond that the oldest goes first
+constexpr std::size_t HISTORY_BYTES = std::size_t(64) << 20;  // bytes of steps kept; beyond, the oldest go, never the newest
 
 // Forgets every step; the level as it is now is where the history starts.
 void reset_history(level &lv);
@@ -16,6 +20,10 @@ void reset_history(level &lv);
 // dropping what redo could have applied; false, recording nothing, if no
 // cell ended up changed.
 bool record_step(level &lv);
+// Applies a step of the layers, objects or whole level (level_step.h) as
+// one new step, after closing any cell change still open into a step of
+// its own; false, changing nothing, if it does not fit the level.
+bool take_step(level &lv, std::vector<uint32_t> words);
 // Takes back the last step, after closing any change still open into a
 // step of its own; false if there is nothing to take back.
 bool undo_step(level &lv);
@@ -26,20 +34,27 @@ int undo_steps();  // steps undo can take back, 0..HISTORY_STEPS
 int redo_steps();  // steps redo can apply again
 // Bytes the history holds: every step, without the allocator's own bookkeeping.
 std::size_t history_bytes();
+// Bytes a step of count words takes in the history, as its budget counts them.
+std::size_t step_bytes(std::size_t count);
 
-// A step's words: runs, each the place of its first cell (cell_change::at),
-// its length and the XOR of each cell's value before and after, so that
-// applying a step once undoes it and applying it again redoes it.
+// A step of cells is words of runs, each the place of its first cell
+// (cell_change::at), its length and the XOR of each cell's value before
+// and after, so that applying a step once undoes it and applying it again
+// redoes it.
 constexpr int RUN_HEAD_WORDS = 2;
-// Applies a step's runs to the level as the history does (not a change of its own).
-void apply_step_runs(level &lv, const uint32_t *runs, std::size_t count);
+// Whether a step's runs lie inside `cells` places, each at least one cell.
+bool step_runs_valid(const uint32_t *runs, std::size_t count, std::size_t cells);
+// Applies a step of any form to the level as the history does, forward or
+// backward (not a change of its own); false, changing nothing, if it does
+// not fit. The revision is made new; current_layer is left alone.
+bool apply_step(level &lv, const uint32_t *words, std::size_t count, bool backward);
 
 // What the history tells one listener (the journal), on the caller's thread.
 enum class history_event {
     reset,     // the level is where the history now starts; no words
-    recorded,  // words: the new step's runs
-    undone,    // words: the runs of the step undo took back
-    redone,    // words: the runs of the step redo applied again
+    recorded,  // words: the new step
+    undone,    // words: the step undo took back
+    redone,    // words: the step redo applied again
 };
 using history_listener = void (*)(history_event event, const level &lv, const uint32_t *words, std::size_t count);
 void set_history_listener(history_listener listener);  // nullptr: nobody listens

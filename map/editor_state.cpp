@@ -1,5 +1,7 @@
 #include "map/editor_state.h"
 
+#include <algorithm>
+
 int32_t current_tile = 0;
 int current_layer = 0;
 cell_t clip_cells[CLIP_SIDE * CLIP_SIDE];
@@ -7,3 +9,8 @@ int32_t clip_dx = 0;
 int32_t clip_dy = 0;
 
 void reset_map_state() { clip_dx = CLIP_EMPTY; }
+
+void clamp_current_layer(const level &lv)
+{
+    current_layer = std::max(0, std::min(current_layer, int(lv.layers.size()) - 1));
+}

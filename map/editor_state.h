@@ -21,3 +21,5 @@ extern int32_t clip_dy;                  // clipboard rows - 1
 
 inline int clip_index(int dx, int dy) { return dx * CLIP_SIDE + dy; }
 void reset_map_state();  // the clipboard empty
+// Moves current_layer into the level's layers, after they changed.
+void clamp_current_layer(const level &lv);

@@ -3,33 +3,50 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
+#include "io/safe_write.h"
 #include "map/edit_history.h"
 #include "map/journal_record.h"
-#include "io/safe_write.h"
+#include "map/level_record.h"
 
 namespace {
 
+constexpr size_t APPEND_BUFFER = size_t(1) << 16;  // small records gathered before one write
+constexpr bool HOST_LITTLE_ENDIAN = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;  // words are written as they lie
+constexpr size_t WORDS_A_PIECE = size_t(1) << 18;  // words turned little-endian at a time elsewhere
+
+// One thing handed over: a step record, a save, or the level the history starts from.
 struct journal_item {
-    journal_kind kind;
-    std::vector<uint32_t> words;
+    journal_kind kind;              // base: the history was reset; saved: a save
+    std::vector<uint32_t> words;    // a step, undo or redo record's
+    std::unique_ptr<level> start;   // a base's level
+    level_mark saved;               // a save's mark
 };
 
-// What the writer thread keeps: the file and how it stands.
+// What the writer thread keeps: the file, how it stands, and its own copy of the level.
 struct writer_state {
     std::string path;
     int fd = -1;                    // the journal, open and locked; -1 until written
-    bool rewrite = false;           // the next write replaces the file: a base came, or a write failed
-    bool started = false;           // a base has come
+    bool started = false;           // a base has come, and mirror holds the level
+    bool broken = false;            // a write failed: the file is written afresh from the mirror next
+    level mirror;                   // the level as the records handed over leave it
+    level_mark saved;               // what it held when last saved
+    bool saved_known = false;       // saved was handed over since the journal started
+    struct {
+        int records = 0;            // step, undo and redo records since the file started afresh
+        size_t bytes = 0;           // their bytes, as the history counts a step's
+    } since_base;
 };
+using record_counts = decltype(writer_state::since_base);
 
 // Shared between the passes and the writer, under lock.
 struct journal_shared {
@@ -39,7 +56,6 @@ struct journal_shared {
     uint64_t handed = 0;            // items handed over so far
     uint64_t written = 0;           // items written and synced, or given up on
     bool failed = false;            // a write or sync failed since the last sync_journal
-    bool wants_base = false;        // a write failed: the file is written afresh from the next base
     bool stopping = false;
     std::chrono::microseconds delay{0};
     writer_state state;
@@ -48,12 +64,6 @@ struct journal_shared {
 
 // Made once and never destroyed, so that an exit() from any thread finds it whole.
 journal_shared *shared = nullptr;  // nullptr while no journal runs
-
-// The passes' side: the writer has no copy of the level, so every fresh
-// start of the file is a base the passes hand over.
-level_mark saved_mark;         // what the level held when last saved, as the journal has it
-bool saved_known = false;      // saved_mark was given since the journal started
-int records_since_base = 0;    // step, undo and redo records handed since the last base
 
 bool write_fully(int fd, const uint8_t *data, size_t size)
 {
@@ -69,56 +79,208 @@ bool write_fully(int fd, const uint8_t *data, size_t size)
     return true;
 }
 
-void take(writer_state &w, const journal_item &item, std::vector<uint8_t> &out)
-{
-    if (item.kind == journal_kind::base) {
-        out.clear();
-        append_journal_magic(out);
-        w.started = true;
-        w.rewrite = true;
+// Where a batch's bytes go: appended to the file as it is, or into a new
+// file made afresh.
+struct batch_out {
+    int fd = -1;
+    safe_stream *stream = nullptr;
+    std::vector<uint8_t> buffer;    // small pieces gathered for fd
+    uint64_t put_bytes = 0;         // bytes put so far, for offsets into the stream
+    bool ok = true;
+
+    void flush()
+    {
+        if (fd >= 0 && !buffer.empty())
+            ok = ok && write_fully(fd, buffer.data(), buffer.size());
+        buffer.clear();
     }
-    append_journal_record(out, item.kind, item.words.data(), item.words.size());
+    void put(const void *bytes, size_t size)
+    {
+        const uint8_t *p = static_cast<const uint8_t *>(bytes);
+        put_bytes += size;
+        if (stream)
+            return safe_stream_write(*stream, p, size);
+        if (buffer.size() + size > APPEND_BUFFER)
+            flush();
+        if (size < APPEND_BUFFER)
+            buffer.insert(buffer.end(), p, p + size);
+        else
+            ok = ok && write_fully(fd, p, size);
+    }
+};
+
+void put_words(batch_out &out, uint32_t &crc, const uint32_t *words, size_t count)
+{
+    if (HOST_LITTLE_ENDIAN) {
+        const uint8_t *bytes = reinterpret_cast<const uint8_t *>(words);
+        crc = journal_crc(crc, bytes, count * 4);
+        return out.put(bytes, count * 4);
+    }
+    std::vector<uint8_t> piece;
+    for (size_t i = 0; i < count; i += WORDS_A_PIECE) {
+        const size_t n = std::min(WORDS_A_PIECE, count - i);
+        piece.resize(4 * n);
+        for (size_t k = 0; k < n; ++k)
+            for (int b = 0; b < 4; ++b)
+                piece[4 * k + b] = uint8_t(words[i + k] >> (8 * b));
+        crc = journal_crc(crc, piece.data(), piece.size());
+        out.put(piece.data(), piece.size());
+    }
 }
 
-bool put_on_disk(writer_state &w, const std::vector<uint8_t> &out)
+void put_crc(batch_out &out, uint32_t crc)
 {
-    if (w.rewrite || w.fd < 0) {
-        int held = -1;
-        std::string error;
-        safe_write_extras extras;
-        extras.held_fd = &held;
-        if (!safe_write(w.path, out.data(), out.size(), error, extras))
+    const uint8_t b[4] = {uint8_t(crc), uint8_t(crc >> 8), uint8_t(crc >> 16), uint8_t(crc >> 24)};
+    out.put(b, 4);
+}
+
+// One record of words, its payload written as it lies.
+void put_record(batch_out &out, journal_kind kind, const uint32_t *words, size_t count)
+{
+    uint8_t head[RECORD_HEAD_BYTES];
+    journal_record_head(head, kind, count * 4);
+    uint32_t crc = journal_crc(0, head, sizeof head);
+    out.put(head, sizeof head);
+    put_words(out, crc, words, count);
+    put_crc(out, crc);
+}
+
+struct base_sink {
+    batch_out *out;
+    uint32_t crc;
+};
+
+void to_base(void *to, const uint8_t *bytes, size_t size)
+{
+    base_sink &s = *static_cast<base_sink *>(to);
+    s.crc = journal_crc(s.crc, bytes, size);
+    s.out->put(bytes, size);
+}
+
+// The base record: the level record packed as it is made, its lengths and
+// head put in once known, and the checksum joined from its parts.
+void put_base(batch_out &out, const level &lv)
+{
+    const uint64_t at = out.put_bytes;
+    const uint8_t room[RECORD_HEAD_BYTES + LEVEL_RECORD_HEAD] = {};
+    out.put(room, sizeof room);
+    base_sink body{&out, 0};
+    const level_record_made made = stream_level_record(lv, {&body, to_base});
+    uint8_t head[RECORD_HEAD_BYTES];
+    journal_record_head(head, journal_kind::base, LEVEL_RECORD_HEAD + made.body);
+    safe_stream_rewrite(*out.stream, at, head, sizeof head);
+    safe_stream_rewrite(*out.stream, at + RECORD_HEAD_BYTES, made.head, LEVEL_RECORD_HEAD);
+    const uint32_t front = journal_crc(journal_crc(0, head, sizeof head), made.head, LEVEL_RECORD_HEAD);
+    put_crc(out, uint32_t(journal_crc_joined(front, body.crc, made.body)));
+}
+
+// Whether the file starts afresh once this item is taken: at a base, a
+// save, or once its records pass what the history keeps, so that it never
+// holds a step the history has dropped. The counts follow.
+bool starts_afresh(record_counts &c, const journal_item &item)
+{
+    if (item.kind != journal_kind::base && item.kind != journal_kind::saved) {
+        ++c.records;
+        c.bytes += step_bytes(item.words.size());
+        if (c.records <= HISTORY_STEPS && c.bytes <= HISTORY_BYTES)
             return false;
-        if (w.fd >= 0)
-            close(w.fd);
-        w.fd = held;
-        w.rewrite = false;
-        return true;
     }
-    return write_fully(w.fd, out.data(), out.size()) && fdatasync(w.fd) == 0;
+    c = record_counts{};
+    return true;
+}
+
+// The item taken into the writer's copy of the level.
+void take(writer_state &w, journal_item &item)
+{
+    if (item.kind == journal_kind::base) {
+        w.mirror = std::move(*item.start);
+        item.start.reset();
+        if (!w.saved_known)
+            w.saved = mark_of(w.mirror);
+        w.started = true;
+    } else if (item.kind == journal_kind::saved) {
+        w.saved = item.saved;
+        w.saved_known = true;
+    } else if (w.started) {
+        apply_step(w.mirror, item.words.data(), item.words.size(), item.kind == journal_kind::undo);
+    }
+}
+
+// A new file: the magic, the level as the writer has it, what was saved.
+void begin_afresh(batch_out &out, const writer_state &w)
+{
+    out.put(JOURNAL_MAGIC, JOURNAL_MAGIC_BYTES);
+    put_base(out, w.mirror);
+    const std::vector<uint32_t> saved = saved_words(w.saved);
+    put_record(out, journal_kind::saved, saved.data(), saved.size());
+}
+
+bool is_record(const journal_item &item) { return item.kind != journal_kind::base && item.kind != journal_kind::saved; }
+
+// The batch from the last point where the file starts afresh (or, after a
+// failed write, from its start) goes to a new file, the items before that
+// point only into the writer's copy of the level; else it is appended.
+bool write_items(writer_state &w, std::deque<journal_item> &batch, safe_stream &stream)
+{
+    record_counts counts = w.since_base;
+    std::ptrdiff_t fresh_after = w.broken ? -1 : -2;  // -2: appended; -1: afresh before the first item
+    for (size_t i = 0; i < batch.size(); ++i)
+        if (starts_afresh(counts, batch[i]))
+            fresh_after = std::ptrdiff_t(i);
+    batch_out out;
+    out.fd = fresh_after == -2 ? w.fd : -1;
+    std::string error;
+    for (std::ptrdiff_t i = -1; i < std::ptrdiff_t(batch.size()); ++i) {
+        if (i >= 0) {
+            journal_item &item = batch[size_t(i)];
+            starts_afresh(w.since_base, item);
+            take(w, item);
+            if (out.ok && w.started && is_record(item) && (out.stream || fresh_after == -2))
+                put_record(out, item.kind, item.words.data(), item.words.size());
+        }
+        if (i == fresh_after && w.started) {
+            out.ok = safe_stream_open(stream, w.path, error);
+            out.stream = out.ok ? &stream : nullptr;
+            if (out.ok)
+                begin_afresh(out, w);
+        }
+    }
+    if (!w.started)
+        return true;
+    if (!out.stream) {
+        out.flush();
+        return out.ok && out.fd >= 0 && (out.put_bytes == 0 || fdatasync(out.fd) == 0);
+    }
+    int held = -1;
+    safe_write_extras extras;
+    extras.held_fd = &held;
+    if (!safe_stream_finish(stream, error, extras))
+        return false;
+    if (w.fd >= 0)
+        close(w.fd);
+    w.fd = held;
+    return true;
 }
 
 void write_batch(journal_shared &s, std::deque<journal_item> &batch)
 {
-    writer_state &w = s.state;
-    std::vector<uint8_t> out;
-    for (const journal_item &item : batch)
-        take(w, item, out);
-    if (!w.started || out.empty())
-        return;
-    // After a failure the file may end torn: only a whole new file, from a base, replaces it.
-    const bool whole = out.size() >= size_t(JOURNAL_MAGIC_BYTES) &&
-                       std::equal(out.begin(), out.begin() + JOURNAL_MAGIC_BYTES, JOURNAL_MAGIC);
-    if (w.rewrite && !whole)
-        return;
     if (s.delay.count() > 0)
         std::this_thread::sleep_for(s.delay);
-    if (put_on_disk(w, out))
+    writer_state &w = s.state;
+    safe_stream stream;
+    bool ok;
+    try {
+        ok = write_items(w, batch, stream);
+    } catch (const std::bad_alloc &) {
+        safe_stream_abandon(stream);
+        ok = false;
+    }
+    // A torn tail may be on the disk: only a whole new file, from the writer's copy, replaces it.
+    w.broken = !ok;
+    if (ok)
         return;
-    w.rewrite = true;  // a torn tail may be on the disk; only a whole new file from a base replaces it
     std::lock_guard<std::mutex> g(s.lock);
     s.failed = true;
-    s.wants_base = true;
 }
 
 void run_writer(journal_shared &s)
@@ -133,48 +295,31 @@ void run_writer(journal_shared &s)
         const uint64_t upto = s.handed;
         g.unlock();
         write_batch(s, batch);
+        batch.clear();
         g.lock();
         s.written = upto;
         s.changed.notify_all();
     }
 }
 
-void hand_over(journal_kind kind, std::vector<uint32_t> words)
+void hand_over(journal_item item)
 {
-    journal_item item{kind, std::move(words)};
     std::lock_guard<std::mutex> g(shared->lock);
     shared->queue.push_back(std::move(item));
     ++shared->handed;
     shared->changed.notify_all();
 }
 
-void hand_over_base(const level &lv)
-{
-    hand_over(journal_kind::base, base_words(lv));
-    hand_over(journal_kind::saved, saved_words(saved_known ? saved_mark : mark_of(lv)));
-    records_since_base = 0;
-    std::lock_guard<std::mutex> g(shared->lock);
-    shared->wants_base = false;
-}
-
-bool base_wanted()
-{
-    std::lock_guard<std::mutex> g(shared->lock);
-    return shared->wants_base;
-}
-
 void on_history(history_event event, const level &lv, const uint32_t *words, size_t count)
 {
     static const journal_kind kinds[] = {journal_kind::base, journal_kind::step, journal_kind::undo,
                                          journal_kind::redo};
-    if (event == history_event::reset) {
-        hand_over_base(lv);
-        return;
-    }
-    hand_over(kinds[int(event)], std::vector<uint32_t>(words, words + count));
-    // Past what the history keeps, or after a failed write, the journal starts afresh from the level.
-    if (++records_since_base > HISTORY_STEPS || base_wanted())
-        hand_over_base(lv);
+    journal_item item{kinds[int(event)], {}, nullptr, {}};
+    if (event == history_event::reset)
+        item.start = std::make_unique<level>(lv);  // the writer's own copy, made once a history
+    else
+        item.words.assign(words, words + count);
+    hand_over(std::move(item));
 }
 
 void end_writer()
@@ -200,9 +345,7 @@ void start_journal(const std::string &path, int fd)
         stop_journal();
     shared->queue.clear();
     shared->handed = shared->written = 0;
-    shared->failed = shared->stopping = shared->wants_base = false;
-    saved_known = false;
-    records_since_base = 0;
+    shared->failed = shared->stopping = false;
     shared->delay = delay;
     shared->state = writer_state{};
     shared->state.path = path;
@@ -219,12 +362,10 @@ bool journal_running()
     return shared->writer.joinable() && !shared->stopping;
 }
 
-void journal_saved(const level &lv, const level_mark &saved)
+void journal_saved(const level &, const level_mark &saved)
 {
-    saved_mark = saved;
-    saved_known = true;
     if (journal_running())
-        hand_over_base(lv);
+        hand_over({journal_kind::saved, {}, nullptr, saved});
 }
 
 bool sync_journal()
@@ -247,6 +388,7 @@ void stop_journal()
     if (shared->state.fd >= 0)
         close(shared->state.fd);
     shared->state.fd = -1;
+    shared->state.mirror = level{};
 }
 
 void remove_journal()
@@ -259,6 +401,7 @@ void remove_journal()
     if (shared->state.fd >= 0)
         close(shared->state.fd);  // the lock goes only once the name is gone
     shared->state.fd = -1;
+    shared->state.mirror = level{};
 }
 
 void set_journal_disk_delay(std::chrono::microseconds delay)

@@ -13,6 +13,9 @@
 #include "map/edit_history.h"
 #include "map/journal.h"
 #include "map/journal_record.h"
+#include "map/layer_edit.h"
+#include "map/level_record.h"
+#include "map/level_step.h"
 #include "map/map_file.h"
 #include "map/map_path.h"
 #include "map/level_file.h"
@@ -23,7 +26,8 @@ namespace {
 
 constexpr int MOST_SLOTS = 4 * KEPT_SLOTS;      // slots looked at, enough for editors running at once
 constexpr mode_t JOURNAL_MODE = 0644;           // as a map file: the owner writes, everyone reads
-constexpr size_t MOST_JOURNAL_BYTES = 64u << 20;  // more than 1000 whole-map steps and their bases
+// A journal's base and saved records, and records of the history's bounds at the most.
+constexpr size_t MOST_JOURNAL_BYTES = LEVEL_RECORD_BYTES_MAX + 2 * HISTORY_BYTES;
 
 std::map<int, int> held;  // slot -> its journal's descriptor, locked by this run
 
@@ -158,27 +162,13 @@ level copy_level(const std::string &path)
     return lv;
 }
 
-// Applies a step that the history cannot take back or apply again itself,
-// as when the journal started afresh past the step undo took back.
-void apply_as_new_step(level &lv, const std::vector<uint32_t> &runs)
+// A record's step as a new step of the history, for a step that the
+// history cannot take back or apply again itself, as when the journal
+// started afresh past the step undo took back.
+void apply_as_new_step(level &lv, const journal_entry &e)
 {
-    const size_t per_layer = layer_cells(lv);
-    for (size_t w = 0; w + RUN_HEAD_WORDS <= runs.size();) {
-        const uint32_t first = runs[w], length = runs[w + 1];
-        for (uint32_t i = 0; i < length; ++i) {
-            const uint32_t at = first + i;
-            const int layer = int(at / per_layer);
-            const uint32_t index = uint32_t(at % per_layer);
-            set_level_cell(lv, layer, index, lv.layers[layer].cells[index] ^ runs[w + RUN_HEAD_WORDS + i]);
-        }
-        w += RUN_HEAD_WORDS + length;
-    }
-    record_step(lv);
-}
-
-bool same_shape(const level &a, const level &b)
-{
-    return a.width == b.width && a.height == b.height && a.layers.size() == b.layers.size();
+    const std::vector<uint32_t> &w = e.words;
+    take_step(lv, e.kind == journal_kind::undo ? inverse_step(w.data(), w.size()) : w);
 }
 
 // The journal's records again, through the history, so that this run's
@@ -188,27 +178,19 @@ void bring_back(level &lv, const journal_contents &old, const level &copy)
     reset_history(lv);
     for (const journal_entry &e : old.entries) {
         switch (e.kind) {
-        case journal_kind::base: lv = level_of_base(e.words); reset_history(lv); break;
-        case journal_kind::saved: mark_saved_as(lv, replay_journal({true, {e}, 0}).saved); break;
-        case journal_kind::step: apply_as_new_step(lv, e.words); break;
-        case journal_kind::undo: undo_step(lv) || (apply_as_new_step(lv, e.words), true); break;
-        case journal_kind::redo: redo_step(lv) || (apply_as_new_step(lv, e.words), true); break;
+        case journal_kind::base: lv = old.base; reset_history(lv); break;
+        case journal_kind::saved: mark_saved_as(lv, saved_mark_of(e.words, old.base)); break;
+        case journal_kind::step: apply_as_new_step(lv, e); break;
+        case journal_kind::undo: undo_step(lv) || (apply_as_new_step(lv, e), true); break;
+        case journal_kind::redo: redo_step(lv) || (apply_as_new_step(lv, e), true); break;
         }
     }
     if (old.entries.empty())
         mark_level_saved(lv);
     const journal_maps maps = replay_journal(old);
-    for (const level *last : {&maps.lv, &copy}) {
-        if (last->width == 0 || mark_of(*last) == mark_of(lv))
-            continue;
-        if (same_shape(*last, lv)) {
-            replace_level_cells(lv, *last);
-            record_step(lv);
-        } else {
-            lv = *last;  // a level of another size starts the history afresh; what was saved stays
-            reset_history(lv);
-        }
-    }
+    for (const level *last : {&maps.lv, &copy})
+        if (last->width != 0 && mark_of(*last) != mark_of(lv))
+            replace_level(lv, *last);
 }
 
 }  // namespace

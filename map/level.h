@@ -90,6 +90,16 @@ struct cell_change {
     cell_t was;
 };
 
+// A layer changed whole since the history last closed a step: each of its
+// cells' value then XOR its value now, after room for the head of the run
+// the history makes of them (edit_history.h), so that the words can become
+// the step as they are.
+struct layer_flips {
+    int layer;
+    std::vector<uint32_t> words;  // 2 + cells a layer; cell i's flips at words[2 + i]
+};
+constexpr int LAYER_FLIPS_HEAD = 2;  // the words before the first cell's flips
+
 struct level {
     int width = 0, height = 0;                  // cells across and down, 1..LEVEL_SIDE_MAX
     int cell_w_px = DEFAULT_CELL_PX;            // pixels of one cell, across and down, in which objects lie
@@ -99,10 +109,12 @@ struct level {
     uint32_t next_object_id = 1;
 
     // What the editing keeps of it; every change through set_level_cell
-    // updates all three.
+    // or set_level_layer updates them all.
     uint64_t revision = 0;                 // new with every change, never another level's, for what is drawn from it
     uint64_t content = 0;                  // level_content() of the cells, kept up to date
     std::vector<cell_change> changes;      // changed since the history last closed a step, oldest first
+    std::vector<layer_flips> whole;        // layers changed whole since then; their cells are not in changes
+    uint32_t whole_layers = 0;             // bit n: layer n is in whole
 };
 
 // A level of width x height with `layers` tile layers: the first all
@@ -122,14 +134,33 @@ inline cell_t level_cell(const level &lv, int layer, cell_pos c) { return lv.lay
 // The one way an edit changes a cell: the change is kept for the history
 // and the level's revision and content follow. No-op when the cell already holds value.
 void set_level_cell(level &lv, int layer, uint32_t index, cell_t value);
-// A change applied as the history applies one (undo, redo, a replay): the
-// revision and content follow, nothing is kept for the history.
-void apply_level_cell(level &lv, uint32_t at, cell_t value);
+// Every cell of a layer at once, kept for the history as a copy of the
+// layer as it was rather than cell by cell: the fast way to change most of
+// a large layer. No-op when the layer already holds those cells.
+void fill_level_layer(level &lv, int layer, cell_t value);
+void set_level_layer(level &lv, int layer, const std::vector<cell_t> &cells);
+// An edit that changes at least this share (1 / n) of a layer's cells
+// gives the layer whole; fewer go cell by cell, which then costs less.
+constexpr size_t WHOLE_LAYER_SHARE = 16;
+inline bool give_layer_whole(const level &lv, size_t changed) { return changed * WHOLE_LAYER_SHARE >= layer_cells(lv); }
+// Changes applied as the history applies them (undo, redo, a replay): the
+// cells at `at` and on take value ^ flips[i], where flips[i] is not 0; the
+// content follows, nothing is kept for the history. The caller makes the
+// revision new once it is done (level_touched).
+void apply_level_flips(level &lv, uint32_t at, const uint32_t *flips, size_t count);
+// Gives the level a new revision: after changes made without set_level_cell.
+void level_touched(level &lv);
 
 // A number standing for every cell's place and value: two levels of the
 // same size and layers hold the same cells when their numbers are equal
 // (short of a 1 in 2^64 chance); kept up to date cell by cell.
 uint64_t level_content(const level &lv);
+// The same number for the cells of one layer only; level_content is the sum over the layers.
+uint64_t layer_content(const level &lv, int layer);
+// A number standing for all of the level but its cells, as its file keeps
+// it: the layers' names and hidden flags, the cell size, the objects and
+// the next object id. Computed afresh each time; a few bytes an object.
+uint64_t level_details(const level &lv);
 // After cells were written directly (a level just read or built).
 void level_rebuilt(level &lv);
 

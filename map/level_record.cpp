@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -17,6 +18,7 @@ constexpr int FIELDS_OFFSET = TAG_OFFSET + 4;
 constexpr int BODY_BYTES_OFFSET = 48;
 constexpr int CRC_OFFSET = 56;
 constexpr uint8_t CELLS_AS_THEY_ARE = 0, CELLS_IN_RUNS = 1;
+constexpr size_t STAGE_BYTES = size_t(1) << 20;  // the body is handed on a piece at a time
 
 struct head {
     uint32_t form, width, height, tile_layers, object_layers, cell_w, cell_h, next_id;
@@ -34,15 +36,33 @@ uint32_t get32(const uint8_t *p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 |
 
 // ---------------------------------------------------------------- writing
 
+// The body as it is made, handed to the sink a stage at a time with its checksum kept.
 struct body_writer {
-    std::vector<uint8_t> &out;
+    byte_sink sink;
+    std::vector<uint8_t> out;          // the stage not yet handed on
+    uint64_t bytes = 0;                // handed on so far
+    uLong crc = crc32(0, nullptr, 0);
 
-    void u8(uint8_t v) { out.push_back(v); }
-    void u32(uint32_t v)
+    void hand_on()
     {
-        out.resize(out.size() + 4);
-        put32(out.data() + out.size() - 4, v);
+        crc = crc32(crc, out.data(), uInt(out.size()));
+        bytes += out.size();
+        sink.put(sink.to, out.data(), out.size());
+        out.clear();
     }
+    void grow(size_t n)
+    {
+        if (out.size() + n > STAGE_BYTES && !out.empty())
+            hand_on();
+        out.resize(out.size() + n);
+    }
+    uint8_t *room(size_t n)
+    {
+        grow(n);
+        return out.data() + out.size() - n;
+    }
+    void u8(uint8_t v) { *room(1) = v; }
+    void u32(uint32_t v) { put32(room(4), v); }
     void f64(double v)
     {
         uint64_t bits;
@@ -53,7 +73,8 @@ struct body_writer {
     void text(const std::string &s)
     {
         u32(uint32_t(s.size()));
-        out.insert(out.end(), s.begin(), s.end());
+        if (!s.empty())
+            std::memcpy(room(s.size()), s.data(), s.size());
     }
 };
 
@@ -68,15 +89,13 @@ size_t runs_of(const std::vector<cell_t> &cells)
 void write_runs(body_writer &w, const std::vector<cell_t> &cells, size_t runs)
 {
     w.u32(uint32_t(runs));
-    size_t at = w.out.size();
-    w.out.resize(at + 8 * runs);
     for (size_t i = 0; i < cells.size();) {
         size_t end = i + 1;
         while (end < cells.size() && cells[end] == cells[i])
             ++end;
-        put32(w.out.data() + at, uint32_t(end - i));
-        put32(w.out.data() + at + 4, cells[i]);
-        at += 8;
+        uint8_t *p = w.room(8);
+        put32(p, uint32_t(end - i));
+        put32(p + 4, cells[i]);
         i = end;
     }
 }
@@ -90,10 +109,13 @@ void write_cells(body_writer &w, const std::vector<cell_t> &cells)
         return;
     }
     w.u8(CELLS_AS_THEY_ARE);
-    const size_t at = w.out.size();
-    w.out.resize(at + 4 * cells.size());
-    for (size_t i = 0; i < cells.size(); ++i)
-        put32(w.out.data() + at + 4 * i, cells[i]);
+    constexpr size_t CELLS_A_PIECE = STAGE_BYTES / sizeof(cell_t);
+    for (size_t i = 0; i < cells.size(); i += CELLS_A_PIECE) {
+        const size_t n = std::min(CELLS_A_PIECE, cells.size() - i);
+        uint8_t *p = w.room(4 * n);
+        for (size_t k = 0; k < n; ++k)
+            put32(p + 4 * k, cells[i + k]);
+    }
 }
 
 void write_object(body_writer &w, const level_object &o)
@@ -119,14 +141,9 @@ void write_object(body_writer &w, const level_object &o)
     }
 }
 
-void write_body(body_writer &w, const level &lv)
+void write_object_layers(body_writer &w, const std::vector<object_layer> &layers)
 {
-    for (const tile_layer &layer : lv.layers) {
-        w.text(layer.name);
-        w.u8(layer.hidden);
-        write_cells(w, layer.cells);
-    }
-    for (const object_layer &layer : lv.object_layers) {
+    for (const object_layer &layer : layers) {
         w.text(layer.name);
         w.u8(layer.hidden);
         w.u32(uint32_t(layer.above_tile_layers));
@@ -136,9 +153,19 @@ void write_body(body_writer &w, const level &lv)
     }
 }
 
-void write_head(std::vector<uint8_t> &out, const level &lv)
+void write_body(body_writer &w, const level &lv)
 {
-    uint8_t *h = out.data();
+    for (const tile_layer &layer : lv.layers) {
+        w.text(layer.name);
+        w.u8(layer.hidden);
+        write_cells(w, layer.cells);
+    }
+    write_object_layers(w, lv.object_layers);
+    w.hand_on();
+}
+
+void write_head(uint8_t *h, const level &lv, const body_writer &w)
+{
     std::memcpy(h, MAGIC, sizeof MAGIC);
     put32(h + MAP_VERSION_OFFSET, VERSION_BITS);
     std::memcpy(h + TAG_OFFSET, TAG, 4);
@@ -150,10 +177,15 @@ void write_head(std::vector<uint8_t> &out, const level &lv)
         put32(p, v);
         p += 4;
     }
-    const uint64_t body = out.size() - LEVEL_RECORD_HEAD;
-    put32(h + BODY_BYTES_OFFSET, uint32_t(body));
-    put32(h + BODY_BYTES_OFFSET + 4, uint32_t(body >> 32));
-    put32(h + CRC_OFFSET, uint32_t(crc32(crc32(0, nullptr, 0), h + LEVEL_RECORD_HEAD, uInt(body))));
+    put32(h + BODY_BYTES_OFFSET, uint32_t(w.bytes));
+    put32(h + BODY_BYTES_OFFSET + 4, uint32_t(w.bytes >> 32));
+    put32(h + CRC_OFFSET, uint32_t(w.crc));
+}
+
+void append_to(void *to, const uint8_t *bytes, size_t size)
+{
+    std::vector<uint8_t> &out = *static_cast<std::vector<uint8_t> *>(to);
+    out.insert(out.end(), bytes, bytes + size);
 }
 
 // ---------------------------------------------------------------- reading
@@ -363,25 +395,57 @@ bool is_level_record(const uint8_t *bytes, size_t size)
            get32(bytes + MAP_VERSION_OFFSET) == VERSION_BITS && std::memcmp(bytes + TAG_OFFSET, TAG, 4) == 0;
 }
 
+level_record_made stream_level_record(const level &lv, byte_sink sink)
+{
+    body_writer w{sink, {}};
+    w.out.reserve(STAGE_BYTES + 4096);
+    write_body(w, lv);
+    level_record_made made;
+    write_head(made.head, lv, w);
+    made.body = w.bytes;
+    return made;
+}
+
 std::vector<uint8_t> encode_level_record(const level &lv)
 {
     std::vector<uint8_t> out(LEVEL_RECORD_HEAD);
-    body_writer w{out};
-    write_body(w, lv);
-    write_head(out, lv);
+    const level_record_made made = stream_level_record(lv, {&out, append_to});
+    std::memcpy(out.data(), made.head, LEVEL_RECORD_HEAD);
     return out;
 }
 
-bool decode_level_record(const uint8_t *bytes, size_t size, level &lv, std::string &why)
+std::vector<uint8_t> encode_object_layers(const level &lv)
 {
-    if (size < size_t(LEVEL_RECORD_HEAD))
-        return why = "it is cut short inside its head", false;
-    if (!is_level_record(bytes, size))
-        return why = "it is not a level record", false;
-    const head h = read_head(bytes);
-    if (!head_sound(h, size, why))
+    std::vector<uint8_t> out;
+    body_writer w{{&out, append_to}, {}};
+    w.u32(lv.next_object_id);
+    w.u32(uint32_t(lv.object_layers.size()));
+    write_object_layers(w, lv.object_layers);
+    w.hand_on();
+    return out;
+}
+
+bool decode_object_layers(const uint8_t *bytes, size_t size, int tile_layers, std::vector<object_layer> &layers,
+                          uint32_t &next_id)
+{
+    body_reader r{bytes, bytes + size};
+    const uint32_t id = r.u32();
+    const uint32_t count = r.u32();
+    if (!r.ok || count > LEVEL_OBJECT_LAYERS_MAX)
         return false;
-    const uint8_t *body = bytes + LEVEL_RECORD_HEAD;
+    std::vector<object_layer> read(count);
+    for (object_layer &layer : read)
+        read_object_layer(r, layer, uint32_t(tile_layers));
+    if (!r.ok || r.at != r.end)
+        return false;
+    layers = std::move(read);
+    next_id = id;
+    return true;
+}
+
+// The body checked against its head and read into a level, which replaces lv.
+static bool read_checked_body(const head &h, const uint8_t *body, level &lv, std::string &why)
+{
     if (crc32(crc32(0, nullptr, 0), body, uInt(h.body)) != h.crc)
         return why = "its checksum does not match: the file is damaged", false;
     try {
@@ -395,4 +459,38 @@ bool decode_level_record(const uint8_t *bytes, size_t size, level &lv, std::stri
         return why = "there is not memory enough to hold it", false;
     }
     return true;
+}
+
+bool decode_level_record(const uint8_t *bytes, size_t size, level &lv, std::string &why)
+{
+    if (size < size_t(LEVEL_RECORD_HEAD))
+        return why = "it is cut short inside its head", false;
+    if (!is_level_record(bytes, size))
+        return why = "it is not a level record", false;
+    const head h = read_head(bytes);
+    return head_sound(h, size, why) && read_checked_body(h, bytes + LEVEL_RECORD_HEAD, lv, why);
+}
+
+bool read_level_record(const uint8_t *head_bytes, byte_source body, uint64_t size, level &lv, std::string &why)
+{
+    if (!is_level_record(head_bytes, LEVEL_RECORD_HEAD))
+        return why = "it is not a level record", false;
+    const head h = read_head(head_bytes);
+    if (size < uint64_t(LEVEL_RECORD_HEAD) || !head_sound(h, size_t(size), why))
+        return false;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(size_t(h.body));
+    } catch (const std::bad_alloc &) {
+        return why = "there is not memory enough to hold it", false;
+    }
+    size_t got = 0;
+    for (size_t n = 1; got < bytes.size() && n > 0; got += n)
+        n = body.get(body.from, bytes.data() + got, bytes.size() - got);
+    if (got != bytes.size())
+        return why = "it is cut short", false;
+    uint8_t past;
+    if (body.get(body.from, &past, 1) != 0)
+        return why = "it has bytes after its end", false;
+    return read_checked_body(h, bytes.data(), lv, why);
 }

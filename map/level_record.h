@@ -47,10 +47,32 @@ constexpr size_t LEVEL_RECORD_BYTES_MAX =                     // the largest bod
 constexpr uint32_t LEVEL_TEXT_BYTES_MAX = 1u << 16;           // bytes of one name, type or value
 constexpr uint32_t LEVEL_OBJECT_LAYERS_MAX = 1u << 16;        // object layers of one level
 
+// Where bytes go as they are made, a piece at a time.
+struct byte_sink {
+    void *to;
+    void (*put)(void *to, const uint8_t *bytes, size_t size);
+};
+// Where stored bytes come from, a piece at a time: up to size bytes into
+// bytes, the count given; 0 at the end or when reading fails.
+struct byte_source {
+    void *from;
+    size_t (*get)(void *from, uint8_t *bytes, size_t size);
+};
+
 // Whether the bytes begin as a level record does (the magic, the version and the tag).
 bool is_level_record(const uint8_t *bytes, size_t size);
 // The record of any level.
 std::vector<uint8_t> encode_level_record(const level &lv);
+
+// A record made in pieces: its body went to the sink, and its head, which
+// says how long the body came out and its checksum, goes before it.
+struct level_record_made {
+    uint8_t head[LEVEL_RECORD_HEAD];
+    uint64_t body;  // bytes of the body handed to the sink
+};
+// Writes the level's body to sink a piece at a time, so that no copy of
+// the whole body is ever held; the same bytes as encode_level_record's.
+level_record_made stream_level_record(const level &lv, byte_sink sink);
 // Whether a record of lv would be read back as far as its texts and its
 // object layers go: every text at most LEVEL_TEXT_BYTES_MAX, at most
 // LEVEL_OBJECT_LAYERS_MAX object layers; false with the reason. Its body,
@@ -60,3 +82,12 @@ bool level_record_fits(const level &lv, std::string &why);
 // for a record cut short, damaged, of a form this program does not know,
 // or of a size no level has (told before anything is unpacked).
 bool decode_level_record(const uint8_t *bytes, size_t size, level &lv, std::string &why);
+// The same for a record of size bytes whose head is at hand and whose body the source gives.
+bool read_level_record(const uint8_t *head, byte_source body, uint64_t size, level &lv, std::string &why);
+
+// A level's object layers and next object id, in the body's own form,
+// for a step of the history that changes them.
+std::vector<uint8_t> encode_object_layers(const level &lv);
+// Them again, for a level of tile_layers layers; false if the bytes do not hold them whole.
+bool decode_object_layers(const uint8_t *bytes, size_t size, int tile_layers, std::vector<object_layer> &layers,
+                          uint32_t &next_id);

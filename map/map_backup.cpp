@@ -1,6 +1,7 @@
 #include "map/map_backup.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "map/level_file.h"
+#include "map/level_record.h"
 #include "map/map_record.h"
 #include "io/regular_file.h"
 #include "io/safe_write.h"
@@ -17,7 +19,25 @@ std::string backup_path(const std::string &path, int n) { return path + ".~" + s
 
 namespace {
 
-constexpr size_t MOST_COPIED_BYTES = 64u << 20;  // the largest file a backup copies where links fail
+constexpr size_t MOST_COPIED_BYTES = LEVEL_RECORD_BYTES_MAX + LEVEL_RECORD_HEAD;  // the largest file a backup copies where links fail
+constexpr size_t COMPARE_PIECE = size_t(1) << 20;  // bytes of each file compared at a time
+
+// Up to a piece's worth of bytes, fewer only at the end; -1 when reading fails.
+ssize_t read_piece(int fd, std::vector<uint8_t> &piece)
+{
+    size_t got = 0;
+    while (got < piece.size()) {
+        const ssize_t n = read(fd, piece.data() + got, piece.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += size_t(n);
+    }
+    return ssize_t(got);
+}
 
 bool failed(std::string &error, const std::string &step)
 {
@@ -25,24 +45,30 @@ bool failed(std::string &error, const std::string &step)
     return false;
 }
 
-// Enough of the file to tell whether it holds want's bytes.
-std::vector<uint8_t> file_bytes(const std::string &path, size_t want)
+// Whether the two files hold the same bytes, read a piece at a time.
+bool same_bytes(const std::string &a, const std::string &b)
 {
-    std::vector<uint8_t> bytes(want + 1);
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    size_t got = 0;
-    for (ssize_t n; got < bytes.size() && (n = read(fd, bytes.data() + got, bytes.size() - got)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
+    const int fa = open(a.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fb = fa < 0 ? -1 : open(b.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat ia, ib;
+    bool same = fa >= 0 && fb >= 0 && fstat(fa, &ia) == 0 && fstat(fb, &ib) == 0 && ia.st_size == ib.st_size;
+    std::vector<uint8_t> pa(COMPARE_PIECE), pb(COMPARE_PIECE);
+    while (same) {
+        const ssize_t na = read_piece(fa, pa), nb = read_piece(fb, pb);
+        same = na == nb && na >= 0 && std::memcmp(pa.data(), pb.data(), size_t(na)) == 0;
+        if (na <= 0)
             break;
-        got += size_t(n);
     }
-    close(fd);
-    bytes.resize(got);
-    return bytes;
+    for (int fd : {fa, fb})
+        if (fd >= 0)
+            close(fd);
+    return same;
+}
+
+bool regular_file_there(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
 bool shift_older(const std::string &target, std::string &error)
@@ -53,11 +79,11 @@ bool shift_older(const std::string &target, std::string &error)
     return true;
 }
 
-// Before the save's rename: the old file, if it holds another map, becomes backup 1.
-bool keep_replaced(const std::string &target, const std::vector<uint8_t> &next, std::string &error)
+// Before the save's rename: the old file, if it holds another level than
+// the new file at next, becomes backup 1.
+bool keep_replaced(const std::string &target, const std::string &next, std::string &error)
 {
-    const std::vector<uint8_t> old = file_bytes(target, next.size());
-    if (old.empty() || (old.size() == next.size() && std::memcmp(old.data(), next.data(), old.size()) == 0))
+    if (!regular_file_there(target) || same_bytes(target, next))
         return true;
     if (!shift_older(target, error))
         return false;
@@ -79,10 +105,7 @@ bool keep_replaced(const std::string &target, const std::vector<uint8_t> &next, 
 
 bool write_level_with_backup(const char *path, const level &lv, std::string &error)
 {
-    const std::vector<uint8_t> rec = encode_level_file(lv);
     safe_write_extras extras;
-    extras.before_rename = [&rec](const std::string &target, std::string &why) {
-        return keep_replaced(target, rec, why);
-    };
-    return safe_write(path, rec.data(), rec.size(), error, extras);
+    extras.before_rename_new = keep_replaced;
+    return write_level_file(path, lv, error, extras);
 }

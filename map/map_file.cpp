@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "map/layer_edit.h"
 #include "map/map_backup.h"
 #include "map/map_path.h"
 #include "map/level_file.h"
@@ -29,19 +30,12 @@ static const char *load_notice(map_read_result result)
     return BAD_MAP_FILE;
 }
 
-void replace_level_cells(level &lv, const level &from)
-{
-    for (size_t layer = 0; layer < lv.layers.size(); ++layer)
-        for (uint32_t i = 0; i < layer_cells(lv); ++i)
-            set_level_cell(lv, int(layer), i, from.layers[layer].cells[i]);
-}
-
 map_file_outcome load_level(level &lv)
 {
     level read;
     const map_read_result result = read_level_file(map_path(), read);
     if (result == map_read_result::ok) {
-        replace_level_cells(lv, read);
+        replace_level(lv, read);
         mark_level_saved(lv);
     }
     return {result == map_read_result::ok, load_notice(result)};

@@ -17,8 +17,8 @@ struct map_file_outcome {
 // Writes the level to its file; on failure the old file is kept. Once
 // written, the level counts as saved (recovery_copy.h).
 map_file_outcome save_level(const level &lv);
-// Replaces the level's cells from its file, as one edit the history takes
-// in; on failure the level stays as it is. A level replaced counts as saved.
+// Replaces the level with its file's, as one step of the history (of the
+// cells alone when the file's level has the same size, layers and all
+// else; layer_edit.h); on failure the level stays as it is. A level
+// replaced counts as saved.
 map_file_outcome load_level(level &lv);
-// Makes lv hold what `from` holds, cell by cell, as edits the history takes in.
-void replace_level_cells(level &lv, const level &from);

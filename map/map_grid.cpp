@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-void fill_map(level &lv, int layer, int tile)
-{
-    const cell_t value = tile_cell(tile);
-    for (uint32_t i = 0; i < layer_cells(lv); ++i)
-        set_level_cell(lv, layer, i, value);
-}
+// The whole layer at once: the history keeps a copy of the layer as it was
+// rather than each cell's change, which on a large level is many times faster.
+void fill_map(level &lv, int layer, int tile) { fill_level_layer(lv, layer, tile_cell(tile)); }
 
 void fill_block(level &lv, int layer, map_rect cells, int tile)
 {
@@ -20,14 +17,18 @@ int replace_cells(level &lv, int layer, cell_t from, cell_t to)
 {
     if (from == to)
         return 0;
-    int changed = 0;
-    const std::vector<cell_t> &cells = lv.layers[layer].cells;
-    for (uint32_t i = 0; i < cells.size(); ++i)
-        if (cells[i] == from) {
-            set_level_cell(lv, layer, i, to);
-            ++changed;
-        }
-    return changed;
+    const std::vector<cell_t> &now = lv.layers[layer].cells;
+    const size_t changed = size_t(std::count(now.begin(), now.end(), from));
+    if (changed > 0 && give_layer_whole(lv, changed)) {
+        std::vector<cell_t> cells = now;
+        std::replace(cells.begin(), cells.end(), from, to);
+        set_level_layer(lv, layer, cells);
+    } else {
+        for (uint32_t i = 0; i < now.size(); ++i)
+            if (now[i] == from)
+                set_level_cell(lv, layer, i, to);
+    }
+    return int(changed);
 }
 
 void copy_map_block(const level &lv, int layer, map_rect cells)

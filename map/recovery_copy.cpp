@@ -36,11 +36,9 @@ recovery_result keep_unsaved_level(const level &lv, std::string &reason)
 {
     if (!level_unsaved(lv))
         return recovery_result::nothing_to_keep;
-    const std::vector<uint8_t> bytes = encode_level_file(lv);
     safe_write_extras extras;
     extras.before_rename = not_the_map;
-    return safe_write(recovery_path(), bytes.data(), bytes.size(), reason, extras) ? recovery_result::kept
-                                                                                    : recovery_result::failed;
+    return write_level_file(recovery_path(), lv, reason, extras) ? recovery_result::kept : recovery_result::failed;
 }
 
 bool recovery_copy_exists()

@@ -102,6 +102,22 @@ INSTANTIATE_TEST_SUITE_P(
                             fill_map(40 + pass);
                     }},
         action_case{"OneCellAtTheMapsLastIndex", [] { paint_at({99, 99}, 7); }},
+        // Cells changed one by one before and after the layer changes whole, and one changed back.
+        action_case{"PaintsAroundAFill",
+                    [] {
+                        paint_at({3, 3}, 7);
+                        paint_at({5, 5}, 8);
+                        fill_map(5);
+                        paint_at({3, 3}, 9);
+                        paint_at({6, 6}, 1000 + cell_index(6, 6));
+                    }},
+        // A layer given whole in which a few cells differ: runs of those alone.
+        action_case{"AFewCellsOfALayerGivenWhole",
+                    [] {
+                        std::vector<cell_t> cells = current_level().layers[0].cells;
+                        cells[0] = 1, cells[4000] = 2, cells[MAP_CELLS - 1] = 3;
+                        set_level_layer(current_level(), 0, cells);
+                    }},
         // Changes two and three cells apart: runs joined over a gap and runs kept apart.
         action_case{"ScatteredCells",
                     [] {
@@ -294,8 +310,7 @@ TEST_P(LevelSizes, StepsUndoRedoAndTheJournalReachEveryCorner)
 
     std::vector<uint8_t> journal;
     append_journal_magic(journal);
-    const std::vector<uint32_t> base = base_words(painted);  // the journal begins where the listener does
-    append_journal_record(journal, journal_kind::base, base.data(), base.size());
+    append_journal_base(journal, painted);  // the journal begins where the listener does
     set_history_listener([](history_event e, const level &, const uint32_t *w, size_t n) {
         static const journal_kind kinds[] = {journal_kind::base, journal_kind::step, journal_kind::undo,
                                              journal_kind::redo};

@@ -21,6 +21,7 @@
 #include "map/journal.h"
 #include "map/journal_record.h"
 #include "map/kept_work.h"
+#include "map/level_step.h"
 #include "map/map_edit.h"
 #include "map/map_grid.h"
 #include "map/map_path.h"
@@ -63,27 +64,50 @@ struct sample_journal {
     bytes file;
     std::vector<journal_entry> entries;
     std::vector<size_t> ends;
+    level base;
+    int steps = 0;  // step records
 
     void add(journal_kind kind, words w)
     {
         append_journal_record(file, kind, w.data(), w.size());
-        entries.push_back({kind, std::move(w)});
+        steps += kind == journal_kind::step;
+        entries.push_back({kind, std::move(w), {}});
+        ends.push_back(file.size());
+    }
+    void add_base(const level &lv, bool cells_form)
+    {
+        base = lv;
+        if (cells_form)
+            return add(journal_kind::base, base_words(lv));
+        const size_t start = file.size();
+        append_journal_base(file, lv);
+        entries.push_back({journal_kind::base, {}, bytes(file.begin() + start + 5, file.end() - 4)});
         ends.push_back(file.size());
     }
 };
 
-sample_journal sample()
+// A journal in the present form, or in the earlier one of cells alone, whose saved record left the details out.
+sample_journal sample(bool cells_form = false)
 {
     sample_journal j;
-    append_journal_magic(j.file);
+    append_journal_magic(j.file, cells_form ? JOURNAL_MAGIC_CELLS : JOURNAL_MAGIC);
     const level base = level_of([](int i) { return uint16_t(i % 7); });
-    j.add(journal_kind::base, base_words(base));
-    j.add(journal_kind::saved, saved_words(mark_of(base)));
+    j.add_base(base, cells_form);
+    words saved = saved_words(mark_of(base));
+    if (cells_form)
+        saved.resize(5);
+    j.add(journal_kind::saved, saved);
     j.add(journal_kind::step, {5, 2, 0x11, 0x22});
     j.add(journal_kind::step, {9990, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     j.add(journal_kind::undo, {9990, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     j.add(journal_kind::redo, {9990, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     j.add(journal_kind::step, {0, 1, 0x8000, 40, 3, 1, 1, 1});
+    if (cells_form)
+        return j;
+    // A layer put in above the first, a cell painted on it, and the layer hidden.
+    j.add(journal_kind::step, layer_inserted_step(base, 1, "above"));
+    j.add(journal_kind::step, {MAP_CELLS + 5, 1, CELL_EMPTY ^ 7});
+    j.add(journal_kind::step, layer_hidden_step(1));
     return j;
 }
 
@@ -101,14 +125,22 @@ bool same(const std::vector<journal_entry> &a, const std::vector<journal_entry> 
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].kind != b[i].kind || a[i].words != b[i].words)
+        if (a[i].kind != b[i].kind || a[i].words != b[i].words || a[i].record != b[i].record)
             return false;
     return true;
 }
 
-TEST(journal_reader, TakesExactlyTheWholeRecordsOfEveryCut)
+struct journal_form {
+    const char *name;
+    bool cells_form;
+};
+NAMED_ROW_PRINTER(journal_form)
+
+class journal_reader : public ::testing::TestWithParam<journal_form> {};
+
+TEST_P(journal_reader, TakesExactlyTheWholeRecordsOfEveryCut)
 {
-    const sample_journal j = sample();
+    const sample_journal j = sample(GetParam().cells_form);
     for (size_t cut = 0; cut <= j.file.size(); ++cut) {
         const journal_contents got = read_journal(j.file.data(), cut);
         const std::vector<journal_entry> want = whole_within(j, cut);
@@ -116,7 +148,7 @@ TEST(journal_reader, TakesExactlyTheWholeRecordsOfEveryCut)
         ASSERT_EQ(got.has_base, !want.empty()) << "cut at " << cut;
     }
     const journal_maps maps = replay_journal(read_journal(j.file.data(), j.file.size()));
-    tile_list want = tiles_of(level_of_base(j.entries[0].words));
+    tile_list want = tiles_of(j.base);
     want[5] ^= 0x11;
     want[6] ^= 0x22;
     for (int i = 0; i < 10; ++i)
@@ -125,12 +157,19 @@ TEST(journal_reader, TakesExactlyTheWholeRecordsOfEveryCut)
     for (int i = 40; i < 43; ++i)
         want[i] ^= 1;
     EXPECT_EQ(tiles_of(maps.lv), want);
-    EXPECT_EQ(maps.steps, 3);
+    EXPECT_EQ(maps.steps, j.steps);
+    EXPECT_EQ(maps.saved, mark_of(j.base)) << "the earlier form's saved record reads as the same mark";
+    if (!GetParam().cells_form) {
+        ASSERT_EQ(maps.lv.layers.size(), 2u);
+        EXPECT_EQ(maps.lv.layers[1].name, "above");
+        EXPECT_TRUE(maps.lv.layers[1].hidden);
+        EXPECT_EQ(maps.lv.layers[1].cells[5], tile_cell(7));
+    }
 }
 
-TEST(journal_reader, StopsAtTheRecordOfAnyDamagedByte)
+TEST_P(journal_reader, StopsAtTheRecordOfAnyDamagedByte)
 {
-    const sample_journal j = sample();
+    const sample_journal j = sample(GetParam().cells_form);
     for (size_t at = 0; at < j.file.size(); ++at) {
         bytes damaged = j.file;
         damaged[at] ^= 0x5a;
@@ -138,6 +177,11 @@ TEST(journal_reader, StopsAtTheRecordOfAnyDamagedByte)
         ASSERT_TRUE(same(got.entries, whole_within(j, at))) << "byte " << at << " damaged";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(forms, journal_reader,
+                         ::testing::Values(journal_form{"the present form", false},
+                                           journal_form{"the earlier form of cells alone", true}),
+                         row_name{});
 
 struct ill_formed {
     const char *name;
@@ -160,11 +204,15 @@ TEST_P(journal_ill_formed, EndsTheReadingBeforeIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, journal_ill_formed,
-                         ::testing::Values(ill_formed{"run past the map", journal_kind::step, {9999, 2, 1, 1}},
+                         ::testing::Values(ill_formed{"run past the level", journal_kind::step, {2 * MAP_CELLS - 1, 2, 1, 1}},
                                            ill_formed{"run of no cells", journal_kind::step, {10, 0}},
                                            ill_formed{"run shorter than it says", journal_kind::undo, {10, 3, 1}},
                                            ill_formed{"empty step", journal_kind::redo, {}},
-                                           ill_formed{"base of one cell", journal_kind::base, {7}}),
+                                           ill_formed{"base of one cell", journal_kind::base, {7}},
+                                           ill_formed{"a layer the level lacks", journal_kind::step, layer_hidden_step(2)},
+                                           ill_formed{"a layer put in past the top", journal_kind::step,
+                                                      layer_inserted_step(make_level(100, 100, 8), 8, "ninth")},
+                                           ill_formed{"a run at a place no level has", journal_kind::redo, {0xf00000ff, 1, 1}}),
                          row_name{});
 
 tile_list current_map() { return tiles(); }
