@@ -395,7 +395,7 @@ std::vector<import_case> import_cases()
         {"tmj tile above 65535", "a.tmj", tmj([&](json &m) { layer(m)["data"][5] = 65537; }),
          "GID 65537, tile 65536, outside 0 to 65535"},
         {"tmj gid below firstgid", "a.tmj", tmj([&](json &m) { m["tilesets"][0]["firstgid"] = 10; }),
-         "outside 0 to 65535 (firstgid 10)"},
+         "(cell 1, 0) is GID 1, below the first GID 10 of its only tileset, \"t\""},
         {"tmj text in the data", "a.tmj", tmj([&](json &m) { layer(m)["data"][3] = "x"; }),
          "layers[0].data[3] (cell 3, 0) is \"x\", not a tile GID"},
         {"tmj zlib data cut short", "a.tmj", tmj([&](json &m) {

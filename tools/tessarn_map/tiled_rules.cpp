@@ -196,6 +196,11 @@ static bool take_tile(placing &p, uint32_t gid, const Holder &holder, cell_t &ce
     const tiled_tileset *set = tileset_of(p, gid);
     const long long firstgid = set ? set->firstgid : fallback.firstgid;
     const long long number = (long long)gid - firstgid;
+    if (number < 0 && set)
+        return fault(error, holder() + " is GID " + std::to_string(gid) + ", below the first GID " +
+                                std::to_string(firstgid) + " of " +
+                                (p.by_gid.size() == 1 ? "its only tileset" : "its lowest tileset") + ", \"" +
+                                shown(set->name) + "\"");
     if (number < 0 || number > TILE_MAX)
         return fault(error, holder() + " is GID " + std::to_string(gid) + ", tile " + std::to_string(number) +
                                 ", outside 0 to 65535 (firstgid " + std::to_string(firstgid) + ")");
