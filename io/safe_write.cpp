@@ -111,9 +111,9 @@ static long temp_owner(const std::string &name, const std::string &base)
     return end != at && *end == '\0' ? pid : 0;
 }
 
-// Temp files of base left by saves of processes that no longer run; a
-// running process's are its save in progress and stay.
-static void remove_stale_temps(int folder_fd, const std::string &base)
+// Temp files of any of bases left by saves of processes that no longer
+// run; a running process's are its save in progress and stay.
+static void remove_stale_temps(int folder_fd, const std::vector<std::string> &bases)
 {
     const int listing = dup(folder_fd);
     DIR *dir = listing >= 0 ? fdopendir(listing) : nullptr;
@@ -123,13 +123,29 @@ static void remove_stale_temps(int folder_fd, const std::string &base)
         return;
     }
     while (const dirent *entry = readdir(dir)) {
-        const long pid = temp_owner(entry->d_name, base);
+        long pid = 0;
+        for (size_t i = 0; i < bases.size() && pid == 0; ++i)
+            pid = temp_owner(entry->d_name, bases[i]);
         struct stat info;
         if (pid > 0 && kill(pid_t(pid), 0) == -1 && errno == ESRCH &&
             fstatat(folder_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
             unlinkat(folder_fd, entry->d_name, 0);
     }
     closedir(dir);
+}
+
+void remove_stale_temps_beside(const std::vector<std::string> &paths)
+{
+    if (paths.empty())
+        return;
+    const int folder_fd = open(folder_of(paths[0]).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0)
+        return;
+    std::vector<std::string> bases;
+    for (const std::string &path : paths)
+        bases.push_back(base_of(path));
+    remove_stale_temps(folder_fd, bases);
+    close(folder_fd);
 }
 
 // Creates a new hidden file beside path, never reusing or following an
@@ -233,7 +249,7 @@ bool safe_stream_open(safe_stream &stream, const std::string &path, std::string 
     stream.folder_fd = open(folder_of(stream.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (stream.folder_fd < 0)
         return failed(error, "cannot create a new file beside " + path);
-    remove_stale_temps(stream.folder_fd, base_of(stream.target));
+    remove_stale_temps(stream.folder_fd, {base_of(stream.target)});
     stream.fd = create_temp_beside(stream.target, stream.temp_path);
     if (stream.fd < 0) {
         failed(error, "cannot create a new file beside " + path);

@@ -21,6 +21,11 @@
 // saves of processes no longer running left beside the target are removed.
 bool safe_write(const std::string &path, const void *bytes, size_t size, std::string &error);
 
+// Removes the temporary files that writes of processes no longer running
+// left beside each of paths (all in one folder), as a write to one of them
+// would; a running process's stay.
+void remove_stale_temps_beside(const std::vector<std::string> &paths);
+
 // Whether safe_write could replace path, checked as it checks before it
 // writes a byte (what is at path and its links, the folder it goes in), so
 // that a command writing several files can refuse before writing any.
