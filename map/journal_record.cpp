@@ -22,7 +22,25 @@ void put32(std::vector<uint8_t> &out, uint32_t v)
 
 uint32_t get32(const uint8_t *p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
-bool kind_known(uint8_t k) { return k >= uint8_t(journal_kind::base) && k <= uint8_t(journal_kind::saved); }
+bool kind_known(uint8_t k) { return k >= uint8_t(journal_kind::base) && k <= uint8_t(journal_kind::about); }
+
+constexpr int ABOUT_HEAD_WORDS = 2;     // the steps and the path's length
+constexpr uint32_t ABOUT_PATH_BYTES_MAX = 1u << 16;  // a path longer than any the system takes
+
+bool about_words_valid(const std::vector<uint32_t> &w)
+{
+    if (w.size() < size_t(ABOUT_HEAD_WORDS) || w[0] > uint32_t(INT32_MAX) || w[1] > ABOUT_PATH_BYTES_MAX)
+        return false;
+    return w.size() == ABOUT_HEAD_WORDS + (size_t(w[1]) + 3) / 4;
+}
+
+std::string about_path(const std::vector<uint32_t> &w)
+{
+    std::string path(w[1], '\0');
+    for (size_t i = 0; i < path.size(); ++i)
+        path[i] = char(w[ABOUT_HEAD_WORDS + i / 4] >> (8 * (i % 4)));
+    return path;
+}
 
 bool base_words_valid(const std::vector<uint32_t> &w)
 {
@@ -65,6 +83,7 @@ bool entry_fits(const journal_entry &e, reading &r, level &base)
     }
     case journal_kind::saved:
         return r.has_base && e.words.size() == size_t(r.cells_form ? SAVED_WORDS_CELLS : SAVED_WORDS);
+    case journal_kind::about: return r.has_base && !r.cells_form && about_words_valid(e.words);
     default: return r.has_base && step_fits_shape(e, r);
     }
 }
@@ -138,6 +157,15 @@ std::vector<uint32_t> base_words(const level &lv)
     return words;
 }
 
+std::vector<uint32_t> about_words(int steps, const std::string &level_path)
+{
+    std::vector<uint32_t> words = {uint32_t(steps), uint32_t(level_path.size())};
+    words.resize(ABOUT_HEAD_WORDS + (level_path.size() + 3) / 4);
+    for (size_t i = 0; i < level_path.size(); ++i)
+        words[ABOUT_HEAD_WORDS + i / 4] |= uint32_t(uint8_t(level_path[i])) << (8 * (i % 4));
+    return words;
+}
+
 std::vector<uint32_t> saved_words(const level_mark &m)
 {
     return {uint32_t(m.width),   uint32_t(m.height),          uint32_t(m.layers),
@@ -167,8 +195,14 @@ journal_contents read_journal(const uint8_t *bytes, size_t size)
         journal_entry e = entry_of(journal_kind(kind), bytes + at + RECORD_HEAD_BYTES, length, r.cells_form);
         if (!entry_fits(e, r, got.base))
             break;
-        if (e.kind == journal_kind::base)
+        if (e.kind == journal_kind::base) {
             got.entries.clear();
+            got.steps_in_base = 0;
+            got.level_path.clear();
+        } else if (e.kind == journal_kind::about) {
+            got.steps_in_base = int(e.words[0]);
+            got.level_path = about_path(e.words);
+        }
         r.has_base = got.has_base = true;
         got.entries.push_back(std::move(e));
         at = end + 4;
@@ -203,10 +237,11 @@ journal_maps replay_journal(const journal_contents &contents)
         return maps;
     maps.lv = contents.base;
     maps.saved = mark_of(maps.lv);
+    maps.steps = contents.steps_in_base;
     for (const journal_entry &e : contents.entries) {
         if (e.kind == journal_kind::saved)
             maps.saved = saved_mark_of(e.words, contents.base);
-        else if (e.kind != journal_kind::base)
+        else if (e.kind != journal_kind::base && e.kind != journal_kind::about)
             apply_step(maps.lv, e.words.data(), e.words.size(), e.kind == journal_kind::undo);
         maps.steps += e.kind == journal_kind::step;
     }

@@ -26,6 +26,7 @@ enum class journal_kind : uint8_t {
     undo = 3,   // undo took back the step whose words follow
     redo = 4,   // redo applied again the step whose words follow
     saved = 5,  // what the level held when last saved or loaded: its shape, content and details
+    about = 6,  // of the run: the steps since the last save that the base already holds, and the level's path
 };
 
 // The level's shape, content and details, as a saved record holds them:
@@ -56,6 +57,11 @@ uint32_t journal_crc_joined(uint32_t first, uint32_t second, uint64_t second_byt
 // The record's first bytes: its payload's length and its kind.
 void journal_record_head(uint8_t *head, journal_kind kind, uint64_t payload_bytes);
 
+// An about record's words: the steps, the path's length in bytes, then its
+// bytes four to a word, the first in the low byte, the last word padded
+// with zeros.
+std::vector<uint32_t> about_words(int steps, const std::string &level_path);
+
 // A base record's words in the earlier form: width, height, layers, then every layer's cells.
 std::vector<uint32_t> base_words(const level &lv);
 // A saved record's words: width, height, layers, the content and the details, each low word first.
@@ -72,6 +78,8 @@ struct journal_contents {
     std::vector<journal_entry> entries;  // every whole record from the last base on, the base first
     size_t whole_bytes = 0;              // bytes up to the end of the last whole record
     level base;                          // the last base's level; width 0 without one
+    int steps_in_base = 0;               // steps since the last save that the base holds, as its about record says
+    std::string level_path;              // the level the journal was kept for; empty when no about record says
 };
 
 // Reads every whole, well-formed record; stops at the first torn, damaged
@@ -84,7 +92,7 @@ journal_contents read_journal(const uint8_t *bytes, size_t size);
 struct journal_maps {
     level lv;               // width 0 without a base
     level_mark saved;       // the base's own when no saved record follows it
-    int steps = 0;          // step records since the base
+    int steps = 0;          // steps since the last save: those the base holds and the step records after it
 };
 journal_maps replay_journal(const journal_contents &contents);
 // What a saved record says was saved; base is its journal's, for the

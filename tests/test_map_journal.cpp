@@ -265,7 +265,7 @@ TEST_F(journal_writer, HoldsTheMapAfterStepsUndoSavesAndMoreStepsThanTheHistoryK
     mark_map_saved();
     ASSERT_TRUE(sync_journal());
     got = journal_file(journal_path());
-    EXPECT_EQ(got.entries.size(), 2u) << "a save starts the journal afresh";
+    EXPECT_EQ(got.entries.size(), 3u) << "a save starts the journal afresh: the map, what was saved, and the run";
     const journal_maps maps = replay_journal(got);
     EXPECT_EQ(mark_of(maps.lv), maps.saved);
     EXPECT_EQ(tiles_of(maps.lv), current_map());

@@ -5,6 +5,7 @@
 // through every file kept of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -285,7 +286,12 @@ TEST_F(journal_on, a_big_levels_whole_layer_fills_drop_the_oldest_steps_and_the_
     EXPECT_EQ(undo_steps(), kept);
     EXPECT_LE(history_bytes(), HISTORY_BYTES);
     const journal_maps journal = journal_now();
-    EXPECT_LE(journal.steps, undo_steps()) << "the journal never holds a step the history dropped";
+    const bytes file = read_bytes(journal_path());
+    const std::vector<journal_entry> records = read_journal(file.data(), file.size()).entries;
+    const auto step_records = std::count_if(records.begin(), records.end(),
+                                            [](const journal_entry &e) { return e.kind == journal_kind::step; });
+    EXPECT_LE(step_records, undo_steps()) << "the journal never holds a step the history dropped";
+    EXPECT_EQ(journal.steps, FILLS) << "yet it counts every step since the save, its level holding the older ones";
     EXPECT_EQ(journal.lv.content, lv.content);
     while (undo_step(lv))
         ;
