@@ -29,7 +29,6 @@ level_opening open_level(const std::string &path, bool named)
     o.named = named;
     set_map_path(path);
     set_run_slot(FIRST_RUN_SLOT);
-    o.copy_in_first_slot = recovery_copy_exists();
     level &open_now = current_level();
     open_now = plain_start_level();
     o.exists = path_taken(path);
@@ -42,6 +41,7 @@ level_opening open_level(const std::string &path, bool named)
     reset_history(open_now);
     mark_level_saved(open_now);
     o.slots = take_run_slot();
+    o.copy_in_first_slot = kept_copy_in(o.slots, FIRST_RUN_SLOT);
     return o;
 }
 
@@ -52,11 +52,13 @@ int settle_kept_work(level_opening &opening, bool bring_back)
 
 level_closing close_level(bool even_if_not_kept)
 {
-    const level &open_now = current_level();
+    level &open_now = current_level();
     level_closing c;
     c.kept = keep_unsaved_level(open_now, c.reason);
     if (c.kept == recovery_result::failed && !even_if_not_kept)
         return c;
+    record_step(open_now);  // a stroke or fill still held is a step of its own, journalled with the rest
+    c.journalled = sync_journal();
     if (level_unsaved(open_now))
         stop_journal();
     else

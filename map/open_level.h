@@ -20,7 +20,7 @@ struct level_opening {
     bool exists = false;               // something is at path
     map_read_result read = map_read_result::missing;  // what reading it gave, when named and there
     std::string refusal;               // why it did not load, when it did not
-    bool copy_in_first_slot = false;   // a copy from an earlier run lies at the first slot's name
+    bool copy_in_first_slot = false;   // a copy an earlier run kept lies at the first slot's name
     run_slots slots;                   // the kept work of earlier runs, other editors, this run's slot
 };
 
@@ -38,6 +38,7 @@ struct level_closing {
     bool closed = false;         // the level is closed; false: it stays open, nothing was given up
     recovery_result kept = recovery_result::nothing_to_keep;
     std::string reason;          // why the copy failed, when it did
+    bool journalled = false;     // the journal holds every step, the one still open closed first
 };
 // Closes the level: an unsaved level leaves its copy and its journal as
 // kept work, a saved one removes its journal. If the copy cannot be
