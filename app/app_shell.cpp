@@ -183,7 +183,9 @@ void init_editor(int requested_scale, const std::string &map_file)
     clear(screen);
     clear(buffer);
     text_mode(-1);
+    hold_level();
     answer_kept_work();
+    release_level();
 }
 
 // On the console, once the library is closed and the text can be seen.
@@ -194,6 +196,10 @@ static void report_kept_map(const run_ending &ending)
     else if (ending.kept == recovery_result::failed)
         std::printf("The map had unsaved changes, but %s could not be written safely\n%s\n",
                     escaped(recovery_path()).c_str(), escaped(ending.reason).c_str());
+    if (ending.kept == recovery_result::failed && ending.journalled)
+        std::printf("Every step of them is kept in %s\n", escaped(journal_path()).c_str());
+    else if (ending.kept == recovery_result::failed)
+        std::printf("%s holds them only as far as it could be written\n", escaped(journal_path()).c_str());
     std::fflush(stdout);
 }
 

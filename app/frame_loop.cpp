@@ -2,8 +2,10 @@
 
 #include <allegro.h>
 
+#include "app/exit_keep.h"
 #include "app/frame_change.h"
 #include "app/frame_present.h"
+#include "app/journal_watch.h"
 #include "app/retrace_sleep.h"
 #include "app/run_end.h"
 #include "app/tile_reload.h"
@@ -107,10 +109,12 @@ void main_loop()
     forget_latched_presses();  // nor are the presses, such as the start-up prompt's key
     end_waits_when(end_asked);  // so Escape ends the run without waiting out the retrace
     // Escape and a quit are seen only between modes, at the top of a pass.
+    hold_level();
     while (!(end_asked() && end_granted())) {
         read_wheel();
         take_latched_presses();
         reload_changed_tiles();
+        watch_journal();
         start_readout_pass();
         const bool editing = !mode_holds();
         if (editing)
@@ -119,7 +123,11 @@ void main_loop()
             run_mode_pass();
         // Only a frame an editing pass showed, with no mode starting, can be kept.
         const bool keepable = editing && pass_frame() == mode_frame::unchanged;
+        // Showing the frame waits on the display; the level is left whole for the end to keep.
+        release_level();
         show_pass();
+        hold_level();
         frame_kept = keepable;
     }
+    release_level();
 }

@@ -34,13 +34,33 @@ static std::string what_of(const kept_run &run)
     return run.journal.empty() ? "a map copy" : std::to_string(run.steps) + (run.steps == 1 ? " step" : " steps");
 }
 
+// ", kept for LEVEL" when the journal was kept for another level than this one.
+static std::string for_whom(const kept_run &run)
+{
+    return run.other_level.empty() ? "" : ", kept for " + escaped(run.other_level);
+}
+
 static void say_newest(const kept_run &run)
 {
     // The copy in the first slot alone is already named by the banner's reminder.
     if (run.journal.empty() && run.slot == FIRST_RUN_SLOT)
         return;
-    std::printf("Kept from a run that ended without a save: %s, last written %s, in %s. R brings them back\n",
-                what_of(run).c_str(), when_text(run.when).c_str(), escaped(name_of(run)).c_str());
+    std::printf("Kept from a run that ended without a save: %s, last written %s, in %s%s. R brings them back\n",
+                what_of(run).c_str(), when_text(run.when).c_str(), escaped(name_of(run)).c_str(),
+                for_whom(run).c_str());
+}
+
+// Files at names of kept work that this editor did not write, and where this run's work goes instead.
+static void say_left_alone(const run_slots &slots)
+{
+    for (const left_file &file : slots.left_alone)
+        std::printf("%s is left as it is: %s\n", escaped(file.path).c_str(), escaped(file.why).c_str());
+    if (slots.own_slot == 0)
+        std::printf("No slot of kept work beside %s is free: this run's changes are not journalled\n",
+                    escaped(map_path()).c_str());
+    else if (!slots.left_alone.empty() && slots.running.empty() && slots.own_slot != FIRST_RUN_SLOT)
+        std::printf("This run keeps its changes in %s and %s\n", escaped(journal_path_of(slots.own_slot)).c_str(),
+                    escaped(recovery_path_of(slots.own_slot)).c_str());
 }
 
 static void say_others(const run_slots &slots)
@@ -51,8 +71,9 @@ static void say_others(const run_slots &slots)
                     escaped(map_path()).c_str(), escaped(journal).c_str(),
                     escaped(journal_path_of(slots.own_slot)).c_str(), escaped(recovery_path_of(slots.own_slot)).c_str());
     for (size_t i = 1; i < slots.kept.size(); ++i)
-        std::printf("Older kept changes: %s, %s, in %s\n", what_of(slots.kept[i]).c_str(),
-                    when_text(slots.kept[i].when).c_str(), escaped(name_of(slots.kept[i])).c_str());
+        std::printf("Older kept changes: %s, %s, in %s%s\n", what_of(slots.kept[i]).c_str(),
+                    when_text(slots.kept[i].when).c_str(), escaped(name_of(slots.kept[i])).c_str(),
+                    for_whom(slots.kept[i]).c_str());
     for (const std::string &path : slots.removed)
         std::printf("Removed %s, the oldest kept changes, to keep at most %d\n", escaped(path).c_str(), KEPT_SLOTS);
 }
@@ -63,10 +84,11 @@ void offer_kept_work()
     if (!slots.kept.empty()) {
         say_newest(slots.kept.front());
         const kept_run &run = slots.kept.front();
-        std::snprintf(screen_line, sizeof screen_line, "R brings back %s kept %s", what_of(run).c_str(),
-                      when_text(run.when).c_str());
+        std::snprintf(screen_line, sizeof screen_line, "R brings back %s kept %s%s", what_of(run).c_str(),
+                      when_text(run.when).c_str(), run.other_level.empty() ? "" : " for another level");
     }
     say_others(slots);
+    say_left_alone(slots);
 }
 
 void answer_on_console(int key)

@@ -32,13 +32,6 @@ bool end_asked()
     return (escape_down() && !escape_turned_down) || quit_requested();
 }
 
-// The readout line holds only the last part of the reason, the system's own words.
-static std::string readout_reason(const std::string &reason)
-{
-    const size_t colon = reason.rfind(": ");
-    return colon == std::string::npos ? reason : reason.substr(colon + 2);
-}
-
 static void turn_down()
 {
     escape_turned_down = escape_down();
@@ -54,6 +47,7 @@ bool end_granted()
     const level_closing closing = close_level(second_ask || quit_signalled());
     ending.kept = closing.kept;
     ending.reason = closing.reason;
+    ending.journalled = closing.journalled;
     if (!closing.closed) {
         turn_down();
         return false;

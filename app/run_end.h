@@ -17,6 +17,7 @@ bool end_granted();
 struct run_ending {
     recovery_result kept = recovery_result::nothing_to_keep;  // what the last keep did
     std::string reason;                                        // why it failed, when it did
+    bool journalled = false;       // the journal holds every step
     bool without_changes = false;  // ended by a second ask although the changes were not kept
 };
 const run_ending &how_the_run_ends();

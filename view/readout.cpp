@@ -9,6 +9,7 @@
 static readout_view pass_cells{};                            // the cells of this pass; its message unused
 static std::string message;                                  // on the readout line until message_until; empty for none
 static std::chrono::steady_clock::time_point message_until;  // when the message leaves the line
+static std::string lasting;                                  // on the line while no message is; empty for none
 
 // A cell printed twice in a pass prints the same pixels twice, so it is kept once.
 void show_readout_cell(cell_pos c)
@@ -29,13 +30,21 @@ void show_readout_message(const std::string &text)
     message_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(READOUT_MESSAGE_MS);
 }
 
+std::string readout_reason(const std::string &reason)
+{
+    const size_t colon = reason.rfind(": ");
+    return colon == std::string::npos ? reason : reason.substr(colon + 2);
+}
+
+void show_readout_state(const std::string &text) { lasting = text.substr(0, READOUT_CHARS); }
+
 readout_view readout_now()
 {
     readout_view r = pass_cells;
-    if (!message.empty() && std::chrono::steady_clock::now() < message_until)
-        std::memcpy(r.message, message.data(), message.size());
-    else
+    if (!message.empty() && std::chrono::steady_clock::now() >= message_until)
         message.clear();
+    const std::string &shown = message.empty() ? lasting : message;
+    std::memcpy(r.message, shown.data(), shown.size());
     return r;
 }
 

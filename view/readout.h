@@ -17,7 +17,15 @@ void start_readout_pass();  // a new pass: no cell printed yet
 // From now on, for READOUT_MESSAGE_MS, every frame composed shows text on
 // the readout line, cut to the screen's width.
 void show_readout_message(const std::string &text);
-// The cells printed in this pass, and the message while it stays.
+// The part of a reason that the readout line holds: its last, after the
+// last ": ", the system's own words.
+std::string readout_reason(const std::string &reason);
+
+// From now on, until it is cleared with an empty text, every frame composed
+// shows text on the readout line whenever no message of the moment does:
+// a state that lasts, such as a journal that cannot be written.
+void show_readout_state(const std::string &text);
+// The cells printed in this pass, and the message while it stays (else the state).
 readout_view readout_now();
 
 void draw_readout_message(const readout_view &r);  // part of the composed frame
