@@ -11,9 +11,12 @@
 #include <allegro.h>
 #include <fcntl.h>
 #include <png.h>
+#include <grp.h>
 #include <pty.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/shm.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -553,6 +556,11 @@ bool editor_run::start_process()
     winsize size{};
     size.ws_row = 24;
     size.ws_col = 80;
+    const passwd *as = d->options.user.empty() ? nullptr : getpwnam(d->options.user.c_str());
+    if (!d->options.user.empty() && !as)
+        return false;
+    const uid_t uid = as ? as->pw_uid : 0;
+    const gid_t gid = as ? as->pw_gid : 0;
     const pid_t pid = forkpty(&d->master, nullptr, nullptr, &size);
     if (pid < 0)
         return false;
@@ -569,6 +577,11 @@ bool editor_run::start_process()
             setenv("DISPLAY", display.c_str(), 1);
         if (d->options.windowed)
             setenv("ALLEGRO", d->folder.c_str(), 1);
+        const rlimit file_size{d->options.file_size_limit, RLIM_INFINITY};  // the test raises it again
+        if (d->options.file_size_limit > 0 && setrlimit(RLIMIT_FSIZE, &file_size) != 0)
+            _exit(126);
+        if (as && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
+            _exit(126);
         std::vector<char *> argv = {const_cast<char *>(d->options.binary.c_str())};
         for (const std::string &arg : d->options.args)
             argv.push_back(const_cast<char *>(arg.c_str()));
