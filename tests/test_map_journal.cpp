@@ -261,6 +261,7 @@ TEST_F(journal_writer, HoldsTheMapAfterStepsUndoSavesAndMoreStepsThanTheHistoryK
     journal_contents got = journal_file(journal_path());
     EXPECT_EQ(tiles_of(replay_journal(got).lv), current_map());
     EXPECT_LE(got.entries.size(), size_t(HISTORY_STEPS + 2)) << "the journal never grows past the history";
+    EXPECT_EQ(replay_journal(got).steps, HISTORY_STEPS + 5) << "though it counts every step since the save";
 
     mark_map_saved();
     ASSERT_TRUE(sync_journal());
@@ -358,8 +359,37 @@ INSTANTIATE_TEST_SUITE_P(
         slot_case{"newest first", [] { kept_in({{1, 50}, {2, 10}, {3, 30}}); }, 4, {2, 3, 1}, 0, 0},
         slot_case{"another editor holds slot 1", [] { kept_in({{1, 0}}); }, 2, {}, 1, 0, 1},
         slot_case{"a handful kept: the oldest goes",
-                  [] { kept_in({{1, 10}, {2, 20}, {3, 90}, {4, 30}, {5, 40}}); }, 3, {1, 2, 4, 5}, 0, 1}),
+                  [] { kept_in({{1, 10}, {2, 20}, {3, 90}, {4, 30}, {5, 40}}); }, 3, {1, 2, 4, 5}, 0, 1},
+        slot_case{"a FIFO in slot 1", [] { mkfifo(journal_path_of(1).c_str(), 0644); }, 2, {}, 0, 0},
+        slot_case{"a kept copy beside a journal not ours",
+                  [] {
+                      write_map_file(recovery_path_of(1).c_str(), tiles().data());
+                      write_bytes(journal_path_of(1), bytes{'n', 'o'});
+                  },
+                  2, {1}, 0, 0}),
     row_name{});
+
+// R on a slot that also holds a file not of ours: the work comes into this
+// run's own slot, the kept copy goes, the other file stays as it was.
+TEST_F(journal_writer, BringsKeptWorkBesideAFileNotOursIntoItsOwnSlot)
+{
+    put_tile(7, 7, 9);
+    const tile_list kept = current_map();
+    write_map_file(recovery_path_of(1).c_str(), kept.data());
+    mkfifo(journal_path_of(1).c_str(), 0644);
+    fresh_level();
+    reset_history();
+    const run_slots slots = take_run_slot();
+    ASSERT_EQ(slots.left_alone.size(), 1u);
+    EXPECT_EQ(slots.left_alone[0].why, "it is a FIFO, not a journal");
+    settle_run_slot(slots, true);
+    EXPECT_EQ(current_map(), kept);
+    EXPECT_EQ(std::string(journal_path()), journal_path_of(2));
+    struct stat info;
+    EXPECT_NE(stat(recovery_path_of(1).c_str(), &info), 0) << "the copy is in this run's journal now";
+    ASSERT_EQ(lstat(journal_path_of(1).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
 
 // R: the map and its steps as the kept run left them, in the kept run's slot.
 TEST_F(journal_writer, BringsBackTheNewestKeptRunWithItsSteps)
@@ -379,6 +409,53 @@ TEST_F(journal_writer, BringsBackTheNewestKeptRunWithItsSteps)
     EXPECT_EQ(tiles_of(replay_journal(journal_file(journal_path_of(1))).lv), older) << "the older run is left as it was";
     ASSERT_TRUE(sync_journal());
     EXPECT_EQ(tiles_of(replay_journal(journal_file(journal_path())).lv), current_map());
+}
+
+// A journal that cannot be made says why, and once it can, a sync writes it
+// afresh with every step taken meanwhile.
+TEST_F(journal_writer, AFailedWriteKeepsItsReasonUntilATryWritesEveryStep)
+{
+    const std::string journal = "not_yet/vexa00.map.journal";
+    start_journal(journal, -1);
+    reset_history();
+    mark_map_saved();
+    paint_at({4, 4}, 6);
+    record_step();
+    EXPECT_FALSE(sync_journal());
+    const journal_health failing = journal_health_now();
+    EXPECT_FALSE(failing.writing);
+    EXPECT_EQ(failing.reason, "cannot make " + journal + ": No such file or directory");
+    paint_at({5, 4}, 7);
+    record_step();
+    ASSERT_EQ(mkdir("not_yet", 0755), 0);
+    EXPECT_TRUE(sync_journal()) << "a sync tries again";
+    EXPECT_TRUE(journal_health_now().writing);
+    const journal_maps maps = replay_journal(journal_file(journal));
+    EXPECT_EQ(tiles_of(maps.lv), current_map());
+    EXPECT_EQ(maps.steps, 2) << "the steps made while it failed are counted, though its level holds them";
+}
+
+// The steps since the save are counted on through a bring-back, and a
+// journal names the map it was kept for.
+TEST_F(journal_writer, CountsTheStepsOnThroughABringBackAndNamesItsMap)
+{
+    leave_kept_journal(1, 3, 4);
+    run_slots slots = take_run_slot();
+    ASSERT_EQ(slots.kept.size(), 1u);
+    EXPECT_TRUE(slots.kept.front().other_level.empty());
+    settle_run_slot(slots, true);
+    paint_at({9, 9}, 5);
+    record_step();
+    ASSERT_TRUE(sync_journal());
+    stop_journal();
+    ASSERT_EQ(rename(journal_path_of(1).c_str(), "other.map.journal"), 0);
+    set_map_path("other.map");
+    set_run_slot(FIRST_RUN_SLOT);
+    slots = take_run_slot();
+    ASSERT_EQ(slots.kept.size(), 1u);
+    EXPECT_EQ(slots.kept.front().steps, 4);
+    EXPECT_EQ(slots.kept.front().other_level, folder + "/" + MAP_FILE_NAME);
+    settle_run_slot(slots, false);
 }
 
 // ---------------------------------------------------------------- killed at random moments

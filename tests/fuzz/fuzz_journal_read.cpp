@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     level lv = got.base;
     for (const journal_entry &e : got.entries) {
-        if (e.kind == journal_kind::base || e.kind == journal_kind::saved)
+        if (e.kind == journal_kind::base || e.kind == journal_kind::saved || e.kind == journal_kind::about)
             continue;
         const bool backward = e.kind == journal_kind::undo;
         check(apply_step(lv, e.words.data(), e.words.size(), backward));
