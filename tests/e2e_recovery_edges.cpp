@@ -26,6 +26,7 @@
 #include "map/level.h"
 #include "tests/e2e_harness.h"
 #include "tests/named_rows.h"
+#include "tests/notice_box.h"
 #include "tests/recovery_fixture.h"
 
 namespace {
@@ -44,6 +45,29 @@ const char JOURNAL[] = "vexa00.map.journal";
 bool readout_says(const e2e::screen_image &s, const std::string &text)
 {
     return s.text_at(READOUT_X, READOUT_Y, text);
+}
+
+bool notice_says(const e2e::screen_image &s, const std::vector<uint16_t> &box)
+{
+    for (int y = 0; y < notice_box::H; ++y)
+        for (int x = 0; x < notice_box::W; ++x)
+            if (s.at(notice_box::X + x, notice_box::Y + y) != box[size_t(y * notice_box::W + x)])
+                return false;
+    return true;
+}
+
+// The save button pressed as a user does, and its notice caught while it shows.
+bool save_says(e2e::editor_run &run, const std::string &notice)
+{
+    const std::vector<uint16_t> box = notice_box::expected(notice);
+    run.move(SAVE_X, SAVE_Y);
+    run.settle(100ms);
+    run.button_down(1);
+    const bool seen = !box.empty() && run.wait_screen([&](const e2e::screen_image &s) { return notice_says(s, box); }, 1400ms);
+    run.button_up(1);
+    run.move(REST_X, REST_Y);
+    run.settle(PAST_THE_NOTICE);
+    return seen;
 }
 
 // The hidden temporary files of writes left in the folder.
@@ -148,6 +172,8 @@ TEST_P(UnwritableJournal, IsSaidUntilItWritesAgainAndThenHoldsEveryStep)
         e2e::screen_image failing = run.screenshot();
         failing.save_png(::testing::TempDir() + "e2e_not_journalled_" + GetParam().name + ".png");
         EXPECT_TRUE(readout_says(failing, readout)) << "kept while the failure lasts";
+        EXPECT_TRUE(save_says(run, "SAVE FAILED")) << "the save fails as the journal does";
+        EXPECT_FALSE(fs::exists(folder + "/" + MAP_FILE));
         unblock(run);
         EXPECT_TRUE(run.wait_console("Journalled again: vexa00.map.journal holds every change", SAID_AT_ONCE))
             << run.console();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,66 @@ INSTANTIATE_TEST_SUITE_P(
                       fifo_output_row{"tiles export picture of a tsx", {"tiles", "export", "tiles.dat", "out.tsx"},
                                       "out.png", {"out.tsx"}},
                       fifo_output_row{"png render", {"render", "m.map", "out.png", "--tiles", "tiles.dat"}, "out.png"}),
+    row_name());
+
+namespace {
+
+constexpr int FILE_LIMIT_BLOCKS = 1;  // ulimit -f: 512 bytes, less than any of the outputs below
+
+// The tool under a file size limit, as `ulimit -f` sets it.
+run_result run_tool_limited(const std::vector<std::string> &args)
+{
+    std::vector<std::string> argv = {"/bin/sh", "-c", "ulimit -f " + std::to_string(FILE_LIMIT_BLOCKS) + ' ' +
+                                                          "&& exec \"$0\" \"$@\"",
+                                     TESSARN_MAP_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(argv, "tool.log");
+}
+
+// The hidden temporary files of writes left in the current folder.
+std::vector<std::string> hidden_files()
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry &e : fs::directory_iterator("."))
+        if (e.path().filename().string()[0] == '.')
+            names.push_back(e.path().filename().string());
+    return names;
+}
+
+struct limited_output_row {
+    const char *name;
+    std::vector<std::string> args;
+    const char *output;  // the file the command fails to write, an older one in its place
+};
+NAMED_ROW_PRINTER(limited_output_row)
+
+class limited_output : public temp_folder, public ::testing::WithParamInterface<limited_output_row> {};
+
+}  // namespace
+
+// The limit fails the write as any other error does: no signal ends the
+// tool, and neither a temporary file nor a changed output is left.
+TEST_P(limited_output, FailsAsFileTooLargeAndLeavesTheOldFile)
+{
+    write_map_and_old_picture();
+    write_text("in.csv", repeated(csv_row(), MAP_SIZE));
+    write_bytes("tiles.dat", hostile::good_tiles());
+    write_text(GetParam().output, OLD_PICTURE);
+    const run_result r = run_tool_limited(GetParam().args);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find(std::string("cannot write ") + GetParam().output + ": File too large"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(read_bytes(GetParam().output), bytes(OLD_PICTURE.begin(), OLD_PICTURE.end()));
+    EXPECT_EQ(hidden_files(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    rows, limited_output,
+    ::testing::Values(limited_output_row{"map import", {"import", "in.csv", "out.map"}, "out.map"},
+                      limited_output_row{"csv export", {"export", "m.map", "out.csv"}, "out.csv"},
+                      limited_output_row{"tileset picture of a tmx export",
+                                         {"export", "m.map", "out.tmx", "--tiles", "tiles.dat"}, "out.tiles.png"},
+                      limited_output_row{"png render", {"render", "m.map", "out.png", "--tiles", "tiles.dat"}, "out.png"}),
     row_name());
 
 namespace {
