@@ -27,17 +27,16 @@ static std::string when_text(std::time_t when)
     return text;
 }
 
-static std::string name_of(const kept_run &run) { return run.journal.empty() ? run.copy : run.journal; }
+// Where the work is kept, and the level it was kept for when that is another.
+static std::string name_of(const kept_run &run)
+{
+    const std::string &name = run.journal.empty() ? run.copy : run.journal;
+    return run.other_level.empty() ? name : name + ", kept for " + run.other_level;
+}
 
 static std::string what_of(const kept_run &run)
 {
     return run.journal.empty() ? "a map copy" : std::to_string(run.steps) + (run.steps == 1 ? " step" : " steps");
-}
-
-// ", kept for LEVEL" when the journal was kept for another level than this one.
-static std::string for_whom(const kept_run &run)
-{
-    return run.other_level.empty() ? "" : ", kept for " + escaped(run.other_level);
 }
 
 static void say_newest(const kept_run &run)
@@ -45,9 +44,8 @@ static void say_newest(const kept_run &run)
     // The copy in the first slot alone is already named by the banner's reminder.
     if (run.journal.empty() && run.slot == FIRST_RUN_SLOT)
         return;
-    std::printf("Kept from a run that ended without a save: %s, last written %s, in %s%s. R brings them back\n",
-                what_of(run).c_str(), when_text(run.when).c_str(), escaped(name_of(run)).c_str(),
-                for_whom(run).c_str());
+    std::printf("Kept from a run that ended without a save: %s, last written %s, in %s. R brings them back\n",
+                what_of(run).c_str(), when_text(run.when).c_str(), escaped(name_of(run)).c_str());
 }
 
 // Files at names of kept work that this editor did not write, and where this run's work goes instead.
@@ -71,9 +69,8 @@ static void say_others(const run_slots &slots)
                     escaped(map_path()).c_str(), escaped(journal).c_str(),
                     escaped(journal_path_of(slots.own_slot)).c_str(), escaped(recovery_path_of(slots.own_slot)).c_str());
     for (size_t i = 1; i < slots.kept.size(); ++i)
-        std::printf("Older kept changes: %s, %s, in %s%s\n", what_of(slots.kept[i]).c_str(),
-                    when_text(slots.kept[i].when).c_str(), escaped(name_of(slots.kept[i])).c_str(),
-                    for_whom(slots.kept[i]).c_str());
+        std::printf("Older kept changes: %s, %s, in %s\n", what_of(slots.kept[i]).c_str(),
+                    when_text(slots.kept[i].when).c_str(), escaped(name_of(slots.kept[i])).c_str());
     for (const std::string &path : slots.removed)
         std::printf("Removed %s, the oldest kept changes, to keep at most %d\n", escaped(path).c_str(), KEPT_SLOTS);
 }
