@@ -95,13 +95,13 @@ static bool find_target(const std::string &path, std::string &target, struct sta
     return failed(error, "cannot replace " + path);
 }
 
-// ".<base>.<pid>.<n>": the pid of the process that made it, or 0 if name is no temp file of base.
-static long temp_owner(const std::string &name, const std::string &base)
+// ".<base>.<pid>.<n>": the pid of the process that made it, or 0 if name
+// is no temp file of the base whose stem (".<base>.") is given.
+static long temp_owner(const char *name, const std::string &stem)
 {
-    const std::string stem = "." + base + ".";
-    if (name.compare(0, stem.size(), stem) != 0)
+    if (std::strncmp(name, stem.c_str(), stem.size()) != 0)
         return 0;
-    const char *at = name.c_str() + stem.size();
+    const char *at = name + stem.size();
     char *end = nullptr;
     const long pid = std::strtol(at, &end, 10);
     if (end == at || *end != '.' || pid <= 0)
@@ -122,10 +122,13 @@ static void remove_stale_temps(int folder_fd, const std::vector<std::string> &ba
             close(listing);
         return;
     }
+    std::vector<std::string> stems;
+    for (const std::string &base : bases)
+        stems.push_back("." + base + ".");
     while (const dirent *entry = readdir(dir)) {
         long pid = 0;
-        for (size_t i = 0; i < bases.size() && pid == 0; ++i)
-            pid = temp_owner(entry->d_name, bases[i]);
+        for (size_t i = 0; i < stems.size() && pid == 0 && entry->d_name[0] == '.'; ++i)
+            pid = temp_owner(entry->d_name, stems[i]);
         struct stat info;
         if (pid > 0 && kill(pid_t(pid), 0) == -1 && errno == ESRCH &&
             fstatat(folder_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))

@@ -155,7 +155,6 @@ slot_state look_at(int slot, kept_run &run, run_slots &slots)
 {
     run = kept_run{slot, "", "", 0, 0, "", true};
     const std::string journal = journal_path_of(slot), copy = recovery_path_of(slot);
-    remove_stale_temps_beside({journal, copy});
     journal_contents contents;
     std::time_t journal_when = 0, copy_when = 0;
     int fd = -1;
@@ -278,6 +277,17 @@ void bring_back(level &lv, const journal_contents &old, const level &copy)
             replace_level(lv, *last);
 }
 
+// The temporary files that killed writes of kept work left, in one look at the folder.
+void remove_stale_temps_of_slots()
+{
+    std::vector<std::string> names;
+    for (int slot = FIRST_RUN_SLOT; slot <= MOST_SLOTS; ++slot) {
+        names.push_back(journal_path_of(slot));
+        names.push_back(recovery_path_of(slot));
+    }
+    remove_stale_temps_beside(names);
+}
+
 }  // namespace
 
 bool kept_copy_in(const run_slots &slots, int slot)
@@ -288,6 +298,7 @@ bool kept_copy_in(const run_slots &slots, int slot)
 
 run_slots take_run_slot()
 {
+    remove_stale_temps_of_slots();
     run_slots slots;
     for (int slot = FIRST_RUN_SLOT; slot <= MOST_SLOTS || (slots.own_slot == 0 && slot <= SLOTS_LOOKED_MAX); ++slot) {
         kept_run run;
