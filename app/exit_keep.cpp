@@ -57,6 +57,12 @@ static void keep_at_unplanned_exit()
     if (kept.exchange(true) || !journal_running())
         return;
     const bool level_free = level_held.try_lock_for(LEVEL_WAIT);
+    if (!journal_running()) {
+        // The orderly end closed the level while this waited for it.
+        if (level_free)
+            level_held.unlock();
+        return;
+    }
     if (level_free)
         record_step(current_level());
     const bool written = sync_journal();

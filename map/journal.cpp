@@ -516,11 +516,11 @@ void remove_journal()
         return;
     const std::string path = shared->state.path;
     end_writer();
-    // A file this run never made is not its journal.
-    if (shared->state.fd >= 0)
+    // A file this run never made or took over is not its journal.
+    if (shared->state.fd >= 0) {
         unlink(path.c_str());
-    if (shared->state.fd >= 0)
         close(shared->state.fd);  // the lock goes only once the name is gone
+    }
     shared->state.fd = -1;
     shared->state.mirror = level{};
 }

@@ -60,7 +60,6 @@ journal_contents journal_of(int fd)
     return read_journal(bytes.data(), bytes.size());
 }
 
-
 void release(int slot)
 {
     const auto it = held.find(slot);
@@ -90,6 +89,8 @@ std::string kind_of(mode_t mode)
     return S_ISSOCK(mode) ? "a socket" : "not a regular file";
 }
 
+std::string system_says(const char *step) { return std::string(step) + ": " + std::strerror(errno); }
+
 name_holds foreign(std::string &why, const std::string &reason)
 {
     why = reason;
@@ -104,13 +105,13 @@ name_holds look_at_journal(const std::string &path, journal_contents &contents, 
 {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0)
-        return errno == ENOENT ? name_holds::nothing : foreign(why, std::string("it cannot be looked at: ") + std::strerror(errno));
+        return errno == ENOENT ? name_holds::nothing : foreign(why, system_says("it cannot be looked at"));
     if (!S_ISREG(info.st_mode))
         return foreign(why, "it is " + kind_of(info.st_mode) + ", not a journal");
     fd = lock_journal_file(path, false);
     if (fd < 0)
         return errno == EWOULDBLOCK ? name_holds::running
-                                    : foreign(why, std::string("it cannot be opened: ") + std::strerror(errno));
+                                    : foreign(why, system_says("it cannot be opened"));
     when = info.st_mtime;
     std::vector<uint8_t> bytes;
     std::string reason;
@@ -132,7 +133,7 @@ name_holds look_at_copy(const std::string &path, std::time_t &when, std::string 
 {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0)
-        return errno == ENOENT ? name_holds::nothing : foreign(why, std::string("it cannot be looked at: ") + std::strerror(errno));
+        return errno == ENOENT ? name_holds::nothing : foreign(why, system_says("it cannot be looked at"));
     if (same_file(path, map_path()))
         return foreign(why, std::string("it leads to ") + map_path() + " itself");
     if (!S_ISREG(info.st_mode))

@@ -6,7 +6,8 @@
 # tests/check_install.sh), the unit and end-to-end tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a random-input soak of
 # the sanitized editor, and bounded fuzzing runs of the map file decoder,
-# the level record, the journal reader, the kept work a starting run finds, the datafile check and tessarn-map's CSV, Tiled JSON and Tiled XML importers;
+# the level record, the journal reader, the kept work a starting run finds,
+# the datafile check and tessarn-map's CSV, Tiled JSON and Tiled XML importers;
 # at the end, a check that no editor the suite started left the library's
 # shared-memory frame behind.
 set -euo pipefail
@@ -36,7 +37,8 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE soak
 echo "== soak of the sanitized editor"
 TESSARN_SOAK_BINARY="$repo/build-asan/tessarn" ctest --test-dir build --output-on-failure -L soak
 
-echo "== fuzzing the map file, level record and journal readers, the kept work at start, the datafile check and the three importers"
+echo "== fuzzing the map file, level record and journal readers, the kept work at start, the datafile check" \
+  "and the three importers"
 CXX=clang++ cmake -S . -B build-fuzz -DTESSARN_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzz_map_record fuzz_level_record fuzz_journal_read fuzz_kept_work \
   fuzz_datafile_scan fuzz_csv_import fuzz_tmj_import fuzz_tmx_import

@@ -81,7 +81,7 @@ struct run_options {
     int display = 0;                   // 0: the private Xvfb; 1: a second one, whose input no other run grabs
     bool stdin_terminal = true;        // false: standard input is /dev/null, as from a desktop menu
     uint64_t file_size_limit = 0;      // the editor's RLIMIT_FSIZE in bytes (ulimit -f), 0 for none
-    std::string user;                  // empty: the test's own user; else the editor runs as this one (the test as root)
+    std::string user;                  // empty: the test's own; else the editor runs as this user (the test is root)
 };
 
 // A run of the editor in a fresh temporary folder. The private Xvfb is

@@ -63,7 +63,8 @@ bool save_says(e2e::editor_run &run, const std::string &notice)
     run.move(SAVE_X, SAVE_Y);
     run.settle(100ms);
     run.button_down(1);
-    const bool seen = !box.empty() && run.wait_screen([&](const e2e::screen_image &s) { return notice_says(s, box); }, 1400ms);
+    const bool seen =
+        !box.empty() && run.wait_screen([&](const e2e::screen_image &s) { return notice_says(s, box); }, 1400ms);
     run.button_up(1);
     run.move(REST_X, REST_Y);
     run.settle(PAST_THE_NOTICE);

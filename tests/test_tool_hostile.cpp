@@ -346,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
                       limited_output_row{"csv export", {"export", "m.map", "out.csv"}, "out.csv"},
                       limited_output_row{"tileset picture of a tmx export",
                                          {"export", "m.map", "out.tmx", "--tiles", "tiles.dat"}, "out.tiles.png"},
-                      limited_output_row{"png render", {"render", "m.map", "out.png", "--tiles", "tiles.dat"}, "out.png"}),
+                      limited_output_row{"png render", {"render", "m.map", "out.png", "--tiles", "tiles.dat"},
+                                         "out.png"}),
     row_name());
 
 namespace {
