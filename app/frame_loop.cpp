@@ -114,8 +114,8 @@ void main_loop()
         read_wheel();
         take_latched_presses();
         reload_changed_tiles();
-        watch_journal();
         start_readout_pass();
+        watch_journal();
         const bool editing = !mode_holds();
         if (editing)
             editing_pass();

@@ -60,6 +60,17 @@ journal_contents journal_of(int fd)
     return read_journal(bytes.data(), bytes.size());
 }
 
+// The temporary files that killed writes of kept work left, in one look at the folder.
+void remove_stale_temps_of_slots()
+{
+    std::vector<std::string> names;
+    for (int slot = FIRST_RUN_SLOT; slot <= MOST_SLOTS; ++slot) {
+        names.push_back(journal_path_of(slot));
+        names.push_back(recovery_path_of(slot));
+    }
+    remove_stale_temps_beside(names);
+}
+
 void release(int slot)
 {
     const auto it = held.find(slot);
@@ -278,24 +289,7 @@ void bring_back(level &lv, const journal_contents &old, const level &copy)
             replace_level(lv, *last);
 }
 
-// The temporary files that killed writes of kept work left, in one look at the folder.
-void remove_stale_temps_of_slots()
-{
-    std::vector<std::string> names;
-    for (int slot = FIRST_RUN_SLOT; slot <= MOST_SLOTS; ++slot) {
-        names.push_back(journal_path_of(slot));
-        names.push_back(recovery_path_of(slot));
-    }
-    remove_stale_temps_beside(names);
-}
-
 }  // namespace
-
-bool kept_copy_in(const run_slots &slots, int slot)
-{
-    return std::any_of(slots.kept.begin(), slots.kept.end(),
-                       [&](const kept_run &run) { return run.slot == slot && !run.copy.empty(); });
-}
 
 run_slots take_run_slot()
 {
@@ -368,4 +362,10 @@ int settle_run_slot(const run_slots &slots, bool restore, level &lv)
         close(kept_fd);
     held.clear();
     return undo_steps();
+}
+
+bool kept_copy_in(const run_slots &slots, int slot)
+{
+    return std::any_of(slots.kept.begin(), slots.kept.end(),
+                       [&](const kept_run &run) { return run.slot == slot && !run.copy.empty(); });
 }

@@ -38,9 +38,6 @@ struct run_slots {
     std::vector<left_file> left_alone;  // files in the slots looked at that are not kept work
 };
 
-// Whether a copy of kept work lies in the slot.
-bool kept_copy_in(const run_slots &slots, int slot);
-
 // Looks at every slot beside map_path() and takes one for this run, its
 // journal locked so that another editor starting now takes another slot
 // (where the journal cannot be made yet, the writer makes it once it can).
@@ -55,3 +52,6 @@ run_slots take_run_slot();
 // run's journal holds them), else the slot taken. The history starts from
 // the level as it is. Returns the steps undo can take back.
 int settle_run_slot(const run_slots &slots, bool restore, level &lv);
+
+// Whether a copy of kept work lies in the slot.
+bool kept_copy_in(const run_slots &slots, int slot);
