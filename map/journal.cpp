@@ -77,6 +77,14 @@ struct journal_shared {
 // Made once and never destroyed, so that an exit() from any thread finds it whole.
 journal_shared *shared = nullptr;  // nullptr while no journal runs
 
+// The path as the journal records it: absolute and without "." or ".." steps.
+std::string absolute_path(const std::string &path)
+{
+    std::error_code failed;
+    const std::filesystem::path whole = std::filesystem::absolute(path, failed);
+    return failed ? path : whole.lexically_normal().string();
+}
+
 bool write_fully(int fd, const uint8_t *data, size_t size)
 {
     while (size > 0) {
@@ -405,38 +413,7 @@ void end_writer()
         shared->writer.join();
 }
 
-// The path as the journal records it: absolute and without "." or ".." steps.
-std::string absolute_path(const std::string &path)
-{
-    std::error_code failed;
-    const std::filesystem::path whole = std::filesystem::absolute(path, failed);
-    return failed ? path : whole.lexically_normal().string();
-}
-
 }  // namespace
-
-int lock_journal_file(const std::string &path, bool create)
-{
-    // Read-only: the lock is all the descriptor is for, and it takes a file on a read-only disk too.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT | O_EXCL : 0),
-                        JOURNAL_MODE);
-    if (fd < 0)
-        return -1;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return fd;
-    const int reason = errno;
-    close(fd);
-    errno = reason;
-    return -1;
-}
-
-std::string recorded_level_path(const std::string &level_path) { return absolute_path(level_path); }
 
 void start_journal(const std::string &path, int fd)
 {
@@ -531,3 +508,26 @@ void set_journal_disk_delay(std::chrono::microseconds delay)
         shared = new journal_shared;
     shared->delay = delay;
 }
+
+int lock_journal_file(const std::string &path, bool create)
+{
+    // Read-only: the lock is all the descriptor is for, and it takes a file on a read-only disk too.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT | O_EXCL : 0),
+                        JOURNAL_MODE);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return fd;
+    const int reason = errno;
+    close(fd);
+    errno = reason;
+    return -1;
+}
+
+std::string recorded_level_path(const std::string &level_path) { return absolute_path(level_path); }
