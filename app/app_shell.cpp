@@ -12,6 +12,7 @@
 #include "app/fps_timer.h"
 #include "app/frame_present.h"
 #include "app/kept_offer.h"
+#include "app/key_repeat.h"
 #include "app/library_threads.h"
 #include "app/quit_signals.h"
 #include "app/run_end.h"
@@ -118,6 +119,7 @@ static void install_devices()
         fail_after_exit(EXIT_NO_KEYBOARD, std::string("Error initialising keyboard :") + allegro_error);
     startup_line(3, "initialising keyboard");
     install_press_latch();
+    tell_repeats_as_presses();
 }
 
 // The reason, when our check refused the file or found none, goes on a line of its own.

@@ -60,6 +60,7 @@ constexpr milliseconds POINTER_TIMEOUT(1500);
 constexpr int NEUTRAL_X = 320;            // pointer rest: on the map, away from edges and windows
 constexpr int NEUTRAL_Y = 240;
 constexpr milliseconds WM_TIMEOUT(10000);
+constexpr milliseconds WM_PROBE_WAIT(500);   // a window manager ready frames a new window within this
 constexpr milliseconds WINDOW_TIMEOUT(20000);
 
 // ---------------------------------------------------------------- the server
@@ -116,6 +117,38 @@ struct private_server {
         return found;
     }
 
+    // The announcement comes early in the manager's start, and a window
+    // mapped soon after it is never framed nor mapped (the manager drops
+    // the request), so an editor started then waits for its window forever.
+    // A small window framed shows the manager takes map requests.
+    bool probe_framed(milliseconds within)
+    {
+        const Window probe = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 8, 8, 0, 0, 0);
+        XMapWindow(dpy, probe);
+        XSync(dpy, False);
+        bool framed = false;
+        for (const auto until = steady::now() + within; !framed && steady::now() < until;) {
+            Window root, parent, *children = nullptr;
+            unsigned count = 0;
+            framed = XQueryTree(dpy, probe, &root, &parent, &children, &count) && parent != root;
+            if (children)
+                XFree(children);
+            if (!framed)
+                std::this_thread::sleep_for(POLL_STEP);
+        }
+        XDestroyWindow(dpy, probe);
+        XSync(dpy, False);
+        return framed;
+    }
+
+    bool wm_frames_windows()
+    {
+        for (const auto until = steady::now() + WM_TIMEOUT; steady::now() < until;)
+            if (probe_framed(WM_PROBE_WAIT))
+                return true;
+        return false;
+    }
+
     void start_window_manager()
     {
         const std::string display = name;
@@ -129,6 +162,8 @@ struct private_server {
                 throw std::runtime_error("openbox did not start on " + name + " (is it installed?)");
             std::this_thread::sleep_for(POLL_STEP);
         }
+        if (!wm_frames_windows())
+            throw std::runtime_error("openbox on " + name + " frames no window");
     }
 
     void stop()
