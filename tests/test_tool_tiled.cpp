@@ -114,6 +114,20 @@ level plain_spread()
     return lv;
 }
 
+// Names, a type and a value in several scripts, and a character past the 16-bit ones.
+level named_level()
+{
+    level lv = make_level(3, 2, 2, tile_cell(4));
+    lv.layers[0].name = "H\xc3\xb6hle \xe6\xb4\x9e\xe7\xaa\x9f", lv.layers[1].name = "\xf0\x9f\x90\x89 drake";
+    level_object o = object_of(1, "\xd0\xb4\xd0\xb2\xd0\xb5\xd1\x80\xd1\x8c", object_shape::rectangle, 3, 4);
+    o.type = "\xe2\x86\x92 exit";
+    o.properties = {{"na\xc3\xafve", "string", "\xc2\xbd \xf0\x9f\x98\x80"}};
+    lv.object_layers = {{"\xce\xb1\xce\xb2\xce\xb3", false, 1, {o}}};
+    lv.next_object_id = 2;
+    level_rebuilt(lv);
+    return lv;
+}
+
 // --- a level opened in Tiled ---
 
 struct open_row {
@@ -133,6 +147,7 @@ std::vector<open_row> open_rows()
         {"a plain level with tile.tsx", [] { return within_tiles(plain_spread(), DATA_TILE_COUNT); }, {"tile.tsx"}, ""},
         {"4096 cells across in two layers", [] { return spread_level(4096, 3, 2); }, {"tile.tsx"}, ""},
         {"object ids with gaps in two layers", skipped_ids_level, {"tile.png"}, ""},
+        {"names in several scripts", named_level, {"tile.tsx"}, ""},
         {"no tileset beside it", rich_level, {},
          "in.map: no tile.tsx or tile.png beside it; its cells show placeholder tiles, a colour a tile number, and "
          "keep their numbers. tessarn-map tiles export tile.dat tile.tsx in the level's folder makes its tileset"},
@@ -240,6 +255,7 @@ std::vector<save_row> save_rows()
         {"every flip and object shape, in a group", tmx(EVERY_SHAPE_TMX), {}},
         {"a property of each type", tmx(PROPERTIES_TMX), {}},
         {"a level's own export", exported([] { return within_tiles(rich_level(), DATA_TILE_COUNT); }), {}},
+        {"names in several scripts", exported(named_level), {}},
         {"Tiled's island", example("rpg/island.tmx"), {}},
         {"Tiled's desert", example("desert.tmx"), {}},
         {"a plain level, hidden and named", exported(plain_spread), plain_tiles(plain_spread())},
@@ -344,6 +360,10 @@ std::vector<refusal_row> refusal_rows()
          "the map is 4096 x 2049 cells in 2 tile layers, more than a level holds", false},
         {"tile 70000", tmx_of(1, 1, collection + layer_of(1, 1, "70009")),
          "layer \"ground\" cell (0, 0) is tile 70000, past the 65535 a cell holds", true},
+        {"a value longer than a level holds",
+         tmx_of(1, 1, layer_of(1, 1, "1") + "<objectgroup name=\"o\"><object id=\"1\" x=\"0\" y=\"0\"><properties>"
+                      "<property name=\"long\" value=\"" + std::string(65537, 'a') + "\"/></properties></object></objectgroup>\n"),
+         "a name, type or value is longer than 65536 bytes", true},
         {"Tiled's hexagonal turn", tmx_of(1, 1, layer_of(1, 1, "268435457")),
          "layer \"ground\" cell (0, 0) is turned by Tiled's hexagonal 120-degree rotation", false},
     };

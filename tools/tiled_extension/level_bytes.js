@@ -98,6 +98,7 @@ function bits_float32(bits) { NUMBER.setUint32(0, bits, true); return NUMBER.get
 function u32_at(bytes, at) { return (bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24) >>> 0; }
 function set_u32(bytes, at, v) { bytes[at] = v & 0xff, bytes[at + 1] = v >>> 8 & 0xff, bytes[at + 2] = v >>> 16 & 0xff, bytes[at + 3] = v >>> 24; }
 function text_at(bytes, at, text) { return Array.prototype.every.call(text, (ch, i) => bytes[at + i] === ch.charCodeAt(0)); }
+function set_text(bytes, at, text) { Array.prototype.forEach.call(text, (ch, i) => { bytes[at + i] = ch.charCodeAt(0); }); }
 
 // Bytes written in order into a buffer that grows.
 function byte_writer() { return {bytes: new Uint8Array(1 << 16), size: 0}; }
@@ -203,9 +204,8 @@ function decode_map_record(bytes) {
 
 function encode_map_record(lv) {
     const bytes = new Uint8Array(MAP_RECORD_SIZE);
-    Array.prototype.forEach.call(MAGIC, (ch, i) => { bytes[i] = ch.charCodeAt(0); });
-    NUMBER.setFloat32(0, EDITOR_VERSION, true);
-    for (let i = 0; i < 4; ++i) bytes[VERSION_AT + i] = NUMBER.getUint8(i);
+    set_text(bytes, 0, MAGIC);
+    set_u32(bytes, VERSION_AT, float32_bits(EDITOR_VERSION));
     lv.layers[0].cells.forEach((c, i) => {
         bytes[MAP_RECORD_HEAD + 2 * i] = c & 0xff;
         bytes[MAP_RECORD_HEAD + 2 * i + 1] = c >> 8 & 0xff;
@@ -218,10 +218,12 @@ function is_level_record(bytes) {
            text_at(bytes, TAG_AT, TAG);
 }
 
+// The head's fields after the tag, in order, 32 bits each.
+const HEAD_FIELDS = ["form", "width", "height", "tile_layers", "object_layers", "cell_w", "cell_h", "next_id"];
+
 function read_head(bytes) {
-    const names = ["form", "width", "height", "tile_layers", "object_layers", "cell_w", "cell_h", "next_id"];
     const h = {};
-    names.forEach((name, i) => { h[name] = u32_at(bytes, FIELDS_AT + 4 * i); });
+    HEAD_FIELDS.forEach((name, i) => { h[name] = u32_at(bytes, FIELDS_AT + 4 * i); });
     h.body = u32_at(bytes, BODY_BYTES_AT) + u32_at(bytes, BODY_BYTES_AT + 4) * 0x100000000;
     h.crc = u32_at(bytes, CRC_AT);
     return h;
@@ -369,6 +371,18 @@ function write_object(w, o) {
     o.properties.forEach(p => { put_text(w, p.name); put_text(w, p.type); put_text(w, p.value); });
 }
 
+function put_head(b, lv, body) {
+    const h = {form: LEVEL_RECORD_FORM, width: lv.width, height: lv.height, tile_layers: lv.layers.length,
+               object_layers: lv.object_layers.length, cell_w: lv.cell_w, cell_h: lv.cell_h, next_id: lv.next_id};
+    set_text(b, 0, MAGIC);
+    set_u32(b, VERSION_AT, LEVEL_VERSION_BITS);
+    set_text(b, TAG_AT, TAG);
+    HEAD_FIELDS.forEach((name, i) => set_u32(b, FIELDS_AT + 4 * i, h[name]));
+    set_u32(b, BODY_BYTES_AT, body % 0x100000000);
+    set_u32(b, BODY_BYTES_AT + 4, Math.floor(body / 0x100000000));
+    set_u32(b, CRC_AT, crc32(b, LEVEL_RECORD_HEAD, LEVEL_RECORD_HEAD + body));
+}
+
 function encode_level_record(lv) {
     const w = byte_writer();
     room(w, LEVEL_RECORD_HEAD);
@@ -381,16 +395,8 @@ function encode_level_record(lv) {
         put_u32(w, layer.objects.length);
         layer.objects.forEach(o => write_object(w, o));
     });
-    const body = w.size - LEVEL_RECORD_HEAD, b = w.bytes;
-    Array.prototype.forEach.call(MAGIC + "    " + TAG, (ch, i) => { b[i] = ch.charCodeAt(0); });
-    const head = byte_writer();
-    put_u32(head, LEVEL_VERSION_BITS);
-    b.set(head.bytes.subarray(0, 4), VERSION_AT);
-    head.size = 0;
-    [LEVEL_RECORD_FORM, lv.width, lv.height, lv.layers.length, lv.object_layers.length, lv.cell_w, lv.cell_h, lv.next_id,
-     body, Math.floor(body / 0x100000000), crc32(b, LEVEL_RECORD_HEAD, w.size)].forEach(v => put_u32(head, v));
-    b.set(head.bytes.subarray(0, head.size), FIELDS_AT);
-    return b.subarray(0, w.size);
+    put_head(w.bytes, lv, w.size - LEVEL_RECORD_HEAD);
+    return w.bytes.subarray(0, w.size);
 }
 
 function decode_level_file(bytes) {

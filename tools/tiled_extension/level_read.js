@@ -176,7 +176,7 @@ const TILED_VALUE_OF = {
     "string": text => text,
     "bool": text => text === "true" ? true : text === "false" ? false : undefined,
     "int": text => /^-?[0-9]+$/.test(text) && (Number(text) | 0) === Number(text) ? Number(text) | 0 : undefined,
-    "float": text => text.trim() !== "" && isFinite(Number(text)) ? parseFloat(Number(text)) : undefined,
+    "float": text => text.trim() !== "" && isFinite(Number(text)) ? Number(text) : undefined,
     "color": text => /^#([0-9a-f]{6}|[0-9a-f]{8})$/i.test(text) ? tiled_colour(text) : undefined,
     "file": (text, folder) => tiled_file(text, folder),
     "object": text => /^[0-9]+$/.test(text) && Number(text) <= 0x7fffffff ? tiled.objectRef(Number(text) | 0) : undefined,
@@ -184,14 +184,14 @@ const TILED_VALUE_OF = {
 
 // Sets the level's properties on a Tiled object; a property Tiled's
 // script cannot give its type (a class's members, an empty colour) comes
-// as its text, counted in lost.
+// as its text, named in lost.texts.
 function set_properties(t, properties, folder, lost) {
     properties.forEach(p => {
         const of = TILED_VALUE_OF[p.type];
         let value = of ? of(p.value, folder) : undefined;
         if (value === undefined) {
             value = p.value;
-            lost.push(p.name + " (" + p.type + ")");
+            lost.texts.push(p.name + " (" + p.type + ")");
         }
         t.setProperty(p.name, value);
     });
@@ -207,7 +207,7 @@ function tiled_object(o, tiles, folder, lost) {
         t.tile = tiles[o.tile & CELL_TILE];
         t.tileFlippedHorizontally = (o.tile & FLIP_H) !== 0;
         t.tileFlippedVertically = (o.tile & FLIP_V) !== 0;
-        if (o.tile & FLIP_D) lost.push("the diagonal flip of tile object " + o.id);
+        if (o.tile & FLIP_D) lost.flips.push(o.id);
     }
     t.x = o.x, t.y = o.y, t.width = o.width, t.height = o.height;
     t.rotation = o.rotation;
@@ -226,10 +226,7 @@ function placed_before(counter, at) {
     return n;
 }
 
-// Tiled numbers each object it is given with the next id it has; ids are
-// given in order of the level's ids, an object put at its place in its
-// layer, and the ids no object has taken by objects added and removed.
-function check_skipped_ids(order, lv) {
+function check_skipped_ids(order) {
     const highest = order.length ? order[order.length - 1].o.id : 0;
     if (highest - order.length > SKIPPED_IDS_MAX)
         fail("its objects' ids reach " + highest + " for " + counted(order.length, "object", "objects") +
@@ -237,11 +234,15 @@ function check_skipped_ids(order, lv) {
              " ids no object has. tessarn-map export LEVEL OUT.tmx opens it in Tiled");
 }
 
+// Tiled numbers each object it is given with the next id it has: the
+// objects are given in the order of their ids, each put at its place in
+// its layer, and the ids no object has are taken by objects added and
+// removed, up to the level's next id.
 function place_objects(lv, groups, tiles, folder, said) {
-    const order = [], lost = [];
+    const order = [], lost = {texts: [], flips: []};
     lv.object_layers.forEach((layer, l) => layer.objects.forEach((o, at) => order.push({l: l, at: at, o: o})));
     order.sort((a, b) => a.o.id - b.o.id || a.l - b.l || a.at - b.at);
-    check_skipped_ids(order, lv);
+    check_skipped_ids(order);
     const counters = lv.object_layers.map(layer => placed_counter(layer.objects.length));
     let next = 1, renumbered = 0;
     const skip_to = id => {
@@ -260,7 +261,12 @@ function place_objects(lv, groups, tiles, folder, said) {
     });
     if (groups.length) skip_to(Math.min(lv.next_id, next + SKIPPED_IDS_MAX));
     if (renumbered) said.push(counted(renumbered, "object shares its id", "objects share their ids") + " with an earlier one, and took a new one");
-    if (lost.length) said.push("Tiled's script cannot make " + lost.join(", ") + ": they came in as text");
+    if (lost.texts.length)
+        said.push("Tiled's script cannot give the properties " + lost.texts.join(", ") + " their types: they came in as text");
+    if (lost.flips.length)
+        said.push("Tiled's script flips a tile object across and down only: " +
+                  counted(lost.flips.length, "tile object", "tile objects") + " (" + lost.flips.join(", ") +
+                  ") lost the diagonal flip");
 }
 
 function map_of_level(lv, path, said) {
@@ -268,8 +274,8 @@ function map_of_level(lv, path, said) {
     const highest = used.length ? used[used.length - 1] : 0;
     const found = tileset_beside(path, used, said);
     const tileset = found || placeholder_tileset(highest + 1, lv.cell_w, lv.cell_h);
-    const tiles = [];
-    for (let n = 0; n <= highest; ++n) tiles.push(tileset.tile(n));
+    const tiles = [];  // Tiled's tile of each number the level uses
+    used.forEach(n => { tiles[n] = tileset.tile(n); });
     const map = new_map(lv, tileset, found !== null);
     const groups = add_layers(map, lv, tiles);
     place_objects(lv, groups, tiles, folder_of(path), said);

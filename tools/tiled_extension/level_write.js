@@ -30,7 +30,7 @@ function check_map(map) {
         if (side < 1 || side > TILE_SIDE_PX_MAX)
             fail("the map's tiles are " + map.tileWidth + " x " + map.tileHeight + " pixels; a level's cells are 1 to " +
                  TILE_SIDE_PX_MAX + " pixels a side");
-    const used = map.usedTilesets();
+    const used = map.tilesets.filter(t => map.usedTilesets().indexOf(t) >= 0);  // in the map's order
     if (used.length > 1)
         fail("the map's cells and tile objects use " + used.length + " tilesets, " + tileset_names(used) +
              "; a level's tile numbers come from one tileset");
