@@ -145,7 +145,11 @@ std::vector<open_row> open_rows()
          {"tile.tsx"}, ""},
         {"every object shape with tile.png", every_shape_level, {"tile.png"}, ""},
         {"a plain level with tile.tsx", [] { return within_tiles(plain_spread(), DATA_TILE_COUNT); }, {"tile.tsx"}, ""},
-        {"4096 cells across in two layers", [] { return spread_level(4096, 3, 2); }, {"tile.tsx"}, ""},
+        {"4096 cells across in two layers, no objects but a next id", [] {
+             level lv = spread_level(4096, 3, 2);
+             lv.next_object_id = 7;
+             return lv;
+         }, {"tile.tsx"}, ""},
         {"object ids with gaps in two layers", skipped_ids_level, {"tile.png"}, ""},
         {"names in several scripts", named_level, {"tile.tsx"}, ""},
         {"no tileset beside it", rich_level, {},

@@ -238,28 +238,32 @@ function check_skipped_ids(order) {
 // objects are given in the order of their ids, each put at its place in
 // its layer, and the ids no object has are taken by objects added and
 // removed, up to the level's next id.
-function place_objects(lv, groups, tiles, folder, said) {
+function place_objects(map, lv, groups, tiles, folder, said) {
     const order = [], lost = {texts: [], flips: []};
     lv.object_layers.forEach((layer, l) => layer.objects.forEach((o, at) => order.push({l: l, at: at, o: o})));
     order.sort((a, b) => a.o.id - b.o.id || a.l - b.l || a.at - b.at);
     check_skipped_ids(order);
     const counters = lv.object_layers.map(layer => placed_counter(layer.objects.length));
     let next = 1, renumbered = 0;
-    const skip_to = id => {
-        for (const group = groups[0]; next < id; ++next) {
+    const skip_to = (id, group) => {
+        for (; next < id; ++next) {
             const spent = new MapObject();
             group.addObject(spent);
             group.removeObject(spent);
         }
     };
     order.forEach(item => {
-        skip_to(item.o.id);
+        skip_to(item.o.id, groups[item.l]);
         renumbered += item.o.id < next ? 1 : 0;
         groups[item.l].insertObjectAt(placed_before(counters[item.l], item.at), tiled_object(item.o, tiles, folder, lost));
         mark_placed(counters[item.l], item.at);
         next = Math.max(next, item.o.id) + 1;
     });
-    if (groups.length) skip_to(Math.min(lv.next_id, next + SKIPPED_IDS_MAX));
+    // A level without object layers takes its ids through a layer of its own, for the while.
+    const spender = groups[0] || new ObjectGroup();
+    if (!groups.length) map.addLayer(spender);
+    skip_to(Math.min(lv.next_id, next + SKIPPED_IDS_MAX), spender);
+    if (!groups.length) map.removeLayer(spender);
     if (renumbered) said.push(counted(renumbered, "object shares its id", "objects share their ids") + " with an earlier one, and took a new one");
     if (lost.texts.length)
         said.push("Tiled's script cannot give the properties " + lost.texts.join(", ") + " their types: they came in as text");
@@ -278,7 +282,7 @@ function map_of_level(lv, path, said) {
     used.forEach(n => { tiles[n] = tileset.tile(n); });
     const map = new_map(lv, tileset, found !== null);
     const groups = add_layers(map, lv, tiles);
-    place_objects(lv, groups, tiles, folder_of(path), said);
+    place_objects(map, lv, groups, tiles, folder_of(path), said);
     return map;
 }
 
