@@ -11,6 +11,9 @@ install(TARGETS tessarn tessarn-map RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${TESSARN_DIST_DIR}/tessarn-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${TESSARN_DATA_DIR}/tile.dat ${TESSARN_DATA_DIR}/tesar.dat
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tessarn)
+# The Tiled extension, which tessarn-map tiled-extension finds here and
+# copies into a user's Tiled.
+install(FILES ${TESSARN_DATA_DIR}/tiled/tessarn-level.js DESTINATION ${CMAKE_INSTALL_DATADIR}/tessarn/tiled)
 
 # The package's version: the program's, then the Debian revision of its packaging.
 set(TESSARN_DEB_REVISION 1)

@@ -29,6 +29,7 @@ _tessarn_map_rows=(
     "tiles import  | --tile= --margin= --spacing= --filter=nearest,area               | .png,.tsx .dat"
     "tiles export  | --columns=                                                       | .dat .png,.tsx"
     "tiles info    |                                                                  | .dat"
+    "tiled-extension | --install                                                      |"
 )
 
 # The field of a row, 0 to 2, its spaces at either end trimmed.

@@ -44,8 +44,10 @@ offered() { # offered LINE
 
 # Each row: the line typed, then what it offers, comma-separated, sorted.
 COMPLETION_ROWS=(
-    "tessarn-map ti|tiles"
-    "tessarn-map |export,import,info,new,render,resize,tiles"
+    "tessarn-map ti|tiled-extension,tiles"
+    "tessarn-map |export,import,info,new,render,resize,tiled-extension,tiles"
+    "tessarn-map tiled-extension --|--help,--install"
+    "tessarn-map tiled-extension |"
     "tessarn-map --|--help,--version"
     "tessarn-map tiles |export,import,info"
     "tessarn-map tiles i|import,info"

@@ -44,7 +44,7 @@ expected_files() { # relative to the prefix
         share/doc/tessarn/changelog.Debian.gz share/doc/tessarn/copyright \
         share/icons/hicolor/48x48/apps/tessarn.png share/man/man1/tessarn-map.1.gz share/man/man6/tessarn-launch.6.gz \
         share/man/man6/tessarn.6.gz share/metainfo/$APP_ID.metainfo.xml share/mime/packages/tessarn-map.xml \
-        share/tessarn/tesar.dat share/tessarn/tile.dat | sort
+        share/tessarn/tesar.dat share/tessarn/tile.dat share/tessarn/tiled/tessarn-level.js | sort
 }
 
 installed_files() { # installed_files ROOT: every file under ROOT, relative
@@ -257,7 +257,18 @@ completion_found() { # PREFIX
     got=$(env -i HOME="$scratch/completion-home" PATH=/usr/bin:/bin XDG_DATA_DIRS="$1/share" bash -c '
         source "$0" && __load_completion tessarn-map && COMP_WORDS=(tessarn-map ti) COMP_CWORD=1 &&
         _tessarn_complete tessarn-map ti tessarn-map && echo "${COMPREPLY[*]}"' "$loader")
-    [[ $got == tiles ]] || { echo "tessarn-map ti: $got"; return 1; }
+    [[ $got == "tiles tiled-extension" ]] || { echo "tessarn-map ti: $got"; return 1; }
+}
+
+# The installed tool names the Tiled extension installed beside it, and
+# copies it into a home's Tiled extension folder.
+tool_finds_its_tiled_extension() { # PREFIX
+    local home=$scratch/tiled-home got
+    got=$("$1/bin/tessarn-map" tiled-extension) || return 1
+    [[ $got == "$(cd "$1" && pwd -P)/share/tessarn/tiled/tessarn-level.js" ]] || { echo "found $got"; return 1; }
+    rm -rf "$home"
+    env HOME="$home" XDG_CONFIG_HOME= "$1/bin/tessarn-map" tiled-extension --install > /dev/null &&
+        cmp -s "$got" "$home/.config/tiled/extensions/tessarn-level.js"
 }
 
 # The package's completion lies in the folder bash-completion names for itself.
@@ -441,6 +452,7 @@ check "screenshots of the installed editor show what it composes" screenshots_ta
 check "every screenshot the metadata names is taken, at its size" \
     screenshots_named_are_taken "$prefix/share/metainfo/$APP_ID.metainfo.xml" "$build/screenshots"
 check "bash-completion finds and runs the completion of each program" completion_found "$prefix"
+check "the installed tool finds and installs its Tiled extension" tool_finds_its_tiled_extension "$prefix"
 
 # The Debian package, unpacked into a scratch root.
 root=$scratch/root
@@ -457,6 +469,7 @@ check "the packaged desktop entry starts /usr/bin/tessarn-launch" \
     desktop_entry_runs "$root/usr/share/applications/$APP_ID.desktop" /usr/bin/tessarn-launch
 check "the packaged metadata validates with its desktop entry" metainfo_validates "$root/usr"
 check "the packaged completion is where bash-completion looks" completion_where_bash_completion_looks "$root"
+check "the unpacked tool finds and installs its Tiled extension" tool_finds_its_tiled_extension "$root/usr"
 stand_in_prefix "$root/usr" "$scratch/unpacked-stand-in"
 check "the unpacked launcher sets up its maps folder and reaches the editor" unpacked_launcher_runs "$scratch/unpacked-stand-in"
 

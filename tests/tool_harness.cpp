@@ -5,7 +5,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -102,8 +104,15 @@ run_result run_program(const std::vector<std::string> &argv, const fs::path &log
     for (const std::string &a : argv)
         args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
+    // An added variable takes the place of the inherited one of its name.
+    const auto added = [&](const char *e) {
+        const std::string name(e, std::strcspn(e, "="));
+        return std::any_of(extra_env.begin(), extra_env.end(),
+                           [&](const std::string &x) { return x.compare(0, name.size() + 1, name + "=") == 0; });
+    };
     for (char **e = environ; *e; ++e)
-        env.push_back(*e);
+        if (!added(*e))
+            env.push_back(*e);
     for (const std::string &e : extra_env)
         env.push_back(const_cast<char *>(e.c_str()));
     env.push_back(nullptr);

@@ -37,7 +37,8 @@ struct run_result {
 };
 
 // Runs argv[0] with the rest as its arguments in dir (or here), the output
-// kept in log, the environment with extra_env added. A run still going
+// kept in log, the environment with extra_env added (each NAME=VALUE in
+// place of the inherited NAME). A run still going
 // after 20 s is stuck, on a FIFO say, and is killed.
 run_result run_program(const std::vector<std::string> &argv, const fs::path &log, const fs::path &dir = {},
                        const std::vector<std::string> &extra_env = {});

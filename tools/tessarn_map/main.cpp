@@ -12,6 +12,7 @@
 #include "tools/tessarn_map/new_level.h"
 #include "tools/tessarn_map/render.h"
 #include "tools/tessarn_map/resize.h"
+#include "tools/tessarn_map/tiled_extension.h"
 #include "tools/tessarn_map/tiles.h"
 #include "tools/tessarn_map/tool_args.h"
 
@@ -36,6 +37,8 @@ static const char TOOL_HELP[] =
     "                                                   a tileset image cut into a tile datafile\n"
     "  tiles export IN.dat OUT.png|OUT.tsx [--columns N] the tile datafile as a tileset image\n"
     "  tiles info IN.dat                                what a tile datafile holds for the editor\n"
+    "  tiled-extension [--install]                      the Tiled extension that opens and saves levels,\n"
+    "                                                   or its copy into Tiled's extension folder\n"
     "\n"
     "tessarn-map COMMAND --help tells more about a command.\n"
     "Exit codes: 0 done, 1 failed (info, tiles info: the editor would not load the file),\n"
@@ -68,6 +71,7 @@ static const command COMMANDS[] = {
     {"export", run_export},
     {"import", run_import},
     {"tiles", run_tiles},
+    {"tiled-extension", run_tiled_extension},
     {"--help", show_help},
     {"-h", show_help},
     {"help", show_help},
