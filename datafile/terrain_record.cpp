@@ -105,12 +105,12 @@ static record_found join_stream(const std::vector<datafile_property> &properties
     return record_found::read;
 }
 
-static bool cut_stream(const std::string &text, const record_stream &s, std::vector<datafile_property> &out,
-                       std::string &problem)
+static bool cut_stream(const std::string &text, const record_stream &s, size_t part_bytes,
+                       std::vector<datafile_property> &out, std::string &problem)
 {
     size_t from = 0;
     for (int part = 0; from < text.size(); ++part) {
-        size_t to = std::min(text.size(), from + size_t(DATAFILE_MAX_PROPERTY_BYTES));
+        size_t to = std::min(text.size(), from + part_bytes);
         if (to < text.size())
             to = text.rfind('\n', to - 1) + 1;
         if (part == STREAM_PARTS_MAX || to <= from) {
@@ -330,11 +330,12 @@ static std::string wang_sets_text(const std::vector<wang_set> &sets)
 }
 
 bool terrain_record_properties(const std::vector<tile_probability> &probabilities, const std::vector<wang_set> &sets,
-                               std::vector<datafile_property> &properties, std::string &problem)
+                               std::vector<datafile_property> &properties, std::string &problem, size_t part_bytes)
 {
     std::string text;
     for (const tile_probability &p : probabilities)
         text += tile_words(p.tile) + " " + probability_words(p.probability) + "\n";
-    return cut_stream(text, PROBABILITIES, properties, problem) &&
-           cut_stream(wang_sets_text(sets), WANG_SETS, properties, problem);
+    part_bytes = std::min(part_bytes, size_t(DATAFILE_MAX_PROPERTY_BYTES));
+    return cut_stream(text, PROBABILITIES, part_bytes, properties, problem) &&
+           cut_stream(wang_sets_text(sets), WANG_SETS, part_bytes, properties, problem);
 }

@@ -61,11 +61,12 @@ double probability_of(const std::vector<tile_probability> &probabilities, int ti
 record_found read_wang_sets(const std::vector<datafile_property> &properties, std::vector<wang_set> &sets,
                             std::string &problem);
 
-// The properties that hold both, to be written on object 0 beside the
-// sheet's record; false, with the reason, when they are more than the
-// datafile's properties can hold.
+// The properties that hold both, added to properties to be written on
+// object 0 beside the sheet's record, each at most part_bytes long; false,
+// with the reason, when they are more than the datafile's properties can hold.
 bool terrain_record_properties(const std::vector<tile_probability> &probabilities, const std::vector<wang_set> &sets,
-                               std::vector<datafile_property> &properties, std::string &problem);
+                               std::vector<datafile_property> &properties, std::string &problem,
+                               size_t part_bytes = DATAFILE_MAX_PROPERTY_BYTES);
 
 // "corner", "edge" or "mixed", as Tiled writes a set's type.
 const char *wang_kind_word(wang_kind kind);

@@ -343,9 +343,9 @@ INSTANTIATE_TEST_SUITE_P(
     Each, TilesInfo,
     ::testing::Values(
         info_case{"the default tiles", [](Tiles &) { return std::string(TESSARN_DATA_DIR "/tile.dat"); }, 0,
-                  {"loads in the editor as tile.dat", "objects: 52\n",
-                   "objects 0 to 51: bitmap of 40 x 40 at 16 bits", "placeholder: 0 of the objects",
-                   "tile numbers 52 to 65535 have no object"}},
+                  {"loads in the editor as tile.dat", "objects: 80\n",
+                   "objects 0 to 79: bitmap of 40 x 40 at 16 bits", "placeholder: 0 of the objects",
+                   "tile numbers 80 to 65535 have no object"}},
         info_case{"a bitmap too small and a block of data",
                   [](Tiles &t) { return static_cast<TilesInfo &>(t).mixed(); }, 0,
                   {"loads in the editor as tile.dat", "objects 0 to 1: bitmap of 40 x 40 at 16 bits",
