@@ -42,7 +42,11 @@ const char TILES_IMPORT_HELP[] =
     "anyway. At most 65536 tiles. OUT.dat also records the sheet: its columns and\n"
     "rows, where IN is from OUT.dat's folder, its grid and a hash of its files, so\n"
     "that the editor lays its palette out as the sheet and export names IN while it\n"
-    "is unchanged. Bad input writes nothing; OUT.dat is replaced whole or not at all.\n";
+    "is unchanged. Of a .tsx it keeps each tile's probability and the terrain sets\n"
+    "(corner, edge and mixed Wang sets: their terrains and each tile's Wang id),\n"
+    "which the editor paints with; terrains in the forms of Tiled before 1.5 are\n"
+    "left out, and said so. Bad input writes nothing; OUT.dat is replaced whole or\n"
+    "not at all.\n";
 
 constexpr size_t RECORDED_NAME_BYTES = 256;  // of a .tsx's name, at most: a datafile property stays short
 
