@@ -1,6 +1,7 @@
 #include "map/terrain.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -52,6 +53,22 @@ double tile_weight(const terrain_set &set, const terrain_tile &t)
     return weight;
 }
 
+// The places a kind tells, the others 0, so that ids differing only where it does not look are one.
+terrain_id told_places(terrain_kind kind, terrain_id id)
+{
+    for (int place = 0; place < W_PLACES; ++place)
+        if (!place_told(kind, place))
+            id[place] = 0;
+    return id;
+}
+
+// Whether a is chosen before b among tiles that match as many places.
+bool chosen_before(const terrain_set &set, const terrain_tile &a, const terrain_tile &b)
+{
+    const double wa = tile_weight(set, a), wb = tile_weight(set, b);
+    return wa > wb || (wa == wb && a.tile < b.tile);
+}
+
 int matching_places(terrain_kind kind, const terrain_id &id, const terrain_id &wanted)
 {
     int count = 0;
@@ -87,19 +104,45 @@ bool place_told(terrain_kind kind, int place)
     return kind == terrain_kind::mixed || corner == (kind == terrain_kind::corner);
 }
 
+terrain_set terrain_set_of(terrain_kind kind, std::vector<double> terrain_probability, std::vector<terrain_tile> tiles)
+{
+    terrain_set set{kind, std::move(terrain_probability), std::move(tiles), {}};
+    std::sort(set.tiles.begin(), set.tiles.end(), [](const terrain_tile &a, const terrain_tile &b) { return a.tile < b.tile; });
+    std::map<terrain_id, terrain_tile> chosen;
+    for (const terrain_tile &t : set.tiles) {
+        const auto [at, first] = chosen.emplace(told_places(kind, t.id), t);
+        if (!first && chosen_before(set, t, at->second))
+            at->second = t;
+    }
+    for (const auto &way : chosen)
+        set.choices.push_back(way.second);
+    return set;
+}
+
+// The choice that tells every place as wanted, found by halving when the
+// wanted places are all given: nothing matches more.
+const terrain_tile *exact_choice(const terrain_set &set, const terrain_id &wanted)
+{
+    const terrain_id told = told_places(set.kind, wanted);
+    for (int place = 0; place < W_PLACES; ++place)
+        if (place_told(set.kind, place) && told[place] == 0)
+            return nullptr;
+    const auto at = std::lower_bound(set.choices.begin(), set.choices.end(), told,
+                                     [&](const terrain_tile &t, const terrain_id &id) { return told_places(set.kind, t.id) < id; });
+    return at != set.choices.end() && told_places(set.kind, at->id) == told ? &*at : nullptr;
+}
+
 int best_terrain_tile(const terrain_set &set, const terrain_id &wanted)
 {
+    if (const terrain_tile *exact = exact_choice(set, wanted))
+        return exact->tile;
     const terrain_tile *best = nullptr;
     int best_places = -1;
-    double best_weight = 0;
-    for (const terrain_tile &t : set.tiles) {
+    for (const terrain_tile &t : set.choices) {
         const int places = matching_places(set.kind, t.id, wanted);
-        const double weight = tile_weight(set, t);
-        if (!best || places > best_places || (places == best_places && weight > best_weight) ||
-            (places == best_places && weight == best_weight && t.tile < best->tile)) {
+        if (!best || places > best_places || (places == best_places && chosen_before(set, t, *best))) {
             best = &t;
             best_places = places;
-            best_weight = weight;
         }
     }
     return best ? best->tile : -1;

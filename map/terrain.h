@@ -30,8 +30,15 @@ struct terrain_set {
     terrain_kind kind = terrain_kind::corner;
     std::vector<double> terrain_probability;  // of terrain k at [k - 1], 0 or more
     std::vector<terrain_tile> tiles;          // in rising tile number, each tile once
+    // For each way the tiles tell their places, the tile chosen among those
+    // that tell it so (the likeliest, then the lowest number), in the order
+    // of the places told: what painting looks through, so a set of many
+    // variants costs no more than its ways, and an exact match is found by halving.
+    std::vector<terrain_tile> choices;
 };
 
+// The set of those tiles, in rising number, with its choices made.
+terrain_set terrain_set_of(terrain_kind kind, std::vector<double> terrain_probability, std::vector<terrain_tile> tiles);
 // Whether the set's kind tells place p.
 bool place_told(terrain_kind kind, int place);
 // The set's tile for the places wanted, by Tiled's rules: the tile that

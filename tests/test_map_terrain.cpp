@@ -34,10 +34,10 @@ constexpr int FIRST_TILE = 10;  // the sets' tiles are numbered from here, so no
 // tile FIRST_TILE + n has terrain 2 where n has a bit.
 terrain_set complete_set(terrain_kind kind)
 {
-    terrain_set set{kind, {1, 1}, {}};
+    std::vector<terrain_tile> tiles;
     for (int n = 0; n < 16; ++n)
-        set.tiles.push_back({FIRST_TILE + n, four_places(n, kind == terrain_kind::corner ? CORNERS : EDGES)});
-    return set;
+        tiles.push_back({FIRST_TILE + n, four_places(n, kind == terrain_kind::corner ? CORNERS : EDGES)});
+    return terrain_set_of(kind, {1, 1}, tiles);
 }
 
 int tile_of_bits(int n) { return FIRST_TILE + n; }
@@ -144,7 +144,7 @@ class terrain_choice : public ::testing::TestWithParam<choice_case> {};
 TEST_P(terrain_choice, TakesTheBestMatchThenTheLikeliestThenTheLowest)
 {
     const choice_case &c = GetParam();
-    const terrain_set set{terrain_kind::corner, c.terrain_probability, c.tiles};
+    const terrain_set set = terrain_set_of(terrain_kind::corner, c.terrain_probability, c.tiles);
     EXPECT_EQ(best_terrain_tile(set, c.wanted), c.chosen);
 }
 
@@ -201,8 +201,9 @@ TEST(terrain_paint, ANeighbourOutsideTheSetStaysAsItIs)
 
 TEST(terrain_paint, ACellThatAlreadyMatchesKeepsItsTile)
 {
-    terrain_set set = complete_set(terrain_kind::corner);
-    set.tiles.push_back({40, four_places(ALL_PAINTED, CORNERS)});  // a second tile of all terrain 2
+    std::vector<terrain_tile> tiles = complete_set(terrain_kind::corner).tiles;
+    tiles.push_back({40, four_places(ALL_PAINTED, CORNERS)});  // a second tile of all terrain 2
+    const terrain_set set = terrain_set_of(terrain_kind::corner, {1, 1}, tiles);
     level lv = field_of(40);
     EXPECT_EQ(paint_terrain_at(lv, 0, {3, 3}, set, PAINTED), 0);
     EXPECT_EQ(paint_terrain_at(lv, 0, {-1, 3}, set, PAINTED), 0);

@@ -18,17 +18,17 @@ static terrain_kind kind_of(wang_kind kind)
 
 static terrain_set painted_set(const wang_set &w, const std::vector<tile_probability> &probabilities)
 {
-    terrain_set set;
-    set.kind = kind_of(w.kind);
+    std::vector<double> terrain_probability;
     for (const wang_colour &c : w.colours)
-        set.terrain_probability.push_back(c.probability);
+        terrain_probability.push_back(c.probability);
+    std::vector<terrain_tile> tiles;
     for (const wang_tile &t : w.tiles) {
         terrain_id id;
         for (int p = 0; p < W_PLACES; ++p)
             id[p] = t.id[p];
-        set.tiles.push_back({t.tile, id, probability_of(probabilities, t.tile)});
+        tiles.push_back({t.tile, id, probability_of(probabilities, t.tile)});
     }
-    return set;
+    return terrain_set_of(kind_of(w.kind), terrain_probability, tiles);
 }
 
 // The best tile with the terrain at every place, if the set has one with the terrain at any.
