@@ -145,7 +145,9 @@ int best_terrain_tile(const terrain_set &set, const terrain_id &wanted)
             best_places = places;
         }
     }
-    return best ? best->tile : -1;
+    // A tile that shows none of the terrains wanted is no match at all.
+    const bool any_wanted = matching_places(set.kind, wanted, wanted) > 0;
+    return best && (best_places > 0 || !any_wanted) ? best->tile : -1;
 }
 
 bool cell_terrain(const terrain_set &set, cell_t cell, terrain_id &id)

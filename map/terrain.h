@@ -44,7 +44,8 @@ bool place_told(terrain_kind kind, int place);
 // The set's tile for the places wanted, by Tiled's rules: the tile that
 // matches the most places told and wanted (every one of them, when a tile
 // does), then the more probable (its own probability times its terrains'),
-// then the lower number. -1 for a set without tiles.
+// then the lower number. -1 for a set without tiles, and when no tile shows
+// any of the terrains wanted where it is wanted.
 int best_terrain_tile(const terrain_set &set, const terrain_id &wanted);
 // The places a cell's tile shows, its flips applied; false, with all 0,
 // for a tile outside the set and for the empty cell.

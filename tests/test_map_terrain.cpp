@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ALL_1, 3},
         choice_case{"a terrain's probability weighs the places left open",
                     {{3, ALL_1}, {4, {0, 2, 0, 2, 0, 2, 0, 2}}}, {0.5, 2}, {0, 0, 0, 0, 0, 0, 0, 0}, 4},
-        choice_case{"a set without tiles", {}, {1}, ALL_1, -1}),
+        choice_case{"a set without tiles", {}, {1}, ALL_1, -1},
+        choice_case{"no tile with the terrain anywhere", {{3, ALL_1}}, {1, 1}, {0, 2, 0, 2, 0, 2, 0, 2}, -1}),
     row_name());
 
 // --- a level painted by hand ---
