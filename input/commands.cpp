@@ -23,7 +23,7 @@ constexpr int NO_KEY = 0;
 // map and the palette, so that a press that opened or closed the palette
 // never counts again on the other side.
 press_edge paste_press, undo_press, redo_press, redo_shift_press, bucket_press, replace_press, block_press,
-    save_press, page_down_press, page_up_press, t_press, escape_press, left_press, right_press;
+    save_press, page_down_press, page_up_press, t_press, escape_press, left_press, right_press, w_press;
 
 // The rows of each kind; the held keys need Shift either way.
 constexpr command map_held(int key, modifier ctrl, bool (*act)(), const char *name, const char *line)
@@ -81,6 +81,8 @@ const command COMMANDS[] = {
     palette_press(KEY_PGUP, previous_palette_page, page_up_press, "Page Up", "previous page of tiles"),
     palette_press(KEY_LEFT, palette_column_left, left_press, "Left", "one column left, on a sheet wider than the palette"),
     palette_press(KEY_RIGHT, palette_column_right, right_press, "Right", "one column right, on a sheet wider than the palette"),
+    palette_press(KEY_W, toggle_palette_terrains, w_press, "W",
+                  "the tile set's terrains instead of its tiles, or the tiles again; a click on one paints with it"),
 
     // In the order the buttons are tested.
     panel_button(PANEL_TILE_UP, panel_tile_up, "panel: arrow up", "next tile, up to 51"),

@@ -12,7 +12,9 @@
 #include "input/tile_steps.h"
 #include "map/editor_state.h"
 #include "view/palette_pages.h"
+#include "view/terrain_page.h"
 #include "view/tile_palette.h"
+#include "view/tile_terrains.h"
 #include "view/view_state.h"
 
 namespace {
@@ -20,27 +22,46 @@ namespace {
 press_edge left_button;    // the left button alone, in the palette
 bool releasing = false;    // the palette has closed; its mode waits for Escape and the buttons to come up
 
+int terrain_count() { return int(listed_terrains().size()); }
+
 void take_tile_at_pointer()
 {
     if (set_tile(palette_tile_at(pointer_x(), pointer_y(), palette_page, loaded_palette_layout(), palette_left)))
         close_palette();
 }
 
-void shift_palette_columns(int columns)
+void take_terrain_at_pointer()
 {
-    if (palette_shown)
+    if (set_terrain(terrain_at(pointer_x(), pointer_y(), terrain_page, terrain_count())))
+        close_palette();
+}
+
+// What lies under the pointer on the page shown: a tile, or a listed terrain.
+int hovered()
+{
+    if (palette_terrains)
+        return terrain_at(pointer_x(), pointer_y(), terrain_page, terrain_count());
+    return palette_tile_at(pointer_x(), pointer_y(), palette_page, loaded_palette_layout(), palette_left);
+}
+
+// The terrains are one column of pages; only the tiles move across.
+bool shift_palette_columns(int columns)
+{
+    if (palette_shown && !palette_terrains)
         palette_left = palette_shifted(palette_left, columns, loaded_palette_layout());
+    return palette_shown && !palette_terrains;
 }
 
 // Every key row is looked at in every pass, so that none is skipped by
-// another's press. The page is held within the set, which may have been
+// another's press. The pages are held within the set, which may have been
 // reloaded.
 void palette_open_step()
 {
     const palette_layout layout = loaded_palette_layout();
     palette_page = palette_turned(palette_page, 0, layout);
     palette_left = palette_shifted(palette_left, 0, layout);
-    palette_hover = palette_tile_at(pointer_x(), pointer_y(), palette_page, layout, palette_left);
+    terrain_page = terrain_page_turned(terrain_page, 0, terrain_count());
+    palette_hover = hovered();
     command_run keys = start_commands(command_place::palette, command_pace::once_per_press);
     run_commands(keys, nullptr);
     const bool click = pressed_now(pointer_buttons() == LEFT_BUTTON_ONLY, left_button);
@@ -48,11 +69,13 @@ void palette_open_step()
         return;
     // The wheel turned away from the user goes back, as it scrolls the map
     // up; with Shift, across a sheet wider than the slots, left.
-    if (shift_held() && palette_last_left(loaded_palette_layout()) > 0)
+    if (shift_held() && palette_last_left(loaded_palette_layout()) > 0 && !palette_terrains)
         shift_palette_columns(-wheel_notches());
     else
         turn_palette_page(-wheel_notches());
-    if (click)
+    if (click && palette_terrains)
+        take_terrain_at_pointer();
+    else if (click)
         take_tile_at_pointer();
 }
 
@@ -79,11 +102,15 @@ bool next_tile_of_set() { return step_tile(1, tile_reach::loaded_set); }
 bool previous_tile_of_set() { return step_tile(-1, tile_reach::loaded_set); }
 
 // A key or button already down when the palette opens is no press in it.
+// It opens on the terrains while one is the brush.
 bool open_palette()
 {
     const palette_layout layout = loaded_palette_layout();
     palette_page = palette_page_of(current_tile, layout);
     palette_left = palette_left_showing(current_tile, palette_left, layout);
+    palette_terrains = terrain_listed(brush_terrain) != nullptr;
+    if (palette_terrains)
+        terrain_page = terrain_page_of(brush_terrain);
     palette_hover = -1;
     palette_shown = true;
     releasing = false;
@@ -114,20 +141,23 @@ bool previous_palette_page()
     return palette_shown;
 }
 
-bool palette_column_left()
-{
-    shift_palette_columns(-1);
-    return palette_shown;
-}
+bool palette_column_left() { return shift_palette_columns(-1); }
 
-bool palette_column_right()
+bool palette_column_right() { return shift_palette_columns(1); }
+
+bool toggle_palette_terrains()
 {
-    shift_palette_columns(1);
-    return palette_shown;
+    if (!palette_shown)
+        return false;
+    palette_terrains = !palette_terrains;
+    palette_hover = hovered();
+    return true;
 }
 
 void turn_palette_page(int pages)
 {
-    if (palette_shown)
+    if (palette_shown && palette_terrains)
+        terrain_page = terrain_page_turned(terrain_page, pages, terrain_count());
+    else if (palette_shown)
         palette_page = palette_turned(palette_page, pages, loaded_palette_layout());
 }

@@ -3,7 +3,9 @@
 // while it is open no key or click reaches the map and Escape only closes
 // it; Page Down / Page Up turn its pages, Left / Right move it a column
 // across a sheet wider than its slots, a left click on a tile takes that
-// tile and closes it, T or Escape close it with no change. The mode holds
+// tile and closes it, T or Escape close it with no change. W turns it to
+// the tile set's terrains and back; a click on a terrain makes it the brush
+// and closes it, and the palette opens on the terrains while one is. The mode holds
 // on until Escape and the buttons are up, so the closing press goes no
 // further. Outside the palette Page Down / Page Up step the current tile
 // through the whole set, once per press. The keys are rows of the command
@@ -19,6 +21,7 @@ bool next_palette_page();     // Page Down in the palette, stopping at the last 
 bool previous_palette_page();
 bool palette_column_left();   // Left in the palette, stopping at the sheet's first column
 bool palette_column_right();  // Right, stopping where the sheet's last column is in the last slot
+bool toggle_palette_terrains();  // W: the terrains instead of the tiles, or the tiles again
 // Turns the open palette by pages (negative: back), stopping at its first
 // and last page; the wheel's notches can come here while the palette holds.
 void turn_palette_page(int pages);

@@ -9,15 +9,25 @@
 #include "map/open_level.h"
 #include "map/map_edit.h"
 #include "map/map_grid.h"
+#include "map/terrain.h"
 #include "view/readout.h"
+#include "view/tile_terrains.h"
 
 cell_pos mouse_cell() { return cell_at(pointer_x(), pointer_y()); }
+
+void paint_brush_at(cell_pos c)
+{
+    if (const listed_terrain *t = terrain_listed(brush_terrain))
+        paint_terrain_at(current_level(), current_layer, c, terrain_sets()[t->set], t->terrain);
+    else
+        paint_at(current_level(), current_layer, c, current_tile);
+}
 
 void paint_cell()
 {
     const cell_pos c = mouse_cell();
     show_readout_cell(c);
-    paint_at(current_level(), current_layer, c, current_tile);
+    paint_brush_at(c);
 }
 
 void pick_cell()

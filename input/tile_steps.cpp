@@ -4,8 +4,16 @@
 
 #include "map/editor_state.h"
 #include "view/tile_palette.h"
+#include "view/tile_terrains.h"
 
 int last_tile_of_set() { return std::max(palette_tile_count() - 1, 0); }
+
+// A tile chosen ends the terrain brush.
+static void choose_tile(int tile)
+{
+    current_tile = tile;
+    brush_terrain = NO_TERRAIN;
+}
 
 bool step_tile(int direction, tile_reach reach)
 {
@@ -13,12 +21,12 @@ bool step_tile(int direction, tile_reach reach)
     if (direction > 0) {
         if (current_tile >= last)
             return false;
-        ++current_tile;
+        choose_tile(current_tile + 1);
         return true;
     }
     if (current_tile <= 0)
         return false;
-    current_tile = reach == tile_reach::loaded_set ? std::min(current_tile - 1, last) : current_tile - 1;
+    choose_tile(reach == tile_reach::loaded_set ? std::min(current_tile - 1, last) : current_tile - 1);
     return true;
 }
 
@@ -26,6 +34,17 @@ bool set_tile(int tile)
 {
     if (tile < 0 || tile >= palette_tile_count())
         return false;
-    current_tile = tile;
+    choose_tile(tile);
+    return true;
+}
+
+bool set_terrain(int n)
+{
+    const listed_terrain *t = terrain_listed(n);
+    if (!t)
+        return false;
+    brush_terrain = n;
+    if (t->whole_tile >= 0)
+        current_tile = t->whole_tile;
     return true;
 }

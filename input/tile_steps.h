@@ -1,7 +1,8 @@
 // The current tile changed by a step or set outright, wherever the change
 // comes from, each within its bounds: the tile keys A and Z and the panel's
 // arrows reach tiles 0 to MAX_TILE_STEP, Page Down and Page Up the loaded
-// set, and the palette sets any tile of the set.
+// set, and the palette sets any tile of the set. A tile so chosen is the
+// brush again; the palette's terrains make a terrain the brush.
 #pragma once
 
 enum class tile_reach {
@@ -13,3 +14,6 @@ int last_tile_of_set();  // the loaded tile.dat's last tile, 0 if it holds none
 // One tile up (direction 1) or down (-1); false, changing nothing, at a bound.
 bool step_tile(int direction, tile_reach reach);
 bool set_tile(int tile);  // false, changing nothing, for a tile outside the set
+// Listed terrain n (view/tile_terrains.h) becomes the brush, its whole tile
+// the tile in hand for the fills; false, changing nothing, past the list.
+bool set_terrain(int n);

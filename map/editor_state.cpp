@@ -3,6 +3,7 @@
 #include <algorithm>
 
 int32_t current_tile = 0;
+int32_t brush_terrain = NO_TERRAIN;
 int current_layer = 0;
 cell_t clip_cells[CLIP_SIDE * CLIP_SIDE];
 int32_t clip_dx = 0;

@@ -15,6 +15,7 @@ bool pick_at(const level &lv, int layer, cell_pos c)
     if (!cell_in_level(lv, c))
         return false;
     current_tile = tile_of(level_cell(lv, layer, c));
+    brush_terrain = NO_TERRAIN;
     return true;
 }
 

@@ -8,7 +8,8 @@
 
 // Writes the low 16 bits of tile into cell c; false, changing nothing, for a cell outside the level.
 bool paint_at(level &lv, int layer, cell_pos c, int tile);
-// Makes the tile of cell c the current tile; false, changing nothing, outside the level.
+// Makes the tile of cell c the current tile, the brush the tile again;
+// false, changing nothing, outside the level.
 bool pick_at(const level &lv, int layer, cell_pos c);
 // The cells of the straight line from a to b, both ends included, each
 // step to a cell that shares an edge or a corner with the last.

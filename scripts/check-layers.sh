@@ -52,8 +52,8 @@ rule "tessarn-map includes nothing of the screen's state" '[<"]view/(view_state|
 # it draws only what the frame's view (frame_view.h) holds.
 rule "the drawing reads the frame's view, never the editor's state" \
   '"(view/view_state|map/editor_state|map/open_level)\.h"' "" \
-  view/{map_view,radar_panel,tile_palette,readout,file_notice,frame_view,buffer_rows,frame_state,tile_image,palette_pages}.h \
-  view/{map_view,radar_panel,tile_palette,readout,file_notice,buffer_rows}.cpp
+  view/{map_view,radar_panel,tile_palette,terrain_palette,readout,file_notice,frame_view,buffer_rows,frame_state,tile_image,palette_pages,terrain_page,tile_terrains}.h \
+  view/{map_view,radar_panel,tile_palette,terrain_palette,readout,file_notice,buffer_rows}.cpp
 
 # calls <what it says> <called name, a regex> <folders...>
 calls() {

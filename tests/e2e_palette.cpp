@@ -264,7 +264,7 @@ TEST(e2e_palette, WindowCloseButtonEndsTheRunWithThePaletteOpen)
     e2e::editor_run run;
     ASSERT_TRUE(run.start_to_first_frame()) << run.console();
     run.tap(XK_t);
-    ASSERT_TRUE(run.wait_screen([](const e2e::screen_image &s) { return s.text_at(8, 450, "page 1/1 of T0-T51   current T0"); },
+    ASSERT_TRUE(run.wait_screen([](const e2e::screen_image &s) { return s.text_at(8, 450, "page 1/1 of T0-T79   current T0"); },
                                 10s))
         << "the palette did not open";
     run.close_window();

@@ -238,7 +238,7 @@ TEST_P(e2e_own_data, StartsWithTheProgramsOwn)
 {
     e2e::editor_run run(GetParam().options);
     ASSERT_TRUE(run.start_to_first_frame()) << run.console();
-    EXPECT_NE(run.console().find("Drawing the 52 tiles of " + GetParam().tiles + "\r\n"), std::string::npos)
+    EXPECT_NE(run.console().find("Drawing the 80 tiles of " + GetParam().tiles + "\r\n"), std::string::npos)
         << run.console();
     EXPECT_EQ(run.quit_with_escape(), 0);
 }
@@ -302,7 +302,8 @@ TEST_P(e2e_datafile_nowhere, EndsNamingWhereItLooked)
     run.console_key();
     EXPECT_EQ(run.wait_exit(30s), 56) << run.console();
     std::string detail = c.detail;
-    for (size_t at; (at = detail.find("P/")) != std::string::npos;)
+    // From past each replacement, since the prefix itself may end in "P".
+    for (size_t at = 0; (at = detail.find("P/", at)) != std::string::npos; at += prefix.size())
         detail.replace(at, 1, prefix);
     EXPECT_NE(run.console().find(std::string(c.message) + "\r\n" + detail + "\r\n"), std::string::npos)
         << run.console();

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "datafile/datafile_scan.h"
+#include "datafile/terrain_record.h"
+
 namespace {
 
-constexpr int TILES = 52;
+constexpr int TILES = 80;
 constexpr int TILE_PX = 40;
 constexpr int SMALL_PX = 20;          // the editor's shrunken tile
 constexpr int MIN_DIFFERENT_PIXELS = 40;  // a tenth of a shrunken tile
@@ -154,6 +157,40 @@ TEST(DefaultArt, ButtonsSitExactlyInTheirRectangles)
         EXPECT_NE(getpixel(panel, b.x2 + 1, b.y2 + 1), edge) << b.what;
         EXPECT_NE(getpixel(panel, b.x1 + 2, b.y1 + 2), edge) << b.what;
     }
+}
+
+// Grass, sand and water, and for each pair that meets a tile for every way
+// of giving the four corners either, the whole ones the set's own.
+TEST(DefaultArt, TheTerrainSetHasEveryTransitionOfItsPairs)
+{
+    const std::string bytes = slurp(TESSARN_DATA_DIR "/tile.dat");
+    const datafile_scan scan = scan_datafile(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    ASSERT_TRUE(scan.ok) << scan.problem;
+    std::vector<wang_set> sets;
+    std::string problem;
+    ASSERT_EQ(read_wang_sets(scan.first_properties, sets, problem), record_found::read) << problem;
+    ASSERT_EQ(sets.size(), 1u);
+    const wang_set &set = sets[0];
+    EXPECT_EQ(set.kind, wang_kind::corner);
+    ASSERT_EQ(set.colours.size(), 3u);
+    const char *names[] = {"grass", "sand", "water"};
+    const int whole_tiles[] = {2, 4, 5};
+    for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(set.colours[c].name == names[c] && set.colours[c].tile == whole_tiles[c]) << names[c];
+    for (const auto &[a, b] : {std::pair{1, 2}, std::pair{2, 3}})
+        for (int bits = 0; bits < 16; ++bits) {
+            auto at = [&, a = a, b = b](int bit) { return uint8_t(bits & bit ? b : a); };
+            const wang_id want = {0, at(2), 0, at(4), 0, at(8), 0, at(1)};
+            int found = 0, tile = -1;
+            for (const wang_tile &t : set.tiles)
+                if (t.id == want)
+                    ++found, tile = t.tile;
+            ASSERT_EQ(found, 1) << "terrains " << a << " and " << b << ", corners " << bits;
+            if (bits == 0 || bits == 15)
+                EXPECT_EQ(tile, whole_tiles[(bits ? b : a) - 1]);
+            else
+                EXPECT_TRUE(tile >= 52 && tile < TILES) << tile;
+        }
 }
 
 TEST(DefaultArt, EveryBuildIsTheSame)

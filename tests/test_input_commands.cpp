@@ -73,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Chords, ::testing::Values(
     chord_case{"T closes the palette, with Ctrl too", PALETTE, KEY_T, CTRL, NO, {"T"}},
     chord_case{"Escape closes the palette", PALETTE, KEY_ESC, NO, NO, {"Escape"}},
     chord_case{"Page Down turns the palette's page", PALETTE, KEY_PGDN, NO, NO, {"Page Down"}},
-    chord_case{"F does nothing in the palette", PALETTE, KEY_F, NO, NO, {}}),
+    chord_case{"F does nothing in the palette", PALETTE, KEY_F, NO, NO, {}},
+    chord_case{"W turns the palette to the terrains and back", PALETTE, KEY_W, NO, SHIFT, {"W"}},
+    chord_case{"W is no map command", MAP, KEY_W, NO, NO, {}}),
     row_name());
 
 // A new row that takes a chord already taken in its place fails here.

@@ -13,7 +13,9 @@
 #include "view/frame_state.h"
 #include "view/palette_pages.h"
 #include "view/tile_image.h"
+#include "view/terrain_page.h"
 #include "view/tile_palette.h"
+#include "view/tile_terrains.h"
 #include "view/view_state.h"
 #include "tests/named_rows.h"
 #include "tests/scripted_frames.h"
@@ -67,6 +69,10 @@ protected:
         use_tiles(usual_tiles);
         tiles_sheet_columns = 0;
         palette_left = 0;
+        use_terrains({}, {});
+        brush_terrain = NO_TERRAIN;
+        palette_terrains = false;
+        terrain_page = 0;
     }
     static void use_tiles(DATAFILE *tiles)
     {
@@ -218,6 +224,101 @@ TEST_F(PaletteInput, OpensWhereTheSheetHasTheCurrentTile)
     EXPECT_EQ(palette_page, 1);
     EXPECT_EQ(palette_left, 5) << "column 30 in the last slot column";
     run_held_passes();
+}
+
+// --- the page of terrains ---
+
+constexpr int TERRAINS = TERRAINS_A_PAGE + 4;  // two pages
+constexpr int WHOLE_TILE_BASE = 10;            // terrain k's whole tile is WHOLE_TILE_BASE + k
+
+// A corner set of TERRAINS - 2 terrains and one of 2, each terrain with a tile of its own all over.
+std::vector<wang_set> test_terrains()
+{
+    std::vector<wang_set> sets(2);
+    sets[0].name = "first", sets[1].name = "second";
+    for (int k = 1; k <= TERRAINS; ++k) {
+        wang_set &set = sets[k <= TERRAINS - 2 ? 0 : 1];
+        set.colours.push_back({"t" + std::to_string(k), "#000000", NO_TILE, 1});
+        const uint8_t c = uint8_t(set.colours.size());
+        set.tiles.push_back({WHOLE_TILE_BASE + k, {c, c, c, c, c, c, c, c}});
+    }
+    return sets;
+}
+
+// The middle of the row that lists the page's n-th terrain.
+std::vector<step> click_terrain(int frame, int row)
+{
+    const slot_corner s = terrain_slot(row);
+    const int x = s.x + PALETTE_PITCH_PX * 3, y = s.y + PALETTE_PITCH_PX / 2;
+    return {move_after(frame, x, y), buttons_after(frame + 1, LEFT_BUTTON_ONLY), buttons_after(frame + 3, 0)};
+}
+
+struct terrain_case {
+    const char *name;
+    std::vector<step> script;  // after T went down before the first pass
+    int want_terrain;          // the listed terrain in hand, NO_TERRAIN for the tile
+    int want_tile;
+};
+NAMED_ROW_PRINTER(terrain_case)
+
+class TerrainScript : public PaletteInput, public ::testing::WithParamInterface<terrain_case> {};
+
+TEST_P(TerrainScript, TakesOnlyAClickedTerrain)
+{
+    use_terrains(test_terrains(), {});
+    key[KEY_T] = 1;
+    start(GetParam().script);
+    handle_keys();
+    run_held_passes();
+    EXPECT_FALSE(cut_off());
+    EXPECT_FALSE(palette_shown);
+    EXPECT_EQ(brush_terrain, GetParam().want_terrain);
+    EXPECT_EQ(current_tile, GetParam().want_tile);
+    EXPECT_TRUE(all_tiles([](uint16_t v) { return v == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Palette, TerrainScript, ::testing::Values(
+    terrain_case{"W and a click take the terrain and its whole tile", T_UP + tap(2, KEY_W) + click_terrain(5, 2), 2,
+                 WHOLE_TILE_BASE + 3},
+    terrain_case{"W again and a click take the tile", T_UP + taps(2, KEY_W, 2) + click_slot(8, 20), NO_TERRAIN, 20},
+    terrain_case{"Page Down turns the terrains' page, the second set's", T_UP + tap(2, KEY_W) + tap(5, KEY_PGDN) +
+                     click_terrain(8, 3), TERRAINS_A_PAGE + 3, WHOLE_TILE_BASE + TERRAINS_A_PAGE + 4},
+    terrain_case{"Page Down stops at the terrains' last page", T_UP + tap(2, KEY_W) + taps(5, KEY_PGDN, 3) +
+                     click_terrain(15, 0), TERRAINS_A_PAGE, WHOLE_TILE_BASE + TERRAINS_A_PAGE + 1},
+    terrain_case{"the wheel turns the terrains' page", T_UP + tap(2, KEY_W) +
+                     std::vector<step>{wheel_after(5, -1)} + click_terrain(7, 1), TERRAINS_A_PAGE + 1,
+                 WHOLE_TILE_BASE + TERRAINS_A_PAGE + 2},
+    terrain_case{"a click past the list is nothing", T_UP + tap(2, KEY_W) + tap(5, KEY_PGDN) + click_terrain(8, 10) +
+                     tap(14, KEY_ESC), NO_TERRAIN, START_TILE},
+    terrain_case{"Escape closes the terrains with no change", T_UP + tap(2, KEY_W) + tap(5, KEY_ESC), NO_TERRAIN,
+                 START_TILE}),
+    row_name());
+
+TEST_F(PaletteInput, WithoutTerrainsTheirPageTakesNoClick)
+{
+    key[KEY_T] = 1;
+    start(T_UP + tap(2, KEY_W) + click_terrain(5, 0) + tap(10, KEY_ESC));
+    handle_keys();
+    run_held_passes();
+    EXPECT_EQ(brush_terrain, NO_TERRAIN);
+    EXPECT_EQ(current_tile, START_TILE);
+}
+
+TEST_F(PaletteInput, OpensOnTheTerrainsWhileOneIsTheBrushAndATileEndsIt)
+{
+    use_terrains(test_terrains(), {});
+    brush_terrain = TERRAINS_A_PAGE + 2;
+    key[KEY_T] = 1;
+    start({key_after(1, KEY_T, false), key_after(3, KEY_ESC, true), key_after(4, KEY_ESC, false)});
+    handle_keys();
+    ASSERT_TRUE(palette_shown);
+    EXPECT_TRUE(palette_terrains);
+    EXPECT_EQ(terrain_page, 1);
+    run_held_passes();
+    EXPECT_EQ(brush_terrain, TERRAINS_A_PAGE + 2);
+    key[KEY_PGDN] = 1;
+    handle_keys();
+    EXPECT_EQ(brush_terrain, NO_TERRAIN) << "a tile stepped to is the brush again";
 }
 
 struct step_case {

@@ -343,9 +343,9 @@ INSTANTIATE_TEST_SUITE_P(
     Each, TilesInfo,
     ::testing::Values(
         info_case{"the default tiles", [](Tiles &) { return std::string(TESSARN_DATA_DIR "/tile.dat"); }, 0,
-                  {"loads in the editor as tile.dat", "objects: 52\n",
-                   "objects 0 to 51: bitmap of 40 x 40 at 16 bits", "placeholder: 0 of the objects",
-                   "tile numbers 52 to 65535 have no object"}},
+                  {"loads in the editor as tile.dat", "objects: 80\n",
+                   "objects 0 to 79: bitmap of 40 x 40 at 16 bits", "placeholder: 0 of the objects",
+                   "tile numbers 80 to 65535 have no object"}},
         info_case{"a bitmap too small and a block of data",
                   [](Tiles &t) { return static_cast<TilesInfo &>(t).mixed(); }, 0,
                   {"loads in the editor as tile.dat", "objects 0 to 1: bitmap of 40 x 40 at 16 bits",
@@ -458,6 +458,19 @@ std::function<void(Tiles &)> fifo(const std::string &name, const std::string &ts
     };
 }
 
+// A .tsx of two 8 x 8 cells with what is given inside it, and its picture.
+std::function<void(Tiles &)> terrain_tsx(const std::string &inside)
+{
+    return [=](Tiles &t) {
+        EXPECT_TRUE(write_png_rgba(t.path("a.png"), 16, 8, sheet{8, 8, 2, 1}.pixels()));
+        write_file(t.path("a.tsx"), "<tileset name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image source=\"a.png\"/>" +
+                                        inside + "</tileset>");
+    };
+}
+const std::string SET_OF_TWO = "<wangsets><wangset name=\"s\" type=\"corner\" tile=\"-1\">"
+                               "<wangcolor name=\"a\" color=\"#ff0000\" tile=\"-1\" probability=\"1\"/>"
+                               "<wangcolor name=\"b\" color=\"#00ff00\" tile=\"-1\" probability=\"1\"/>";
+
 const std::string COLLECTION_TSX = "<tileset name=\"c\" tilewidth=\"40\" tileheight=\"40\">"
                                    "<tile id=\"0\"><image source=\"a.png\"/></tile></tileset>";
 
@@ -497,6 +510,26 @@ INSTANTIATE_TEST_SUITE_P(
         refusal{"tsx spacing with letters after it",
                 file("a.tsx", "<tileset tilewidth=\"8\" tileheight=\"8\" spacing=\"2px\"><image source=\"a.png\"/></tileset>"),
                 {"import", "a.tsx", "out.dat"}, 1, "a.tsx: spacing \"2px\" is not a number from 0 to 4096"},
+        refusal{"a terrain set of a type of its own",
+                terrain_tsx("<wangsets><wangset name=\"s\" type=\"hexagon\" tile=\"-1\"/></wangsets>"),
+                {"import", "a.tsx", "out.dat"}, 1, "<wangset name=\"s\"> type is \"hexagon\", not corner, edge or mixed"},
+        refusal{"a Wang id naming a colour the set lacks",
+                terrain_tsx(SET_OF_TWO + "<wangtile tileid=\"0\" wangid=\"0,1,0,3,0,1,0,1\"/></wangset></wangsets>"),
+                {"import", "a.tsx", "out.dat"}, 1,
+                "<wangtile> wangid \"0,1,0,3,0,1,0,1\" is not eight colours of <wangset name=\"s\"> (0 to 2)"},
+        refusal{"a Wang id of seven places",
+                terrain_tsx(SET_OF_TWO + "<wangtile tileid=\"0\" wangid=\"0,1,0,1,0,1,0\"/></wangset></wangsets>"),
+                {"import", "a.tsx", "out.dat"}, 1, "wangid \"0,1,0,1,0,1,0\" is not eight colours"},
+        refusal{"a terrain tile past the sheet",
+                terrain_tsx(SET_OF_TWO + "<wangtile tileid=\"2\" wangid=\"0,1,0,1,0,1,0,1\"/></wangset></wangsets>"),
+                {"import", "a.tsx", "out.dat"}, 1, "terrain set \"s\" names tile 2, past the 2 cells of the sheet"},
+        refusal{"a terrain colour that is none", terrain_tsx("<wangsets><wangset name=\"s\" type=\"edge\" tile=\"-1\">"
+                                                             "<wangcolor name=\"a\" color=\"red\"/></wangset></wangsets>"),
+                {"import", "a.tsx", "out.dat"}, 1, "<wangcolor name=\"a\"> color is \"red\", not #rrggbb"},
+        refusal{"a probability below 0", terrain_tsx("<tile id=\"1\" probability=\"-0.5\"/>"),
+                {"import", "a.tsx", "out.dat"}, 1, "<tile id=\"1\"> probability is \"-0.5\", not a number of 0 or more"},
+        refusal{"a probability for a tile past the sheet", terrain_tsx("<tile id=\"9\" probability=\"2\"/>"),
+                {"import", "a.tsx", "out.dat"}, 1, "a <tile> with a probability names tile 9, past the 2 cells"},
         refusal{"tsx and options", file("a.tsx", COLLECTION_TSX), {"import", "a.tsx", "out.dat", "--tile", "20"}, 2,
                 "a .tsx gives the tile size, margin and spacing itself"},
         refusal{"tile size zero", nothing, {"import", "a.png", "out.dat", "--tile", "0"}, 2, "--tile is W or WxH"},

@@ -2,7 +2,8 @@
 // hostile files, each refused with what is wrong or, if accepted, loaded
 // by the library's own loader with the objects the check saw; files that
 // are no regular files; real datafiles, ours and the dat utility's; and the
-// record of the tileset a tile datafile was cut from, read back.
+// record of the tileset a tile datafile was cut from, read back, and the
+// tiles' probabilities and terrain sets kept beside it.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,6 +25,7 @@
 #include "datafile/datafile_load.h"
 #include "datafile/datafile_places.h"
 #include "datafile/datafile_scan.h"
+#include "datafile/terrain_record.h"
 #include "datafile/tileset_record.h"
 #include "view/frame_state.h"
 #include "view/tile_image.h"
@@ -315,6 +317,132 @@ INSTANTIATE_TEST_SUITE_P(
         record_case{"control characters in a bad field", {{"TMRG", "1\n\x1b[2J"}}, record_found::unreadable,
                     "the margin \"1\\x0a\\x1b[2J\" does not read"}),
     row_name());
+
+// --- the tiles' probabilities and terrain sets ---
+
+namespace {
+
+// Two sets of every kind of field: a corner set whose names hold what a
+// line cannot, and a mixed set of many tiles, more than one property holds.
+struct terrain_fixture {
+    std::vector<tile_probability> probabilities = {{3, 0.25}, {7, 0}, {65535, 2.5}};
+    std::vector<wang_set> sets;
+    terrain_fixture()
+    {
+        wang_set corner{"shore \\ line\nsecond", wang_kind::corner, 5, {}, {}};
+        corner.colours = {{"grass", "#00ff00", 2, 1}, {"sand dunes", "#80ffff00", NO_TILE, 0.5}};
+        corner.tiles = {{0, {0, 1, 0, 2, 0, 1, 0, 1}}, {9, {0, 2, 0, 2, 0, 2, 0, 2}}};
+        wang_set mixed{"", wang_kind::mixed, NO_TILE, {{"a", "#000000", NO_TILE, 1}}, {}};
+        for (int t = 0; t < 20000; ++t)
+            mixed.tiles.push_back({t, {1, 1, 0, 1, 1, 0, 1, uint8_t(t % 2)}});
+        sets = {corner, mixed};
+    }
+};
+
+bool same_sets(const std::vector<wang_set> &a, const std::vector<wang_set> &b)
+{
+    auto colour_key = [](const wang_colour &c) { return std::tie(c.name, c.colour, c.tile, c.probability); };
+    if (a.size() != b.size())
+        return false;
+    for (size_t s = 0; s < a.size(); ++s) {
+        bool same = a[s].name == b[s].name && a[s].kind == b[s].kind && a[s].tile == b[s].tile &&
+                    a[s].colours.size() == b[s].colours.size() && a[s].tiles.size() == b[s].tiles.size();
+        for (size_t c = 0; same && c < a[s].colours.size(); ++c)
+            same = colour_key(a[s].colours[c]) == colour_key(b[s].colours[c]);
+        for (size_t t = 0; same && t < a[s].tiles.size(); ++t)
+            same = a[s].tiles[t].tile == b[s].tiles[t].tile && a[s].tiles[t].id == b[s].tiles[t].id;
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+// The fixture's properties with the text of one of them put otherwise.
+struct terrain_record_case {
+    const char *name;
+    const char *id;       // the property changed, "" for none
+    std::string text;     // its text instead, "" to leave it out
+    record_found probabilities, sets;
+    const char *problem;  // of whichever does not read
+};
+NAMED_ROW_PRINTER(terrain_record_case)
+
+}  // namespace
+
+class terrain_record_table : public ::testing::TestWithParam<terrain_record_case> {};
+
+TEST_P(terrain_record_table, ReadsBackOrSaysWhichLineDoesNot)
+{
+    const terrain_fixture fixture;
+    std::vector<datafile_property> written = tileset_record_properties(desert_record()), properties;
+    std::string problem;
+    ASSERT_TRUE(terrain_record_properties(fixture.probabilities, fixture.sets, written, problem)) << problem;
+    const std::string id = GetParam().id;
+    for (datafile_property p : written) {
+        if (!id.empty() && p.id == datafile_id(id[0], id[1], id[2], id[3]))
+            p.text = GetParam().text;
+        if (!p.text.empty())
+            properties.push_back(p);
+    }
+    std::vector<tile_probability> probabilities;
+    std::vector<wang_set> sets;
+    std::string read_problem;
+    EXPECT_EQ(read_tile_probabilities(properties, probabilities, read_problem), GetParam().probabilities);
+    EXPECT_EQ(read_wang_sets(properties, sets, read_problem), GetParam().sets);
+    EXPECT_EQ(read_problem, GetParam().problem);
+    if (GetParam().probabilities == record_found::read) {
+        ASSERT_EQ(probabilities.size(), fixture.probabilities.size());
+        for (size_t i = 0; i < probabilities.size(); ++i)
+            EXPECT_TRUE(probabilities[i].tile == fixture.probabilities[i].tile &&
+                        probabilities[i].probability == fixture.probabilities[i].probability);
+        EXPECT_EQ(probability_of(probabilities, 7), 0);
+        EXPECT_EQ(probability_of(probabilities, 8), 1);
+    }
+    if (GetParam().sets == record_found::read) {
+        EXPECT_TRUE(same_sets(sets, fixture.sets));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    rows, terrain_record_table,
+    ::testing::Values(
+        terrain_record_case{"written and read back, the many tiles in parts", "", "", record_found::read,
+                            record_found::read, ""},
+        terrain_record_case{"no probabilities", "TP00", "", record_found::none, record_found::read, ""},
+        terrain_record_case{"a part left out", "TW00", "", record_found::read, record_found::unreadable,
+                            "the terrain sets miss a part"},
+        terrain_record_case{"a part out of place", "TW01", "", record_found::read, record_found::unreadable,
+                            "the terrain sets miss a part"},
+        terrain_record_case{"a probability of 1 listed", "TP00", "3 1\n", record_found::unreadable,
+                            record_found::read, "the tiles' probabilities: line 1 \"3 1\" does not read"},
+        terrain_record_case{"a probability below 0", "TP00", "3 0.5\n4 -1\n", record_found::unreadable,
+                            record_found::read, "the tiles' probabilities: line 2 \"4 -1\" does not read"},
+        terrain_record_case{"tiles out of order", "TP00", "4 0.5\n3 0.5\n", record_found::unreadable,
+                            record_found::read, "the tiles' probabilities: line 2 \"3 0.5\" does not read"},
+        terrain_record_case{"a colour past the set's", "TW00", "set corner -1 a\ncolour #ffffff -1 1 b\ntile 0 0,2,0,1,0,1,0,1\n",
+                            record_found::read, record_found::unreadable,
+                            "the terrain sets: line 3 \"tile 0 0,2,0,1,0,1,0,1\" does not read"},
+        terrain_record_case{"a kind of its own", "TW00", "set hex -1 a\n", record_found::read,
+                            record_found::unreadable, "the terrain sets: line 1 \"set hex -1 a\" does not read"},
+        terrain_record_case{"a tile before any set", "TW00", "tile 0 0,0,0,0,0,0,0,0\n", record_found::read,
+                            record_found::unreadable,
+                            "the terrain sets: line 1 \"tile 0 0,0,0,0,0,0,0,0\" does not read"},
+        terrain_record_case{"a line without its end", "TP00", "3 0.5", record_found::unreadable, record_found::read,
+                            "the tiles' probabilities: line 1 \"3 0.5\" does not read"}),
+    row_name());
+
+TEST(terrain_record, MoreThanTheDatafileHoldsIsRefused)
+{
+    wang_set big{"big", wang_kind::mixed, NO_TILE, {{"a", "#000000", NO_TILE, 1}}, {}};
+    for (int t = 0; t <= RECORDED_TILE_MAX; ++t)
+        big.tiles.push_back({t, {1, 1, 1, 1, 1, 1, 1, 1}});
+    std::vector<datafile_property> properties;
+    std::string problem;
+    EXPECT_TRUE(terrain_record_properties({}, {big}, properties, problem)) << problem;
+    properties.clear();
+    EXPECT_FALSE(terrain_record_properties({}, std::vector<wang_set>(6, big), properties, problem));
+    EXPECT_EQ(problem, "the terrain sets take more than the datafile can keep on its first object");
+}
 
 // ---------------------------------------------------------------- where each datafile is read from
 

@@ -9,18 +9,24 @@
 
 #include "tests/png_files.h"
 
-std::vector<uint8_t> tiles_imported_from(int w, int h, const std::vector<uint8_t> &rgba)
+std::vector<uint8_t> tileset_imported(const std::function<bool(const std::string &dir)> &lay_down, const std::string &name)
 {
     char folder[] = "/tmp/tessarn-tileset-XXXXXX";
     if (!mkdtemp(folder))
         return {};
-    const std::string dir = folder, png = dir + "/set.png", dat = dir + "/tile.dat";
+    const std::string dir = folder, in = dir + "/" + name, dat = dir + "/tile.dat";
     std::vector<uint8_t> bytes;
-    if (write_png_rgba(png, w, h, rgba) &&
-        std::system(("'" TESSARN_MAP_BINARY "' tiles import '" + png + "' '" + dat + "' > /dev/null").c_str()) == 0) {
-        std::ifstream in(dat, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (lay_down(dir) &&
+        std::system(("'" TESSARN_MAP_BINARY "' tiles import '" + in + "' '" + dat + "' > /dev/null").c_str()) == 0) {
+        std::ifstream file(dat, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), {});
     }
     std::system(("rm -rf '" + dir + "'").c_str());
     return bytes;
+}
+
+std::vector<uint8_t> tiles_imported_from(int w, int h, const std::vector<uint8_t> &rgba)
+{
+    return tileset_imported([&](const std::string &dir) { return write_png_rgba(dir + "/set.png", w, h, rgba); },
+                        "set.png");
 }

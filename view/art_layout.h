@@ -19,7 +19,7 @@ constexpr int MASK_COLOUR = 0xf81f;     // the library's mask colour, magenta: a
 // "tile.dat": object n is the image of tile n.
 constexpr int TILE_IMAGE_PX = 40;       // side of every tile image
 constexpr int HALF_TILE_PX = TILE_IMAGE_PX / 2;  // side of a tile's half-size copy, as the far zoom draws it
-constexpr int DEFAULT_TILE_COUNT = 52;  // tiles of the default set, 0..51
+constexpr int DEFAULT_TILE_COUNT = 80;  // tiles of the default set, 0..79: 52 tiles, then 28 terrain transitions
 
 // The desktop icon, drawn by the art tool from the default tiles.
 constexpr int ICON_PX = 48;             // its side: the size every icon theme has

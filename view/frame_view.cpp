@@ -26,8 +26,10 @@ frame_view frame_view_now()
     v.radar_x = radar_x;
     v.radar_y = radar_y;
     v.current_tile = current_tile;
+    v.brush_terrain = brush_terrain;
     v.tile_images = tile_images_version();
-    v.palette = {palette_shown, palette_page, palette_hover, palette_left, loaded_palette_layout().columns};
+    v.palette = {palette_shown, palette_page, palette_hover, palette_left, loaded_palette_layout().columns,
+                 int16_t(palette_terrains), int16_t(terrain_page)};
     v.readout = readout_now();
     v.notice = notice_now();
     return v;

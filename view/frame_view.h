@@ -1,5 +1,5 @@
 // What one frame shows, gathered in one value: the level by its place and
-// revision, the view, the windows, the tile in hand, the tile images, the
+// revision, the view, the windows, the tile or terrain in hand, the tile images, the
 // palette, the readout line and the notice. The drawing reads only this
 // value, and the unchanged-frame check compares it whole, so that a new
 // thing drawn is a new field, and a new field is compared. Plain C++.
@@ -34,6 +34,8 @@ struct palette_view {
     int32_t hover;       // tile under the pointer, -1 for none
     int32_t left;        // the sheet's column in the first slot column
     int32_t columns;     // tiles to a row: the sheet's columns, or PALETTE_COLS
+    int16_t terrains;      // 1: the page of the tile set's terrains instead of its tiles
+    int16_t terrain_page;  // the terrains' page shown
 };
 
 // The line above the pointer's: the cells painted or picked in the pass
@@ -61,6 +63,7 @@ struct frame_view {
     int32_t panel_x, panel_y;          // tool panel's top-left pixel
     int32_t radar_x, radar_y;          // radar image's top-left pixel
     int32_t current_tile;              // previewed and numbered
+    int32_t brush_terrain;             // the listed terrain painting lays, named on the panel; NO_TERRAIN for the tile
     uint32_t tile_images;              // version of the tile images drawn
     palette_view palette;
     readout_view readout;

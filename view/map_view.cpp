@@ -9,6 +9,7 @@
 #include "view/radar_panel.h"
 #include "view/readout.h"
 #include "view/tile_image.h"
+#include "view/terrain_palette.h"
 #include "view/tile_palette.h"
 
 static bool view_in_map(const frame_view &v)
@@ -38,7 +39,10 @@ void clear_frame_background(const frame_view &v)
 void draw_frame(const frame_view &v)
 {
     if (v.palette.shown) {
-        draw_tile_palette(v);
+        if (v.palette.terrains)
+            draw_terrain_palette(v);
+        else
+            draw_tile_palette(v);
         return;
     }
     textprintf(buffer, font, TILE_NUMBER_X, TILE_NUMBER_Y, LIGHT_TEXT, "T%i", v.current_tile);

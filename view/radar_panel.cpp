@@ -3,8 +3,10 @@
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
 #include "view/tile_image.h"
+#include "view/tile_terrains.h"
 
 const char *const PANEL_LABELS[LABEL_ROWS] = {"radar  grid", "load   save", "pick   CLS"};
+constexpr int PANEL_NAME_CHARS = (LABEL_X - PANEL_NUMBER_X) / FONT_PX - 1;  // of a terrain's name where the tile's number goes
 
 // Each pixel's value is the cell's tile number as it stands; a screen row
 // of the radar is a map row, so the cells are read a column apart.
@@ -37,7 +39,12 @@ void draw_panel(const frame_view &v)
     blit(static_cast<BITMAP *>(editor_data[PANEL_ART].dat), buffer, 0, 0, panel_x, panel_y, PANEL_W, PANEL_H);
     blit(tile_image(v.current_tile), buffer, 0, 0, panel_x + PREVIEW_X, panel_y + PREVIEW_Y, TILE_IMAGE_PX,
          TILE_IMAGE_PX);
-    textprintf(buffer, font, panel_x + PANEL_NUMBER_X, panel_y + PANEL_NUMBER_Y, LIGHT_TEXT, "T%i", v.current_tile);
+    // A terrain in hand is named instead of the number of the whole tile the fills lay.
+    if (const listed_terrain *t = terrain_listed(v.brush_terrain))
+        textout(buffer, font, name_on_one_line(t->name, PANEL_NAME_CHARS).c_str(), panel_x + PANEL_NUMBER_X,
+                panel_y + PANEL_NUMBER_Y, LIGHT_TEXT);
+    else
+        textprintf(buffer, font, panel_x + PANEL_NUMBER_X, panel_y + PANEL_NUMBER_Y, LIGHT_TEXT, "T%i", v.current_tile);
     for (int i = 0; i < LABEL_ROWS; ++i)
         textout(buffer, font, PANEL_LABELS[i], panel_x + LABEL_X, panel_y + LABEL_Y[i], BLACK);
 }

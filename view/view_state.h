@@ -27,7 +27,9 @@ extern int32_t radar_y;                // radar image top edge, screen px 20..37
 extern bool palette_shown;             // the frame shows the tile palette instead of the map
 extern int palette_page;               // palette page shown, 0..palette_page_count(loaded_palette_layout()) - 1
 extern int palette_left;               // the sheet's column in the palette's first slot column, 0..palette_last_left(loaded_palette_layout())
-extern int palette_hover;              // tile under the pointer in the palette, -1 for none
+extern int palette_hover;              // tile under the pointer in the palette (the listed terrain, on its terrains), -1 for none
+extern bool palette_terrains;          // the palette lists the tile set's terrains instead of its tiles (W)
+extern int terrain_page;               // the terrains' page shown, 0..terrain_page_count(listed terrains) - 1
 
 // The start of an editing session: the map's start state and both windows
 // at their start places; the view, the zoom, the grid and the selection

@@ -1,6 +1,7 @@
 // Build-time art tool: draws the default tiles and the editor's artwork,
 // saves each image as a BMP in a scratch folder and packs them, in order,
-// with the library's dat utility; and draws the desktop icon.
+// with the library's dat utility, which also sets the tiles' terrain set
+// on tile 0; and draws the desktop icon.
 //
 //   make_art <dat utility> <output folder>   writes tile.dat, tesar.dat and tessarn.png
 #include <allegro.h>
@@ -19,6 +20,7 @@
 #include "tools/make_art/icon_png.h"
 #include "tools/make_art/panel_art.h"
 #include "tools/make_art/tile_art.h"
+#include "tools/make_art/tile_transitions.h"
 
 constexpr int EXIT_USAGE = 2;  // wrong command line
 constexpr int EXIT_FAILED = 1; // drawing, saving or packing failed
@@ -30,6 +32,10 @@ constexpr char ICON_FILE[] = "tessarn.png";  // the desktop icon, beside the dat
 // compression, and no file names or dates stored, so every build is byte
 // for byte the same.
 static const char *const DAT_OPTIONS[] = {"-bpp", "16", "-t", "BMP", "-n0", "-c0", "-s1", "-a"};
+// The same without -a: the names after the datafile's are objects, given the properties after them.
+static const char *const DAT_PROPERTY_OPTIONS[] = {"-n0", "-c0", "-s1"};
+constexpr char FIRST_TILE_OBJECT[] = "TILE00_BMP";  // the name dat gives tile00.bmp
+constexpr size_t DAT_PROPERTY_BYTES = 200;  // of one property's text on dat's command line, which aborts past 255
 
 using Paint = void (*)(BITMAP *bmp, int index);
 
@@ -111,6 +117,26 @@ static bool pack(const std::string &dat, const std::string &out, const std::vect
     return false;
 }
 
+// The terrain set on tile 0, where tessarn-map tiles import keeps a tileset's.
+static bool record_terrain(const std::string &dat, const std::string &out)
+{
+    std::vector<datafile_property> properties;
+    std::string problem;
+    if (!terrain_record_properties({}, {default_terrain_set()}, properties, problem, DAT_PROPERTY_BYTES)) {
+        std::fprintf(stderr, "make_art: %s\n", problem.c_str());
+        return false;
+    }
+    std::vector<std::string> args = {dat};
+    args.insert(args.end(), std::begin(DAT_PROPERTY_OPTIONS), std::end(DAT_PROPERTY_OPTIONS));
+    args.insert(args.end(), {out, FIRST_TILE_OBJECT});
+    for (const datafile_property &p : properties)
+        args.push_back(std::string{char(p.id >> 24), char(p.id >> 16), char(p.id >> 8), char(p.id)} + "=" + p.text);
+    if (run(args))
+        return true;
+    std::fprintf(stderr, "make_art: %s failed to set the terrain set in %s\n", dat.c_str(), out.c_str());
+    return false;
+}
+
 static void remove_all(const std::string &dir, const std::vector<std::string> &files)
 {
     for (const std::string &f : files)
@@ -137,7 +163,8 @@ int main(int argc, char **argv)
         return EXIT_FAILED;
     }
     std::vector<std::string> tiles = save_tiles(scratch), editor_art = save_editor_art(scratch);
-    bool ok = pack(dat, out + "/tile.dat", tiles) && pack(dat, out + "/tesar.dat", editor_art);
+    bool ok = pack(dat, out + "/tile.dat", tiles) && record_terrain(dat, out + "/tile.dat") &&
+              pack(dat, out + "/tesar.dat", editor_art);
     remove_all(scratch, tiles);
     remove_all(scratch, editor_art);
     if (!ok)

@@ -1,6 +1,7 @@
 #include "tools/make_art/tile_art.h"
 
 #include "tools/make_art/tile_parts.h"
+#include "tools/make_art/tile_transitions.h"
 
 struct TileArt {
     const char *name;
@@ -8,8 +9,9 @@ struct TileArt {
 };
 
 // In tile-number order: grounds, floors, walls, paths, plants, doors,
-// bridges, markers. Tile 0 stays a plain background.
-static const TileArt TILES[DEFAULT_TILE_COUNT] = {
+// bridges, markers; the terrain's transitions follow. Tile 0 stays a plain
+// background.
+static const TileArt TILES[FIRST_TRANSITION_TILE] = {
     {"empty", ground_void},
     {"earth", tile_earth},
     {"grass", ground_grass},
@@ -66,11 +68,15 @@ static const TileArt TILES[DEFAULT_TILE_COUNT] = {
 
 const char *tile_name(int index)
 {
-    return index >= 0 && index < DEFAULT_TILE_COUNT ? TILES[index].name : "";
+    if (index >= FIRST_TRANSITION_TILE)
+        return transition_name(index - FIRST_TRANSITION_TILE);
+    return index >= 0 ? TILES[index].name : "";
 }
 
 void draw_default_tile(BITMAP *bmp, int index)
 {
-    if (index >= 0 && index < DEFAULT_TILE_COUNT)
+    if (index >= FIRST_TRANSITION_TILE)
+        draw_transition_tile(bmp, index - FIRST_TRANSITION_TILE);
+    else if (index >= 0)
         TILES[index].draw(bmp);
 }

@@ -42,7 +42,11 @@ const char TILES_IMPORT_HELP[] =
     "anyway. At most 65536 tiles. OUT.dat also records the sheet: its columns and\n"
     "rows, where IN is from OUT.dat's folder, its grid and a hash of its files, so\n"
     "that the editor lays its palette out as the sheet and export names IN while it\n"
-    "is unchanged. Bad input writes nothing; OUT.dat is replaced whole or not at all.\n";
+    "is unchanged. Of a .tsx it keeps each tile's probability and the terrain sets\n"
+    "(corner, edge and mixed Wang sets: their terrains and each tile's Wang id),\n"
+    "which the editor paints with; terrains in the forms of Tiled before 1.5 are\n"
+    "left out, and said so. Bad input writes nothing; OUT.dat is replaced whole or\n"
+    "not at all.\n";
 
 constexpr size_t RECORDED_NAME_BYTES = 256;  // of a .tsx's name, at most: a datafile property stays short
 
@@ -200,9 +204,30 @@ static bool record_sheet(const std::string &in, const std::string &image_path, c
     return record.kind == tileset_kind::png || hash_file(image_path, record.image_hash, error);
 }
 
+// Names cut as the tileset's own is, so that each line of the record stays short.
+static void cut_terrain_names(tsx_terrains &terrains)
+{
+    for (wang_set &set : terrains.sets) {
+        set.name = recorded_name(set.name);
+        for (wang_colour &c : set.colours)
+            c.name = recorded_name(c.name);
+    }
+}
+
+// Object 0's properties: the sheet's record, then the tiles' probabilities and terrain sets.
+static bool record_properties(const tileset_record &record, tsx_terrains &terrains, int cells,
+                              std::vector<datafile_property> &properties, std::string &error)
+{
+    properties = tileset_record_properties(record);
+    cut_terrain_names(terrains);
+    return terrains_fit_sheet(terrains, cells, error) &&
+           terrain_record_properties(terrains.probabilities, terrains.sets, properties, error);
+}
+
 // The tiles of the image at image_path into out, written whole or not at all.
 static bool cut_image(const std::string &in, const std::string &image_path, tile_grid &grid,
-                      const std::string &out_path, tileset_record &record, int &kept, std::string &error)
+                      const std::string &out_path, tileset_record &record, tsx_terrains &terrains, int &kept,
+                      std::string &error)
 {
     png_rows image;
     bool ok = open_png(image_path, image, error);
@@ -212,9 +237,9 @@ static bool cut_image(const std::string &in, const std::string &image_path, tile
     }
     tile_output out;
     ok = ok && record_sheet(in, image_path, out_path, image, grid, record, error) &&
+         record_properties(record, terrains, grid.columns * grid.rows, out.record, error) &&
          safe_stream_open(out.file, out_path, error);
     if (ok) {
-        out.record = tileset_record_properties(record);
         say_how_cut(in, image_path, grid);
         ok = cut_into_datafile(image, grid, out, error);
         kept = out.written;
@@ -231,17 +256,39 @@ static bool cut_image(const std::string &in, const std::string &image_path, tile
     return ok;
 }
 
+static std::string count_of(size_t n, const char *one, const char *many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// What the datafile keeps of the tiles beyond their pictures, and what it leaves out.
+static void say_terrains(const tsx_terrains &terrains)
+{
+    for (const std::string &line : terrains.left_out)
+        std::printf("left out %s\n", line.c_str());
+    size_t colours = 0;
+    for (const wang_set &set : terrains.sets)
+        colours += set.colours.size();
+    if (!terrains.sets.empty())
+        std::printf("kept %s of %s\n", count_of(terrains.sets.size(), "terrain set", "terrain sets").c_str(),
+                    count_of(colours, "terrain", "terrains").c_str());
+    if (!terrains.probabilities.empty())
+        std::printf("kept the probabilities of %s\n",
+                    count_of(terrains.probabilities.size(), "tile", "tiles").c_str());
+}
+
 static int import_image(const std::string &in, const std::string &image_path, tile_grid grid,
-                        const std::string &out, tileset_record record)
+                        const std::string &out, tileset_record record, tsx_terrains terrains = {})
 {
     std::string error;
     int kept = 0;
-    if (!cut_image(in, image_path, grid, out, record, kept, error))
+    if (!cut_image(in, image_path, grid, out, record, terrains, kept, error))
         return fail("tiles import: " + error);
     const int cells = grid.columns * grid.rows;
     std::printf("%s: %d tiles from %s (%d x %d cells)\n", out.c_str(), kept, in.c_str(), grid.columns, grid.rows);
     if (kept < cells)
         std::printf("left out the last %d cells: they show the editor's placeholder\n", cells - kept);
+    say_terrains(terrains);
     return EXIT_DONE;
 }
 
@@ -279,5 +326,5 @@ int run_tiles_import(const std::vector<std::string> &args)
     tileset.grid.filter_chosen = chosen.filter_chosen;
     record.kind = tileset_kind::tsx;
     record.name = tileset.name;
-    return import_image(in, beside(in, tileset.image), tileset.grid, out, record);
+    return import_image(in, beside(in, tileset.image), tileset.grid, out, record, tileset.terrains);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "datafile/terrain_record.h"
 #include "datafile/tileset_record.h"
 #include "io/printable_text.h"
 #include "tools/tessarn_map/tile_source.h"
@@ -18,7 +19,9 @@ const char TILES_INFO_HELP[] =
     "Tells whether the editor loads IN.dat as its tile.dat, how many objects it holds\n"
     "with their types, sizes and depths as the editor loads them, which objects the\n"
     "editor draws as its placeholder, and why, and the tileset tiles import cut it\n"
-    "from: its columns and rows, where it is and whether it is unchanged since.\n"
+    "from: its columns and rows, where it is and whether it is unchanged since; the\n"
+    "tiles' probabilities and the terrain sets it keeps, each terrain and each tile's\n"
+    "Wang id.\n"
     "Exit code 0 if the editor loads the file as tile.dat, 1 if not.\n";
 
 static std::string type_name(const datafile_object &object)
@@ -110,6 +113,51 @@ static void print_record(const std::string &in, const tile_datafile &tiles)
                                            : (escaped(source.why_not) + ": export draws the tiles anew").c_str());
 }
 
+static std::string shown_tile(int tile) { return tile == NO_TILE ? "no tile" : "tile " + std::to_string(tile); }
+
+static void print_probabilities(const tile_datafile &tiles)
+{
+    std::vector<tile_probability> probabilities;
+    std::string problem;
+    if (read_tile_probabilities(tiles.first_properties, probabilities, problem) == record_found::unreadable) {
+        std::printf("probabilities: the record does not read, so every tile counts as 1: %s\n", problem.c_str());
+        return;
+    }
+    std::printf("probabilities: %s\n", probabilities.empty() ? "every tile 1" : "every tile 1 but these");
+    for (const tile_probability &p : probabilities)
+        std::printf("  tile %d: %s\n", p.tile, probability_words(p.probability).c_str());
+}
+
+static void print_set(const wang_set &set)
+{
+    std::printf("  \"%s\": a %s set of %zu terrains and %zu tiles, shown by %s\n", escaped(set.name).c_str(),
+                wang_kind_word(set.kind), set.colours.size(), set.tiles.size(), shown_tile(set.tile).c_str());
+    for (size_t c = 0; c < set.colours.size(); ++c) {
+        const wang_colour &colour = set.colours[c];
+        std::printf("    terrain %zu \"%s\": %s, shown by %s, probability %s\n", c + 1, escaped(colour.name).c_str(),
+                    colour.colour.c_str(), shown_tile(colour.tile).c_str(),
+                    probability_words(colour.probability).c_str());
+    }
+    for (const wang_tile &t : set.tiles)
+        std::printf("    tile %d: wangid %s\n", t.tile, wang_id_words(t.id).c_str());
+}
+
+// The terrain sets, each with its terrains and its tiles' Wang ids in Tiled's order of places.
+static void print_terrains(const tile_datafile &tiles)
+{
+    std::vector<wang_set> sets;
+    std::string problem;
+    if (read_wang_sets(tiles.first_properties, sets, problem) == record_found::unreadable) {
+        std::printf("terrain sets: the record does not read, so the editor has none: %s\n", problem.c_str());
+        return;
+    }
+    std::printf("terrain sets: %zu%s\n", sets.size(),
+                sets.empty() ? "" : " (a wangid names the terrain at the top, top right, right, bottom right, "
+                                    "bottom, bottom left, left and top left; 0 for none)");
+    for (const wang_set &set : sets)
+        print_set(set);
+}
+
 int run_tiles_info(const std::vector<std::string> &args)
 {
     const command_form form{"tiles info", TILES_INFO_HELP, {}, 1, "give exactly one tile datafile"};
@@ -129,6 +177,8 @@ int run_tiles_info(const std::vector<std::string> &args)
                       : ("does not load in the editor as tile.dat: object 0 must be a bitmap of " + side).c_str());
     print_contents(tiles.objects);
     print_record(in, tiles);
+    print_probabilities(tiles);
+    print_terrains(tiles);
     close_tile_datafile(tiles);
     return loads ? EXIT_DONE : EXIT_FAILED;
 }

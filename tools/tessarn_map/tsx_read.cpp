@@ -77,7 +77,8 @@ static bool read_tileset(const tinyxml2::XMLElement *set, tsx_tileset &tileset, 
     return int_attribute(set, "tilewidth", 1, SOURCE_TILE_MAX_SIDE, true, grid.tile_w, error) &&
            int_attribute(set, "tileheight", 1, SOURCE_TILE_MAX_SIDE, true, grid.tile_h, error) &&
            int_attribute(set, "margin", 0, MAX_GAP_PX, false, grid.margin, error) &&
-           int_attribute(set, "spacing", 0, MAX_GAP_PX, false, grid.spacing, error) && read_image(set, tileset, error);
+           int_attribute(set, "spacing", 0, MAX_GAP_PX, false, grid.spacing, error) && read_image(set, tileset, error) &&
+           read_tsx_terrains(set, tileset.terrains, error);
 }
 
 bool read_tsx(const std::string &path, tsx_tileset &tileset, std::string &error)

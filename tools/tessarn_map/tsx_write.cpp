@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include "tools/tessarn_map/tiled_rules.h"
+#include "tools/tessarn_map/tsx_terrains.h"
 #include "view/art_layout.h"
 
 constexpr char TILESET_NAME[] = "tiles";  // the atlas's name, in the .tsx and in a map
@@ -46,13 +47,18 @@ void print_tileset(tinyxml2::XMLPrinter &out, const map_tileset &tileset, int fi
     out.PushAttribute("width", tileset.image_w);
     out.PushAttribute("height", tileset.image_h);
     out.CloseElement();
+    print_tsx_terrains(out, tileset.probabilities, tileset.terrain_sets);
     out.CloseElement();
 }
 
-std::string atlas_to_tsx(const atlas_info &atlas)
+std::string atlas_to_tsx(const atlas_info &atlas, const std::vector<tile_probability> &probabilities,
+                         const std::vector<wang_set> &terrain_sets)
 {
     tinyxml2::XMLPrinter out;
     out.PushHeader(false, true);
-    print_tileset(out, atlas_tileset(atlas), NO_FIRST_GID);
+    map_tileset tileset = atlas_tileset(atlas);
+    tileset.probabilities = probabilities;
+    tileset.terrain_sets = terrain_sets;
+    print_tileset(out, tileset, NO_FIRST_GID);
     return out.CStr();
 }
