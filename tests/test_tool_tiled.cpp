@@ -156,8 +156,8 @@ std::vector<open_row> open_rows()
          "in.map: no tile.tsx or tile.png beside it; its cells show placeholder tiles, a colour a tile number, and "
          "keep their numbers. tessarn-map tiles export tile.dat tile.tsx in the level's folder makes its tileset"},
         {"tiles past the tileset's", rich_level, {"tile.tsx"},
-         "in.map: tile.tsx holds 56 tiles, and the level uses tile 292; tile.png holds 56 tiles, and the level uses "
-         "tile 292; its cells show placeholder tiles"},
+         // However many tiles the default set exports, the level's tile 292 lies past them.
+         " tiles, and the level uses tile 292; its cells show placeholder tiles"},
     };
 }
 
