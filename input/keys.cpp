@@ -60,7 +60,7 @@ bool tile_key_down() { return tile_key_step(-1); }
 
 bool fill_key()
 {
-    fill_map(current_level(), current_layer, current_tile);
+    fill_map(current_level(), current_layer, brush_cell());
     note_filling();
     return true;
 }

@@ -17,7 +17,7 @@ void paint_cell()
 {
     const cell_pos c = mouse_cell();
     show_readout_cell(c);
-    paint_at(current_level(), current_layer, c, current_tile);
+    paint_at(current_level(), current_layer, c, brush_cell());
 }
 
 void pick_cell()

@@ -37,7 +37,7 @@ void paint_stroke()
         const std::vector<cell_pos> line = cells_on_line(last_painted, to);
         for (std::size_t i = 1; i + 1 < line.size(); ++i)
             if (!under_a_window(line[i]))
-                paint_at(current_level(), current_layer, line[i], current_tile);
+                paint_at(current_level(), current_layer, line[i], brush_cell());
     }
     paint_cell();
     last_painted = to;

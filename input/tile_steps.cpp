@@ -7,18 +7,25 @@
 
 int last_tile_of_set() { return std::max(palette_tile_count() - 1, 0); }
 
+// A tile chosen ends the eraser; the brush's flips stay as they are.
+static void choose_tile(int tile)
+{
+    current_tile = tile;
+    brush_erases = false;
+}
+
 bool step_tile(int direction, tile_reach reach)
 {
     const int last = reach == tile_reach::tile_keys ? MAX_TILE_STEP : last_tile_of_set();
     if (direction > 0) {
         if (current_tile >= last)
             return false;
-        ++current_tile;
+        choose_tile(current_tile + 1);
         return true;
     }
     if (current_tile <= 0)
         return false;
-    current_tile = reach == tile_reach::loaded_set ? std::min(current_tile - 1, last) : current_tile - 1;
+    choose_tile(reach == tile_reach::loaded_set ? std::min(current_tile - 1, last) : current_tile - 1);
     return true;
 }
 
@@ -26,6 +33,6 @@ bool set_tile(int tile)
 {
     if (tile < 0 || tile >= palette_tile_count())
         return false;
-    current_tile = tile;
+    choose_tile(tile);
     return true;
 }

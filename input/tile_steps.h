@@ -1,7 +1,8 @@
 // The current tile changed by a step or set outright, wherever the change
 // comes from, each within its bounds: the tile keys A and Z and the panel's
 // arrows reach tiles 0 to MAX_TILE_STEP, Page Down and Page Up the loaded
-// set, and the palette sets any tile of the set.
+// set, and the palette sets any tile of the set. A tile so chosen ends the
+// eraser (editor_state.h).
 #pragma once
 
 enum class tile_reach {

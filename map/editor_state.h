@@ -14,6 +14,8 @@ constexpr float EDITOR_VERSION = 0.58f;          // shown on the status line, st
 constexpr int CLIP_EMPTY = -1;                   // clip_dx before any copy
 
 extern int32_t current_tile;             // tile number painting writes, 0..65535
+extern cell_t brush_flips;               // flips a painted cell takes: FLIP_H, FLIP_V, FLIP_D bits, 0 for none
+extern bool brush_erases;                // painting writes CELL_EMPTY until a tile is chosen
 extern int current_layer;                // the tile layer every edit acts on, 0..layers - 1
 extern cell_t clip_cells[CLIP_SIDE * CLIP_SIDE];  // clipboard entries, (dx, dy) at clip_index(dx, dy)
 extern int32_t clip_dx;                  // clipboard columns - 1, -1 = empty
@@ -23,3 +25,10 @@ inline int clip_index(int dx, int dy) { return dx * CLIP_SIDE + dy; }
 void reset_map_state();  // the clipboard empty
 // Moves current_layer into the level's layers, after they changed.
 void clamp_current_layer(const level &lv);
+
+// What painting and every fill write: the empty cell while erasing, else
+// the low 16 bits of current_tile with the brush's flips.
+cell_t brush_cell();
+// A picked cell becomes the brush: its tile and flips, or the eraser for
+// an empty cell (the tile in hand then stays).
+void take_brush_from(cell_t cell);
