@@ -27,6 +27,10 @@ frame_view frame_view_now()
     v.radar_y = radar_y;
     v.current_tile = current_tile;
     v.tile_images = tile_images_version();
+    v.brush_flips = brush_flips;
+    v.brush_erases = brush_erases;
+    v.current_layer = current_layer;
+    v.objects_shown = objects_shown;
     v.palette = {palette_shown, palette_page, palette_hover, palette_left, loaded_palette_layout().columns};
     v.readout = readout_now();
     v.notice = notice_now();

@@ -1,43 +1,103 @@
 #include "view/radar_panel.h"
 
+#include <algorithm>
+
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
 #include "view/tile_image.h"
 
 const char *const PANEL_LABELS[LABEL_ROWS] = {"radar  grid", "load   save", "pick   CLS"};
 
-// Each pixel's value is the cell's tile number as it stands; a screen row
-// of the radar is a map row, so the cells are read a column apart.
-static void draw_radar_image(const frame_view &v)
+namespace {
+
+// The cells the radar's side stands for: the level's larger side, or
+// RADAR_PX for a level that fits one pixel a cell.
+int radar_span(const level &lv) { return std::max({lv.width, lv.height, RADAR_PX}); }
+
+// Rounded down also below 0, where an origin out of bounds puts a corner.
+int floor_div(long long a, long long b) { return int(a >= 0 ? a / b : -((-a + b - 1) / b)); }
+
+// Radar pixel p shows cell p * span / RADAR_PX; cell c lies under pixel c * RADAR_PX / span.
+int radar_cell(int p, int span) { return floor_div((long long)p * span, RADAR_PX); }
+int radar_pixel(int c, int span) { return floor_div((long long)c * RADAR_PX, span); }
+
+// The tile of the topmost visible layer that is not empty at the cell, 0 where none is.
+uint16_t radar_colour(const level &lv, uint32_t at)
+{
+    for (int layer = int(lv.layers.size()) - 1; layer >= 0; --layer) {
+        const cell_t cell = lv.layers[layer].cells[at];
+        if (!lv.layers[layer].hidden && !cell_empty(cell))
+            return uint16_t(tile_of(cell));
+    }
+    return 0;
+}
+
+// Each pixel's value is its cell's tile number as it stands; pixels past the level are black.
+void draw_radar_image(const frame_view &v)
 {
     const level &lv = *v.lv;
+    const int span = radar_span(lv);
     const int radar_x = v.radar_x, radar_y = v.radar_y;
-    const std::vector<cell_t> &cells = lv.layers[0].cells;
     const pixel_span xs = clip_columns(radar_x, radar_x + RADAR_PX - 1);
     const pixel_span ys = clip_rows(radar_y, radar_y + RADAR_PX - 1);
     for (int y = ys.first; y <= ys.last; ++y) {
         uint16_t *row = buffer_row(y);
-        for (int x = xs.first; x <= xs.last; ++x)
-            row[x] = uint16_t(tile_of(cells[cell_index(lv, x - radar_x, y - radar_y)]));
+        const int cell_y = radar_cell(y - radar_y, span);
+        for (int x = xs.first; x <= xs.last; ++x) {
+            const int cell_x = radar_cell(x - radar_x, span);
+            const bool in_level = cell_x < lv.width && cell_y < lv.height;
+            row[x] = in_level ? radar_colour(lv, cell_index(lv, cell_x, cell_y)) : uint16_t(BLACK);
+        }
     }
 }
+
+// The tile in hand as it paints: flipped as it will lie, or, for the
+// eraser, an empty cell named so.
+void draw_preview(const frame_view &v, int x, int y)
+{
+    if (v.brush_erases) {
+        rectfill(buffer, x, y, x + TILE_IMAGE_PX - 1, y + TILE_IMAGE_PX - 1, BLACK);
+        textout_centre(buffer, font, ERASER_PREVIEW_TEXT, x + TILE_IMAGE_PX / 2, y + (TILE_IMAGE_PX - FONT_PX) / 2,
+                       LIGHT_TEXT);
+        return;
+    }
+    BITMAP *image = tile_image(v.current_tile);
+    if (v.brush_flips)
+        image = flipped_tile_image(v.current_tile, v.brush_flips);
+    blit(image, buffer, 0, 0, x, y, TILE_IMAGE_PX, TILE_IMAGE_PX);
+}
+
+// Only a level of layers, or one whose only layer is hidden, names its layer.
+void draw_layer_label(const frame_view &v, int x, int y)
+{
+    const level &lv = *v.lv;
+    const int layer = std::clamp(int(v.current_layer), 0, int(lv.layers.size()) - 1);
+    const bool hidden = lv.layers[layer].hidden;
+    if (lv.layers.size() > 1 || hidden)
+        textprintf(buffer, font, x, y, LIGHT_TEXT, "L%i/%i%s", layer + 1, int(lv.layers.size()),
+                   hidden ? LAYER_HIDDEN_MARK : "");
+}
+
+}  // namespace
 
 void draw_radar(const frame_view &v)
 {
     draw_radar_image(v);
     const int x = v.radar_x, y = v.radar_y;
+    const int span = radar_span(*v.lv);
     rectfill(buffer, x, y - RADAR_TITLE_H, x + RADAR_TITLE_W - 1, y - 1, LIGHT_TEXT);
-    rect(buffer, x + v.view_x, y + v.view_y, x + v.view_x + (zoom_view_cols(v.zoom_mode) - 1),
-         y + v.view_y + (zoom_view_rows(v.zoom_mode) - 1), VIEW_RECT_COLOUR);
+    rect(buffer, x + radar_pixel(v.view_x, span), y + radar_pixel(v.view_y, span),
+         x + radar_pixel(v.view_x + zoom_view_cols(v.zoom_mode) - 1, span),
+         y + radar_pixel(v.view_y + zoom_view_rows(v.zoom_mode) - 1, span), VIEW_RECT_COLOUR);
 }
 
 void draw_panel(const frame_view &v)
 {
     const int panel_x = v.panel_x, panel_y = v.panel_y;
     blit(static_cast<BITMAP *>(editor_data[PANEL_ART].dat), buffer, 0, 0, panel_x, panel_y, PANEL_W, PANEL_H);
-    blit(tile_image(v.current_tile), buffer, 0, 0, panel_x + PREVIEW_X, panel_y + PREVIEW_Y, TILE_IMAGE_PX,
-         TILE_IMAGE_PX);
+    draw_preview(v, panel_x + PREVIEW_X, panel_y + PREVIEW_Y);
     textprintf(buffer, font, panel_x + PANEL_NUMBER_X, panel_y + PANEL_NUMBER_Y, LIGHT_TEXT, "T%i", v.current_tile);
     for (int i = 0; i < LABEL_ROWS; ++i)
         textout(buffer, font, PANEL_LABELS[i], panel_x + LABEL_X, panel_y + LABEL_Y[i], BLACK);
+    draw_layer_label(v, panel_x + PANEL_LAYER_X, panel_y + PANEL_LAYER_Y);
 }

@@ -20,6 +20,8 @@ static std::unique_ptr<uint16_t[]> far_pixels;  // images[n] at 20 x 20 from n *
 static const DATAFILE *prepared = nullptr;  // the datafile the images are taken from, kept by its loader
 static unsigned images_version = 0;        // prepare_tile_images calls so far, wrapping
 static std::vector<bool> far_made;         // far copy n is made, for images and the placeholder after them
+static std::vector<tile_cover> near_covers;  // of images[n]
+static std::vector<tile_cover> far_covers;   // of far copy n, once made; the placeholder's last
 
 // Magenta and black checks crossed out in white: unmistakably "no such tile".
 static void draw_placeholder(BITMAP *bmp)
@@ -74,6 +76,29 @@ static void forget_far_copies()
 {
     far_pixels.reset(new uint16_t[(images.size() + 1) * FAR_TILE_PIXELS]);
     far_made.assign(images.size() + 1, false);
+    far_covers.assign(images.size() + 1, tile_cover::opaque);
+}
+
+// Rows of side pixels each; row_of(r) gives row r.
+template <typename row_source>
+static tile_cover cover_of(int side, row_source row_of)
+{
+    int masked = 0;
+    for (int y = 0; y < side; ++y) {
+        const uint16_t *row = row_of(y);
+        for (int x = 0; x < side; ++x)
+            masked += row[x] == MASK_COLOUR;
+    }
+    if (masked == 0)
+        return tile_cover::opaque;
+    return masked == side * side ? tile_cover::clear : tile_cover::mixed;
+}
+
+static tile_cover image_cover(BITMAP *image)
+{
+    if (image == placeholder)
+        return tile_cover::opaque;
+    return cover_of(TILE_IMAGE_PX, [image](int y) { return reinterpret_cast<const uint16_t *>(image->line[y]); });
 }
 
 BITMAP *tile_placeholder()
@@ -90,9 +115,12 @@ void prepare_tile_images(const DATAFILE *tiles)
     prepared = tiles;
     const int count = datafile_objects(tiles);
     images.assign(count, tile_placeholder());
+    near_covers.assign(count, tile_cover::opaque);
     for (int n = 0; n < count; ++n)
-        if (tile_fault_of(tiles[n]) == tile_fault::none)
+        if (tile_fault_of(tiles[n]) == tile_fault::none) {
             images[n] = static_cast<BITMAP *>(tiles[n].dat);
+            near_covers[n] = image_cover(images[n]);
+        }
     forget_far_copies();
     ++images_version;
 }
@@ -116,8 +144,37 @@ const uint16_t *far_tile_pixels(int tile)
     const int n = tile < 0 || tile >= count ? count : tile;
     uint16_t *copy = &far_pixels[static_cast<size_t>(n) * FAR_TILE_PIXELS];
     if (!far_made[n]) {
-        make_far_copy(n < count ? images[n] : placeholder, copy);
+        BITMAP *image = n < count ? images[n] : placeholder;
+        make_far_copy(image, copy);
+        if (image != placeholder)
+            far_covers[n] = cover_of(HALF_TILE_PX, [copy](int y) { return copy + y * HALF_TILE_PX; });
         far_made[n] = true;
     }
     return copy;
+}
+
+tile_cover near_tile_cover(int tile)
+{
+    if (tile < 0 || tile >= static_cast<int>(near_covers.size()))
+        return tile_cover::opaque;
+    return near_covers[tile];
+}
+
+tile_cover far_tile_cover(int tile)
+{
+    far_tile_pixels(tile);
+    const int count = static_cast<int>(images.size());
+    return far_covers[tile < 0 || tile >= count ? count : tile];
+}
+
+BITMAP *flipped_tile_image(int tile, cell_t flips)
+{
+    static BITMAP *flipped = create_bitmap_ex(COLOUR_DEPTH, TILE_IMAGE_PX, TILE_IMAGE_PX);  // 40 x 40, reused
+    BITMAP *image = tile_image(tile);
+    for (int y = 0; y < TILE_IMAGE_PX; ++y)
+        for (int x = 0; x < TILE_IMAGE_PX; ++x) {
+            const picture_pixel from = flipped_source(x, y, TILE_IMAGE_PX, flips);
+            _putpixel16(flipped, x, y, _getpixel16(image, from.x, from.y));
+        }
+    return flipped;
 }

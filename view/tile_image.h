@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "datafile/datafile_scan.h"
+#include "map/level.h"
 #include "view/art_layout.h"
 
 // Why an object of the tile datafile cannot be drawn as a tile: only a
@@ -29,5 +30,32 @@ unsigned tile_images_version();
 const DATAFILE *tile_images_datafile();
 // 20 x 20 pixels, row by row, as stretch_blit scales tile_image(tile).
 const uint16_t *far_tile_pixels(int tile);
+
+// How a tile's picture meets the mask colour, which every layer above the
+// first leaves transparent: known for each image once, as it is prepared
+// (a far copy's as the copy is made, on its first use).
+enum class tile_cover : uint8_t {
+    opaque,  // no pixel of the mask colour, or drawn whole (the placeholder): copied row by row
+    clear,   // every pixel the mask colour: nothing of it is drawn
+    mixed,   // some of each: masked pixel by pixel
+};
+tile_cover near_tile_cover(int tile);  // of tile_image(tile)
+tile_cover far_tile_cover(int tile);   // of far_tile_pixels(tile)
+
+// Where in a tile's picture, side pixels a side, the pixel a cell with
+// these flips shows at (x, y) comes from: the diagonal flip (a transpose)
+// is applied first, then the flip left to right, then top to bottom, as
+// Tiled applies them.
+struct picture_pixel {
+    int x, y;
+};
+inline picture_pixel flipped_source(int x, int y, int side, cell_t flips)
+{
+    const int fx = flips & FLIP_H ? side - 1 - x : x;
+    const int fy = flips & FLIP_V ? side - 1 - y : y;
+    return flips & FLIP_D ? picture_pixel{fy, fx} : picture_pixel{fx, fy};
+}
+// tile_image(tile) flipped so, in a bitmap of its own that the next call draws anew.
+BITMAP *flipped_tile_image(int tile, cell_t flips);
 // What is drawn for a tile number without a usable image; made on first use.
 BITMAP *tile_placeholder();

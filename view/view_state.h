@@ -28,6 +28,7 @@ extern bool palette_shown;             // the frame shows the tile palette inste
 extern int palette_page;               // palette page shown, 0..palette_page_count(loaded_palette_layout()) - 1
 extern int palette_left;               // the sheet's column in the palette's first slot column, 0..palette_last_left(loaded_palette_layout())
 extern int palette_hover;              // tile under the pointer in the palette, -1 for none
+extern bool objects_shown;             // the objects' outlines drawn over the tiles; off at start
 
 // The start of an editing session: the map's start state and both windows
 // at their start places; the view, the zoom, the grid and the selection
