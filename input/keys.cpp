@@ -79,6 +79,12 @@ bool paste_key()
 
 bool clipboard_full() { return clip_dx != CLIP_EMPTY; }
 
+bool objects_key()
+{
+    objects_shown = !objects_shown;
+    return true;
+}
+
 static void run_pressed_keys() { run_commands(pressed_keys, run_pressed_keys); }
 
 static void run_held_keys()

@@ -1,0 +1,8 @@
+// The layer keys, for the command table (input/commands.h): which tile
+// layer every edit acts on (current_layer, map/editor_state.h), and the
+// changes of the level's layers, each one undo step. A change refused
+// says why on the readout line. Each returns whether it did something.
+#pragma once
+
+bool layer_up_key();      // L: the next layer up becomes the current one
+bool layer_down_key();    // Shift+L: the next layer down
