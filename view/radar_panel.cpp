@@ -1,6 +1,7 @@
 #include "view/radar_panel.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
@@ -21,34 +22,66 @@ int floor_div(long long a, long long b) { return int(a >= 0 ? a / b : -((-a + b 
 int radar_cell(int p, int span) { return floor_div((long long)p * span, RADAR_PX); }
 int radar_pixel(int c, int span) { return floor_div((long long)c * RADAR_PX, span); }
 
-// The tile of the topmost visible layer that is not empty at the cell, 0 where none is.
-uint16_t radar_colour(const level &lv, uint32_t at)
+// Radar pixels 0..n - 1 of a side show cells of the level; the rest lie past it.
+int pixels_in_level(int cells, int span)
 {
-    for (int layer = int(lv.layers.size()) - 1; layer >= 0; --layer) {
-        const cell_t cell = lv.layers[layer].cells[at];
-        if (!lv.layers[layer].hidden && !cell_empty(cell))
-            return uint16_t(tile_of(cell));
-    }
-    return 0;
+    int n = 0;
+    while (n < RADAR_PX && radar_cell(n, span) < cells)
+        ++n;
+    return n;
 }
 
-// Each pixel's value is its cell's tile number as it stands; pixels past the level are black.
+// The radar's picture, made column by column as the level keeps its
+// cells, so each column's cells are read in order, and kept row by row as
+// the frame takes it: each pixel's value is its cell's tile number as it
+// stands, the tile of the topmost visible layer that is not empty there
+// (0 where none is), the visible layers laid on bottom first; pixels past
+// the level are black.
+struct radar_picture {
+    uint16_t px[RADAR_PX][RADAR_PX];  // [row][column]
+};
+
+void make_radar_picture(const level &lv, radar_picture &picture)
+{
+    const int span = radar_span(lv);
+    const int columns = pixels_in_level(lv.width, span), rows = pixels_in_level(lv.height, span);
+    uint32_t row_cell[RADAR_PX];  // the cell row each radar row shows
+    for (int p = 0; p < rows; ++p)
+        row_cell[p] = uint32_t(radar_cell(p, span));
+    for (int q = 0; q < RADAR_PX; ++q)
+        std::fill(picture.px[q], picture.px[q] + RADAR_PX, uint16_t(BLACK));
+    for (const tile_layer &layer : lv.layers) {
+        if (layer.hidden)
+            continue;
+        for (int p = 0; p < columns; ++p) {
+            const cell_t *column = layer.cells.data() + cell_index(lv, radar_cell(p, span), 0);
+            for (int q = 0; q < rows; ++q) {
+                const cell_t cell = column[row_cell[q]];
+                if (!cell_empty(cell))
+                    picture.px[q][p] = uint16_t(tile_of(cell));
+            }
+        }
+    }
+}
+
 void draw_radar_image(const frame_view &v)
 {
-    const level &lv = *v.lv;
-    const int span = radar_span(lv);
     const int radar_x = v.radar_x, radar_y = v.radar_y;
     const pixel_span xs = clip_columns(radar_x, radar_x + RADAR_PX - 1);
     const pixel_span ys = clip_rows(radar_y, radar_y + RADAR_PX - 1);
-    for (int y = ys.first; y <= ys.last; ++y) {
-        uint16_t *row = buffer_row(y);
-        const int cell_y = radar_cell(y - radar_y, span);
-        for (int x = xs.first; x <= xs.last; ++x) {
-            const int cell_x = radar_cell(x - radar_x, span);
-            const bool in_level = cell_x < lv.width && cell_y < lv.height;
-            row[x] = in_level ? radar_colour(lv, cell_index(lv, cell_x, cell_y)) : uint16_t(BLACK);
-        }
+    if (xs.empty() || ys.empty())
+        return;
+    // Made again only when the level changes: a level's revision is new
+    // with every change, and never another level's.
+    static radar_picture picture;        // 20 KB
+    static uint64_t picture_revision = 0;  // the revision of the level it shows; 0 before the first
+    if (picture_revision != v.revision || picture_revision == 0) {
+        make_radar_picture(*v.lv, picture);
+        picture_revision = v.revision;
     }
+    for (int y = ys.first; y <= ys.last; ++y)
+        std::memcpy(buffer_row(y) + xs.first, &picture.px[y - radar_y][xs.first - radar_x],
+                    (xs.last - xs.first + 1) * sizeof(uint16_t));
 }
 
 // The tile in hand as it paints: flipped as it will lie, or, for the

@@ -22,6 +22,8 @@ static unsigned images_version = 0;        // prepare_tile_images calls so far, 
 static std::vector<bool> far_made;         // far copy n is made, for images and the placeholder after them
 static std::vector<tile_cover> near_covers;  // of images[n]
 static std::vector<tile_cover> far_covers;   // of far copy n, once made; the placeholder's last
+static std::unique_ptr<row_kind[]> near_rows;  // images[n]'s from n * TILE_IMAGE_PX
+static std::unique_ptr<row_kind[]> far_rows;   // far copy n's from n * HALF_TILE_PX, once made
 
 // Magenta and black checks crossed out in white: unmistakably "no such tile".
 static void draw_placeholder(BITMAP *bmp)
@@ -77,28 +79,23 @@ static void forget_far_copies()
     far_pixels.reset(new uint16_t[(images.size() + 1) * FAR_TILE_PIXELS]);
     far_made.assign(images.size() + 1, false);
     far_covers.assign(images.size() + 1, tile_cover::opaque);
+    far_rows.reset(new row_kind[(images.size() + 1) * HALF_TILE_PX]);
 }
 
-// Rows of side pixels each; row_of(r) gives row r.
-template <typename row_source>
-static tile_cover cover_of(int side, row_source row_of)
+static tile_cover image_cover(BITMAP *image, row_kind kinds[])
 {
-    int masked = 0;
-    for (int y = 0; y < side; ++y) {
-        const uint16_t *row = row_of(y);
-        for (int x = 0; x < side; ++x)
-            masked += row[x] == MASK_COLOUR;
-    }
-    if (masked == 0)
-        return tile_cover::opaque;
-    return masked == side * side ? tile_cover::clear : tile_cover::mixed;
+    const uint16_t *rows[TILE_IMAGE_PX];
+    for (int y = 0; y < TILE_IMAGE_PX; ++y)
+        rows[y] = reinterpret_cast<const uint16_t *>(image->line[y]);
+    return mask_rows_of(rows, TILE_IMAGE_PX, kinds);
 }
 
-static tile_cover image_cover(BITMAP *image)
+static tile_cover far_copy_cover(const uint16_t *copy, row_kind kinds[])
 {
-    if (image == placeholder)
-        return tile_cover::opaque;
-    return cover_of(TILE_IMAGE_PX, [image](int y) { return reinterpret_cast<const uint16_t *>(image->line[y]); });
+    const uint16_t *rows[HALF_TILE_PX];
+    for (int y = 0; y < HALF_TILE_PX; ++y)
+        rows[y] = copy + y * HALF_TILE_PX;
+    return mask_rows_of(rows, HALF_TILE_PX, kinds);
 }
 
 BITMAP *tile_placeholder()
@@ -116,10 +113,11 @@ void prepare_tile_images(const DATAFILE *tiles)
     const int count = datafile_objects(tiles);
     images.assign(count, tile_placeholder());
     near_covers.assign(count, tile_cover::opaque);
+    near_rows.reset(new row_kind[size_t(count) * TILE_IMAGE_PX]);
     for (int n = 0; n < count; ++n)
         if (tile_fault_of(tiles[n]) == tile_fault::none) {
             images[n] = static_cast<BITMAP *>(tiles[n].dat);
-            near_covers[n] = image_cover(images[n]);
+            near_covers[n] = image_cover(images[n], &near_rows[size_t(n) * TILE_IMAGE_PX]);
         }
     forget_far_copies();
     ++images_version;
@@ -147,7 +145,7 @@ const uint16_t *far_tile_pixels(int tile)
         BITMAP *image = n < count ? images[n] : placeholder;
         make_far_copy(image, copy);
         if (image != placeholder)
-            far_covers[n] = cover_of(HALF_TILE_PX, [copy](int y) { return copy + y * HALF_TILE_PX; });
+            far_covers[n] = far_copy_cover(copy, &far_rows[size_t(n) * HALF_TILE_PX]);
         far_made[n] = true;
     }
     return copy;
@@ -160,11 +158,22 @@ tile_cover near_tile_cover(int tile)
     return near_covers[tile];
 }
 
-tile_cover far_tile_cover(int tile)
+tile_cover far_tile_cover(int tile) { return far_tile_of(tile).cover; }
+
+// The placeholder's rows are never read: it is opaque.
+near_tile near_tile_of(int tile)
 {
-    far_tile_pixels(tile);
     const int count = static_cast<int>(images.size());
-    return far_covers[tile < 0 || tile >= count ? count : tile];
+    const bool own = tile >= 0 && tile < count;
+    return {tile_image(tile), near_tile_cover(tile), own ? &near_rows[size_t(tile) * TILE_IMAGE_PX] : nullptr};
+}
+
+far_tile far_tile_of(int tile)
+{
+    const uint16_t *pixels = far_tile_pixels(tile);
+    const int count = static_cast<int>(images.size());
+    const int n = tile < 0 || tile >= count ? count : tile;
+    return {pixels, far_covers[n], &far_rows[size_t(n) * HALF_TILE_PX]};
 }
 
 BITMAP *flipped_tile_image(int tile, cell_t flips)

@@ -9,6 +9,7 @@
 #include "datafile/datafile_scan.h"
 #include "map/level.h"
 #include "view/art_layout.h"
+#include "view/tile_masks.h"
 
 // Why an object of the tile datafile cannot be drawn as a tile: only a
 // bitmap of TILE_IMAGE_PX square at COLOUR_DEPTH can be blitted and scaled.
@@ -31,16 +32,24 @@ const DATAFILE *tile_images_datafile();
 // 20 x 20 pixels, row by row, as stretch_blit scales tile_image(tile).
 const uint16_t *far_tile_pixels(int tile);
 
-// How a tile's picture meets the mask colour, which every layer above the
-// first leaves transparent: known for each image once, as it is prepared
-// (a far copy's as the copy is made, on its first use).
-enum class tile_cover : uint8_t {
-    opaque,  // no pixel of the mask colour, or drawn whole (the placeholder): copied row by row
-    clear,   // every pixel the mask colour: nothing of it is drawn
-    mixed,   // some of each: masked pixel by pixel
-};
+// How a tile's picture meets the mask colour (view/tile_masks.h): known for
+// each image once, as it is prepared (a far copy's as the copy is made, on
+// its first use). The placeholder is opaque: it is drawn whole.
 tile_cover near_tile_cover(int tile);  // of tile_image(tile)
 tile_cover far_tile_cover(int tile);   // of far_tile_pixels(tile)
+// A tile's picture at each zoom with its cover and its rows' kinds, in one look-up.
+struct near_tile {
+    const BITMAP *image;
+    tile_cover cover;
+    const row_kind *rows;  // TILE_IMAGE_PX of them
+};
+struct far_tile {
+    const uint16_t *pixels;
+    tile_cover cover;
+    const row_kind *rows;  // HALF_TILE_PX of them
+};
+near_tile near_tile_of(int tile);
+far_tile far_tile_of(int tile);
 
 // Where in a tile's picture, side pixels a side, the pixel a cell with
 // these flips shows at (x, y) comes from: the diagonal flip (a transpose)
