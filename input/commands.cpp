@@ -26,7 +26,8 @@ constexpr int NO_KEY = 0;
 // never counts again on the other side.
 press_edge paste_press, undo_press, redo_press, redo_shift_press, bucket_press, replace_press, block_press,
     save_press, page_down_press, page_up_press, t_press, escape_press, left_press, right_press, flip_across_press,
-    flip_down_press, eraser_press, objects_press, layer_up_press, layer_down_press;
+    flip_down_press, eraser_press, objects_press, layer_up_press, layer_down_press, hide_layer_press, add_layer_press,
+    delete_layer_press;
 
 // The rows of each kind; the held keys need Shift either way.
 constexpr command map_held(int key, modifier ctrl, bool (*act)(), const char *name, const char *line)
@@ -84,6 +85,11 @@ const command COMMANDS[] = {
     map_press(KEY_L, NOT, NOT, layer_up_key, layer_up_press, "L", "the next layer up becomes the current one"),
     map_press(KEY_L, NOT, HELD, layer_down_key, layer_down_press, "Shift+L",
               "the next layer down becomes the current one"),
+    map_press(KEY_H, NOT, ANY, hide_layer_key, hide_layer_press, "H", "hide or show the current layer"),
+    map_press(KEY_L, HELD, NOT, add_layer_key, add_layer_press, "Ctrl+L",
+              "add an empty layer above the current one, which becomes the current one"),
+    map_press(KEY_L, HELD, HELD, delete_layer_key, delete_layer_press, "Ctrl+Shift+L",
+              "delete the current layer (the last one stays)"),
     map_press(KEY_O, NOT, ANY, objects_key, objects_press, "O", "show or hide the objects' outlines"),
 
     palette_press(KEY_T, close_palette, t_press, "T", "close the palette, the tile unchanged"),
