@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -779,6 +780,79 @@ INSTANTIATE_TEST_SUITE_P(levels, layered_composition, ::testing::Values(
     level_shape_case{"30 x 400 of flat tiles", 30, 400, 2, flat_tiles},
     level_shape_case{"150 x 101", 150, 101, 2, masked_tiles},
     level_shape_case{"1000 x 1000", 1000, 1000, 2, masked_tiles}),
+    row_name());
+
+// ---- The objects' outlines
+
+struct objects_case {
+    const char *name;
+    std::vector<level_object> objects;
+    int least_drawn;  // pixels of the outline colour at least
+};
+NAMED_ROW_PRINTER(objects_case)
+
+level_object shape(object_shape kind, double x, double y, double w, double h, double rotation = 0,
+                   std::vector<object_point> points = {})
+{
+    level_object o;
+    o.name = "thing";
+    o.shape = kind;
+    o.x = x, o.y = y, o.width = w, o.height = h, o.rotation = rotation;
+    o.points = std::move(points);
+    return o;
+}
+
+class object_outlines : public view_test, public ::testing::WithParamInterface<objects_case> {
+protected:
+    void TearDown() override
+    {
+        current_level() = plain_start_level();
+        objects_shown = false;
+    }
+};
+
+// The objects add their outlines and names to the frame and change no
+// other pixel, wherever they lie, however odd their numbers.
+TEST_P(object_outlines, add_only_outlines_and_names)
+{
+    const objects_case &c = GetParam();
+    sel_x1 = NO_SELECTION, grid_flag = GRID_HIDDEN;
+    object_layer layer;
+    layer.objects = c.objects;
+    current_level().object_layers = {layer};
+    level_rebuilt(current_level());
+    objects_shown = false;
+    const frame without = compose();
+    objects_shown = true;
+    const frame with = compose();
+    int drawn = 0, other = 0;
+    for (size_t i = 0; i < with.px.size(); ++i) {
+        if (with.px[i] == without.px[i])
+            continue;
+        drawn += with.px[i] == OBJECT_COLOUR;
+        other += with.px[i] != OBJECT_COLOUR && with.px[i] != BLACK;
+    }
+    EXPECT_GE(drawn, c.least_drawn);
+    EXPECT_EQ(other, 0);
+}
+
+const double NOT_A_NUMBER = std::nan(""), HUGE_PLACE = 1e300;
+
+INSTANTIATE_TEST_SUITE_P(objects, object_outlines, ::testing::Values(
+    objects_case{"every shape", {shape(object_shape::rectangle, 400, 300, 80, 40),
+                                 shape(object_shape::ellipse, 600, 300, 80, 40, 30),
+                                 shape(object_shape::point, 800, 500, 0, 0),
+                                 shape(object_shape::polygon, 300, 600, 0, 0, 0, {{0, 0}, {90, 10}, {40, 70}}),
+                                 shape(object_shape::polyline, 700, 700, 0, 0, 45, {{0, 0}, {90, 10}, {40, 70}})},
+                 200},
+    objects_case{"far past every edge", {shape(object_shape::rectangle, -1e6, -1e6, 10, 10),
+                                         shape(object_shape::rectangle, 1e7, 3e6, 10, 10)}, 0},
+    objects_case{"across the whole frame and beyond", {shape(object_shape::rectangle, -1e6, -1e6, 3e6, 3e6, 10)}, 0},
+    objects_case{"numbers of no place", {shape(object_shape::rectangle, NOT_A_NUMBER, 10, 10, 10),
+                                         shape(object_shape::ellipse, HUGE_PLACE, -HUGE_PLACE, HUGE_PLACE, 1),
+                                         shape(object_shape::point, 100, 100, 0, 0, HUGE_PLACE),
+                                         shape(object_shape::polygon, 100, 100, 0, 0, NOT_A_NUMBER, {{1, 2}, {3, 4}})},
+                 0}),
     row_name());
 
 // ---------------------------------------------------------------- frame sources
