@@ -90,8 +90,9 @@ void mask_chunk(uint16_t *to, const uint16_t *from)
         to[x] = from[x] == MASK_COLOUR ? to[x] : from[x];
 }
 
+// Inlined into each row's drawing, where a call would cost as much as the masking.
 template <int SIDE>
-void mask_row(uint16_t *to, const uint16_t *from)
+[[gnu::always_inline]] inline void mask_row(uint16_t *to, const uint16_t *from)
 {
     constexpr int WHOLE = SIDE / MASK_CHUNK * MASK_CHUNK;
     for (int x = 0; x < WHOLE; x += MASK_CHUNK)
