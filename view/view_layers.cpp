@@ -103,7 +103,7 @@ template <int SIDE>
 
 // A row of an opaque tile, or of a mixed tile as its kind says: copied, skipped or masked.
 template <int SIDE>
-void put_row(uint16_t *to, const uint16_t *from, const layer_tile &t, row_kind kind)
+[[gnu::always_inline]] inline void put_row(uint16_t *to, const uint16_t *from, const layer_tile &t, row_kind kind)
 {
     if (!t.masked || kind == row_kind::whole)
         std::memcpy(to, from, SIDE * sizeof(uint16_t));
