@@ -164,6 +164,21 @@ void palette_frame(benchmark::State &state)
 }
 BENCHMARK(palette_frame);
 
+// The tiles taken in as a tile datafile is loaded: each image's cover and
+// rows' kinds found once, for the large set.
+void prepare_large_set(benchmark::State &state)
+{
+    varied_state(ZOOM_FAR);
+    DATAFILE *usual = tiles_data;
+    static DATAFILE *large = make_test_tiles(LARGE_SET);
+    for (auto _ : state) {
+        prepare_tile_images(large);
+        benchmark::ClobberMemory();
+    }
+    prepare_tile_images(usual);
+}
+BENCHMARK(prepare_large_set);
+
 constexpr int WIDE_SHEET_COLUMNS = 100;  // of a sheet recorded with the large set, wider than the palette
 
 // The same set laid out in a sheet's columns, the palette moving a column across every frame and a page every row's worth.

@@ -87,7 +87,7 @@ static tile_cover image_cover(BITMAP *image, row_kind kinds[])
     const uint16_t *rows[TILE_IMAGE_PX];
     for (int y = 0; y < TILE_IMAGE_PX; ++y)
         rows[y] = reinterpret_cast<const uint16_t *>(image->line[y]);
-    return mask_rows_of(rows, TILE_IMAGE_PX, kinds);
+    return mask_rows_of<TILE_IMAGE_PX>(rows, kinds);
 }
 
 static tile_cover far_copy_cover(const uint16_t *copy, row_kind kinds[])
@@ -95,7 +95,7 @@ static tile_cover far_copy_cover(const uint16_t *copy, row_kind kinds[])
     const uint16_t *rows[HALF_TILE_PX];
     for (int y = 0; y < HALF_TILE_PX; ++y)
         rows[y] = copy + y * HALF_TILE_PX;
-    return mask_rows_of(rows, HALF_TILE_PX, kinds);
+    return mask_rows_of<HALF_TILE_PX>(rows, kinds);
 }
 
 BITMAP *tile_placeholder()

@@ -19,6 +19,7 @@ enum class row_kind : uint8_t {
     mixed,  // some: masked pixel by pixel
 };
 
-// The cover of a picture of side rows of side pixels, rows[r] its row r,
-// with each row's kind written to kinds[r].
-tile_cover mask_rows_of(const uint16_t *const rows[], int side, row_kind kinds[]);
+// The cover of a picture of SIDE rows of SIDE pixels (a tile image, or its
+// far copy), rows[r] its row r, with each row's kind written to kinds[r].
+template <int SIDE>
+tile_cover mask_rows_of(const uint16_t *const rows[], row_kind kinds[]);
