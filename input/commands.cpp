@@ -2,10 +2,12 @@
 
 #include <allegro.h>
 
+#include "input/brush_keys.h"
 #include "input/edit_keys.h"
 #include "input/held_keys.h"
 #include "input/input_mode.h"
 #include "input/keys.h"
+#include "input/layer_keys.h"
 #include "input/palette_input.h"
 #include "input/panel_drag.h"
 #include "input/pointer.h"
@@ -23,7 +25,9 @@ constexpr int NO_KEY = 0;
 // map and the palette, so that a press that opened or closed the palette
 // never counts again on the other side.
 press_edge paste_press, undo_press, redo_press, redo_shift_press, bucket_press, replace_press, block_press,
-    save_press, page_down_press, page_up_press, t_press, escape_press, left_press, right_press, w_press;
+    save_press, page_down_press, page_up_press, t_press, escape_press, left_press, right_press, flip_across_press,
+    flip_down_press, eraser_press, objects_press, layer_up_press, layer_down_press, hide_layer_press, add_layer_press,
+    delete_layer_press, w_press;
 
 // The rows of each kind; the held keys need Shift either way.
 constexpr command map_held(int key, modifier ctrl, bool (*act)(), const char *name, const char *line)
@@ -74,6 +78,19 @@ const command COMMANDS[] = {
     map_press(KEY_PGDN, ANY, ANY, next_tile_of_set, page_down_press, "Page Down", "next tile of the loaded set"),
     map_press(KEY_PGUP, ANY, ANY, previous_tile_of_set, page_up_press, "Page Up", "previous tile of the loaded set"),
     map_press(KEY_T, NOT, ANY, open_palette, t_press, "T", "open the tile palette"),
+    map_press(KEY_X, NOT, ANY, flip_brush_across, flip_across_press, "X", "flip the brush left to right, or back"),
+    map_press(KEY_Y, NOT, ANY, flip_brush_down, flip_down_press, "Y", "flip the brush top to bottom, or back"),
+    map_press(KEY_E, NOT, ANY, eraser_key, eraser_press, "E",
+              "the brush erases (paints empty cells) until a tile is chosen; again: the tile in hand"),
+    map_press(KEY_L, NOT, NOT, layer_up_key, layer_up_press, "L", "the next layer up becomes the current one"),
+    map_press(KEY_L, NOT, HELD, layer_down_key, layer_down_press, "Shift+L",
+              "the next layer down becomes the current one"),
+    map_press(KEY_H, NOT, ANY, hide_layer_key, hide_layer_press, "H", "hide or show the current layer"),
+    map_press(KEY_L, HELD, NOT, add_layer_key, add_layer_press, "Ctrl+L",
+              "add an empty layer above the current one, which becomes the current one"),
+    map_press(KEY_L, HELD, HELD, delete_layer_key, delete_layer_press, "Ctrl+Shift+L",
+              "delete the current layer (the last one stays)"),
+    map_press(KEY_O, NOT, ANY, objects_key, objects_press, "O", "show or hide the objects' outlines"),
 
     palette_press(KEY_T, close_palette, t_press, "T", "close the palette, the tile unchanged"),
     palette_press(KEY_ESC, close_palette, escape_press, "Escape", "close the palette, the tile unchanged"),

@@ -14,7 +14,7 @@ bool redo_key() { return redo_step(current_level()); }
 
 bool bucket_key()
 {
-    bucket_fill(current_level(), current_layer, mouse_cell(), current_tile);
+    bucket_fill(current_level(), current_layer, mouse_cell(), brush_cell());
     return true;
 }
 
@@ -24,7 +24,7 @@ bool replace_tile_key()
     const cell_pos at = mouse_cell();
     if (!cell_in_level(lv, at))
         return false;
-    replace_cells(lv, current_layer, level_cell(lv, current_layer, at), tile_cell(current_tile));
+    replace_cells(lv, current_layer, level_cell(lv, current_layer, at), brush_cell());
     return true;
 }
 
@@ -33,7 +33,7 @@ bool fill_block_key()
     map_rect cells;
     if (!selected_cells(cells))
         return false;
-    fill_block(current_level(), current_layer, cells, current_tile);
+    fill_block(current_level(), current_layer, cells, brush_cell());
     return true;
 }
 

@@ -60,7 +60,7 @@ bool tile_key_down() { return tile_key_step(-1); }
 
 bool fill_key()
 {
-    fill_map(current_level(), current_layer, current_tile);
+    fill_map(current_level(), current_layer, brush_cell());
     note_filling();
     return true;
 }
@@ -78,6 +78,12 @@ bool paste_key()
 }
 
 bool clipboard_full() { return clip_dx != CLIP_EMPTY; }
+
+bool objects_key()
+{
+    objects_shown = !objects_shown;
+    return true;
+}
 
 static void run_pressed_keys() { run_commands(pressed_keys, run_pressed_keys); }
 

@@ -23,3 +23,4 @@ bool fill_key();      // the whole map, one undo step while the key stays down
 bool copy_key();
 bool paste_key();     // the paste's mode then holds the passes until the key is up
 bool clipboard_full();
+bool objects_key();   // O: the objects' outlines shown or hidden

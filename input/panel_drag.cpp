@@ -127,7 +127,7 @@ bool panel_load()
 
 bool panel_fill()
 {
-    fill_map(current_level(), current_layer, current_tile);
+    fill_map(current_level(), current_layer, brush_cell());
     return true;
 }
 

@@ -17,10 +17,11 @@ cell_pos mouse_cell() { return cell_at(pointer_x(), pointer_y()); }
 
 void paint_brush_at(cell_pos c)
 {
-    if (const listed_terrain *t = terrain_listed(brush_terrain))
+    const listed_terrain *t = terrain_listed(brush_terrain);
+    if (t && !brush_erases)
         paint_terrain_at(current_level(), current_layer, c, terrain_sets()[t->set], t->terrain);
     else
-        paint_at(current_level(), current_layer, c, current_tile);
+        paint_at(current_level(), current_layer, c, brush_cell());
 }
 
 void paint_cell()

@@ -8,11 +8,12 @@
 
 int last_tile_of_set() { return std::max(palette_tile_count() - 1, 0); }
 
-// A tile chosen ends the terrain brush.
+// A tile chosen ends the terrain brush and the eraser; the brush's flips stay as they are.
 static void choose_tile(int tile)
 {
     current_tile = tile;
     brush_terrain = NO_TERRAIN;
+    brush_erases = false;
 }
 
 bool step_tile(int direction, tile_reach reach)
@@ -44,6 +45,7 @@ bool set_terrain(int n)
     if (!t)
         return false;
     brush_terrain = n;
+    brush_erases = false;
     if (t->whole_tile >= 0)
         current_tile = t->whole_tile;
     return true;

@@ -2,7 +2,8 @@
 // comes from, each within its bounds: the tile keys A and Z and the panel's
 // arrows reach tiles 0 to MAX_TILE_STEP, Page Down and Page Up the loaded
 // set, and the palette sets any tile of the set. A tile so chosen is the
-// brush again; the palette's terrains make a terrain the brush.
+// brush again and ends the eraser (editor_state.h); the palette's terrains
+// make a terrain the brush.
 #pragma once
 
 enum class tile_reach {

@@ -37,12 +37,11 @@ struct fill_target {
 
 }  // namespace
 
-int bucket_fill(level &lv, int layer, cell_pos start, int tile)
+int bucket_fill(level &lv, int layer, cell_pos start, cell_t to)
 {
     if (!cell_in_level(lv, start))
         return 0;
     const cell_t from = level_cell(lv, layer, start);
-    const cell_t to = tile_cell(tile);
     if (from == to)
         return 0;
     fill_target cells{lv, layer, {}};

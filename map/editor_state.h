@@ -16,6 +16,8 @@ constexpr int NO_TERRAIN = -1;                   // brush_terrain while painting
 
 extern int32_t current_tile;             // tile number painting writes, 0..65535
 extern int32_t brush_terrain;            // the terrain painting lays, by its place in the tile set's list (view/tile_terrains.h), else NO_TERRAIN
+extern cell_t brush_flips;               // flips a painted cell takes: FLIP_H, FLIP_V, FLIP_D bits, 0 for none
+extern bool brush_erases;                // painting writes CELL_EMPTY until a tile is chosen
 extern int current_layer;                // the tile layer every edit acts on, 0..layers - 1
 extern cell_t clip_cells[CLIP_SIDE * CLIP_SIDE];  // clipboard entries, (dx, dy) at clip_index(dx, dy)
 extern int32_t clip_dx;                  // clipboard columns - 1, -1 = empty
@@ -25,3 +27,10 @@ inline int clip_index(int dx, int dy) { return dx * CLIP_SIDE + dy; }
 void reset_map_state();  // the clipboard empty
 // Moves current_layer into the level's layers, after they changed.
 void clamp_current_layer(const level &lv);
+
+// What painting and every fill write: the empty cell while erasing, else
+// the low 16 bits of current_tile with the brush's flips.
+cell_t brush_cell();
+// A picked cell becomes the brush: its tile and flips, or the eraser for
+// an empty cell (the tile in hand then stays).
+void take_brush_from(cell_t cell);

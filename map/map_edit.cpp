@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-bool paint_at(level &lv, int layer, cell_pos c, int tile)
+bool paint_at(level &lv, int layer, cell_pos c, cell_t cell)
 {
     if (!cell_in_level(lv, c))
         return false;
-    set_level_cell(lv, layer, cell_index(lv, c.x, c.y), tile_cell(tile));
+    set_level_cell(lv, layer, cell_index(lv, c.x, c.y), cell);
     return true;
 }
 
@@ -14,8 +14,7 @@ bool pick_at(const level &lv, int layer, cell_pos c)
 {
     if (!cell_in_level(lv, c))
         return false;
-    current_tile = tile_of(level_cell(lv, layer, c));
-    brush_terrain = NO_TERRAIN;
+    take_brush_from(level_cell(lv, layer, c));
     return true;
 }
 

@@ -4,13 +4,13 @@
 
 // The whole layer at once: the history keeps a copy of the layer as it was
 // rather than each cell's change, which on a large level is many times faster.
-void fill_map(level &lv, int layer, int tile) { fill_level_layer(lv, layer, tile_cell(tile)); }
+void fill_map(level &lv, int layer, cell_t cell) { fill_level_layer(lv, layer, cell); }
 
-void fill_block(level &lv, int layer, map_rect cells, int tile)
+void fill_block(level &lv, int layer, map_rect cells, cell_t cell)
 {
     for (int x = std::max(0, cells.x1); x <= std::min(lv.width - 1, cells.x2); ++x)
         for (int y = std::max(0, cells.y1); y <= std::min(lv.height - 1, cells.y2); ++y)
-            set_level_cell(lv, layer, cell_index(lv, x, y), tile_cell(tile));
+            set_level_cell(lv, layer, cell_index(lv, x, y), cell);
 }
 
 int replace_cells(level &lv, int layer, cell_t from, cell_t to)

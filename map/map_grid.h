@@ -4,10 +4,12 @@
 #include "map/editor_state.h"
 #include "map/level.h"
 
-// Gives every cell of the layer the low 16 bits of tile.
-void fill_map(level &lv, int layer, int tile);
-// Gives every cell of the block that lies in the level the low 16 bits of tile.
-void fill_block(level &lv, int layer, map_rect cells, int tile);
+// The fills write `cell`, a brush_cell() (editor_state.h): a tile number's
+// low 16 bits with its flips, or the empty cell.
+// Gives every cell of the layer the cell.
+void fill_map(level &lv, int layer, cell_t cell);
+// Gives every cell of the block that lies in the level the cell.
+void fill_block(level &lv, int layer, map_rect cells, cell_t cell);
 // Gives every cell of the layer that holds cell `from` the cell `to`; returns how many changed.
 int replace_cells(level &lv, int layer, cell_t from, cell_t to);
 // Takes the block into the clipboard: its extent, and the COPY_SIZE square

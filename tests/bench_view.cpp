@@ -58,6 +58,86 @@ void reference_frame_zoom(benchmark::State &state)
 }
 BENCHMARK(reference_frame_zoom)->Arg(ZOOM_NEAR)->Arg(ZOOM_FAR);
 
+// Four visible layers: the ground opaque everywhere, and above it tiles
+// of the mask colour round a disc (trees, props; every third one with
+// holes in it), a few opaque ones, some flipped, filling the share of the
+// cells each row of the table gives.
+constexpr int MASKED_FIRST = TEST_TILE_COUNT;  // the first tile with the mask colour round a disc
+constexpr int MASKED_COUNT = 12;
+
+DATAFILE *layer_tiles()
+{
+    static DATAFILE *tiles = nullptr;
+    if (tiles)
+        return tiles;
+    tiles = make_test_tiles(MASKED_FIRST + MASKED_COUNT);
+    for (int n = MASKED_FIRST; n < MASKED_FIRST + MASKED_COUNT; ++n) {
+        BITMAP *bmp = static_cast<BITMAP *>(tiles[n].dat);
+        clear_to_color(bmp, MASK_COLOUR);
+        circlefill(bmp, TILE_IMAGE_PX / 2, TILE_IMAGE_PX / 2, 8 + n % 10, test_tile_colour(n));
+        for (int y = 0; n % 3 == 0 && y < TILE_IMAGE_PX; y += 3)
+            for (int x = y % 2; x < TILE_IMAGE_PX; x += 4)
+                putpixel(bmp, x, y, MASK_COLOUR);
+    }
+    return tiles;
+}
+
+// Percent of the cells layers 2, 3 and 4 fill.
+struct upper_fill {
+    const char *name;
+    int percent[3];
+};
+const upper_fill FILLS[] = {
+    {"none", {0, 0, 0}},
+    {"as Tiled's examples", {3, 3, 1}},  // rpg/island.tmx: 3 % and 3 % above the ground; sewers.tmx 1 %
+    {"props", {20, 10, 7}},
+    {"dense", {60, 30, 20}},
+    {"every cell", {100, 100, 100}},  // the most a frame of four layers can be asked to mask
+};
+
+void layered_state(int zoom, const upper_fill &fill)
+{
+    varied_state(zoom);
+    tiles_data = layer_tiles();
+    prepare_tile_images(tiles_data);
+    level &lv = current_level();
+    lv = make_level(MAP_SIZE, MAP_SIZE, 4);
+    for (uint32_t i = 0; i < layer_cells(lv); ++i) {
+        lv.layers[0].cells[i] = cell_t(i * 37 + i / MAP_SIZE * 11) % TEST_TILE_COUNT;
+        for (int layer = 1; layer < 4; ++layer) {
+            const uint32_t roll = (i * 2654435761u + uint32_t(layer) * 40503u) % 100;
+            if (roll >= uint32_t(fill.percent[layer - 1]))
+                continue;
+            const bool opaque = roll % 10 == 0 && fill.percent[layer - 1] < 100;
+            const cell_t tile = opaque ? roll % TEST_TILE_COUNT : MASKED_FIRST + roll % MASKED_COUNT;
+            lv.layers[layer].cells[i] = tile | (roll % 7 == 0 ? FLIP_H : 0);
+        }
+    }
+    level_rebuilt(lv);
+}
+
+void end_layered_state()
+{
+    current_level() = plain_start_level();
+    tiles_data = make_test_tiles(TEST_TILE_COUNT);
+    prepare_tile_images(tiles_data);
+}
+
+void four_layers(benchmark::State &state)
+{
+    const upper_fill &fill = FILLS[state.range(1)];
+    state.SetLabel(fill.name);
+    layered_state(static_cast<int>(state.range(0)), fill);
+    for (auto _ : state) {
+        const frame_view v = frame_view_now();
+        clear_frame_background(v);
+        draw_frame(v);
+        benchmark::ClobberMemory();
+    }
+    end_layered_state();
+}
+BENCHMARK(four_layers)->ArgNames({"zoom", "fill"})->ArgsProduct({{ZOOM_NEAR, ZOOM_FAR}, {0, 1, 2, 3, 4}});
+
 constexpr int LARGE_SET = 8217;  // tiles of the largest tile sheet tried
 
 // Each frame turns a page, as a held Page Down or the wheel would, so every page is drawn in turn.
@@ -83,6 +163,21 @@ void palette_frame(benchmark::State &state)
     prepare_tile_images(usual);
 }
 BENCHMARK(palette_frame);
+
+// The tiles taken in as a tile datafile is loaded: each image's cover and
+// rows' kinds found once, for the large set.
+void prepare_large_set(benchmark::State &state)
+{
+    varied_state(ZOOM_FAR);
+    DATAFILE *usual = tiles_data;
+    static DATAFILE *large = make_test_tiles(LARGE_SET);
+    for (auto _ : state) {
+        prepare_tile_images(large);
+        benchmark::ClobberMemory();
+    }
+    prepare_tile_images(usual);
+}
+BENCHMARK(prepare_large_set);
 
 constexpr int WIDE_SHEET_COLUMNS = 100;  // of a sheet recorded with the large set, wider than the palette
 

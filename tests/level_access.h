@@ -59,14 +59,14 @@ inline void fresh_level()
 }
 
 // The editing steps on the open level's current layer.
-inline void fill_map(int tile) { fill_map(current_level(), current_layer, tile); }
-inline void fill_block(map_rect cells, int tile) { fill_block(current_level(), current_layer, cells, tile); }
+inline void fill_map(int tile) { fill_map(current_level(), current_layer, tile_cell(tile)); }
+inline void fill_block(map_rect cells, int tile) { fill_block(current_level(), current_layer, cells, tile_cell(tile)); }
 inline int replace_tile(int from, int to) { return replace_cells(current_level(), current_layer, tile_cell(from), tile_cell(to)); }
 inline void copy_map_block(map_rect cells) { copy_map_block(current_level(), current_layer, cells); }
 inline void paste_clip_at(int mx, int my) { paste_clip_at(current_level(), current_layer, mx, my); }
-inline bool paint_at(cell_pos c, int tile) { return paint_at(current_level(), current_layer, c, tile); }
+inline bool paint_at(cell_pos c, int tile) { return paint_at(current_level(), current_layer, c, tile_cell(tile)); }
 inline bool pick_at(cell_pos c) { return pick_at(current_level(), current_layer, c); }
-inline int bucket_fill(cell_pos c, int tile) { return bucket_fill(current_level(), current_layer, c, tile); }
+inline int bucket_fill(cell_pos c, int tile) { return bucket_fill(current_level(), current_layer, c, tile_cell(tile)); }
 inline bool record_step() { return record_step(current_level()); }
 inline bool undo_step() { return undo_step(current_level()); }
 inline bool redo_step() { return redo_step(current_level()); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -514,7 +515,8 @@ void random_windows(rng_t &rng)
         panel_x = between(rng, -250, 700), panel_y = between(rng, -150, 600);
 }
 
-void random_state(rng_t &rng, int objects)
+// Everything a frame shows but the cells.
+void random_view_state(rng_t &rng)
 {
     zoom_mode = between(rng, ZOOM_NEAR, ZOOM_FAR);
     view_x = within_or_at_ends(rng, max_view_x(), 3);
@@ -524,6 +526,11 @@ void random_state(rng_t &rng, int objects)
     grid_flag = grid_values[between(rng, 0, 4)];
     random_selection(rng);
     random_windows(rng);
+}
+
+void random_state(rng_t &rng, int objects)
+{
+    random_view_state(rng);
     if (chance(rng, 20))
         random_map(rng, objects);
 }
@@ -610,6 +617,244 @@ INSTANTIATE_TEST_SUITE_P(tiles, composition_test,
                                            tile_set{"noise_tiles", noise_tiles}),
                          [](const ::testing::TestParamInfo<tile_set> &info) { return std::string(info.param.name); });
 
+// ---- Levels of any size and layers, flipped cells, the mask colour
+
+// Tiles that meet the mask colour in each way: none of it, some, all of
+// it, only where the far copy does not sample, only round the edge; and
+// one object that is no bitmap, whose placeholder (magenta itself) is
+// drawn whole on every layer.
+constexpr int MASKED_TILE_COUNT = 8;
+constexpr int MASKED_NOT_A_BITMAP = 4;
+
+DATAFILE *make_masked_tiles()
+{
+    std::mt19937 rng(28);
+    DATAFILE *data = make_test_tiles(MASKED_TILE_COUNT);
+    const auto pixel = [&](int n, int x, int y) -> int {
+        const int noise = int(rng() & 0xffff) == MASK_COLOUR ? 0 : int(rng() & 0xffff);
+        switch (n) {
+        case 1: return rng() % 2 ? MASK_COLOUR : noise;
+        case 2: return MASK_COLOUR;
+        case 3: return x % 2 && y % 2 ? MASK_COLOUR : noise;
+        case 6: return x == 0 || y == 0 || x == TILE_IMAGE_PX - 1 || y == TILE_IMAGE_PX - 1 ? MASK_COLOUR : noise;
+        case 7: return test_tile_colour(n);
+        default: return noise;
+        }
+    };
+    for (int n = 0; n < MASKED_TILE_COUNT; ++n) {
+        BITMAP *bmp = static_cast<BITMAP *>(data[n].dat);
+        for (int y = 0; y < TILE_IMAGE_PX; ++y)
+            for (int x = 0; x < TILE_IMAGE_PX; ++x)
+                _putpixel16(bmp, x, y, pixel(n, x, y));
+    }
+    data[MASKED_NOT_A_BITMAP].type = DAT_DATA;
+    return data;
+}
+
+DATAFILE *masked_tiles()
+{
+    static DATAFILE *masked = make_masked_tiles();
+    return masked;
+}
+
+struct cover_case {
+    const char *name;
+    int tile;
+    tile_cover near, far;
+};
+NAMED_ROW_PRINTER(cover_case)
+
+class tile_covers : public ::testing::TestWithParam<cover_case> {
+protected:
+    void SetUp() override
+    {
+        start_allegro_without_display();
+        prepare_tile_images(masked_tiles());
+    }
+    void TearDown() override { prepare_tile_images(tiles_data); }
+};
+
+// Each zoom's picture is known for what it is: a far copy can miss the
+// mask pixels its tile has.
+TEST_P(tile_covers, are_what_each_zooms_picture_holds)
+{
+    const cover_case &c = GetParam();
+    EXPECT_EQ(near_tile_cover(c.tile), c.near);
+    EXPECT_EQ(far_tile_cover(c.tile), c.far);
+}
+
+INSTANTIATE_TEST_SUITE_P(tiles, tile_covers, ::testing::Values(
+    cover_case{"no mask colour", 0, tile_cover::opaque, tile_cover::opaque},
+    cover_case{"half of it the mask colour", 1, tile_cover::mixed, tile_cover::mixed},
+    cover_case{"all of it", 2, tile_cover::clear, tile_cover::clear},
+    cover_case{"only between the far copy's pixels", 3, tile_cover::mixed, tile_cover::opaque},
+    cover_case{"the placeholder, magenta itself", MASKED_NOT_A_BITMAP, tile_cover::opaque, tile_cover::opaque},
+    cover_case{"a rim of it", 6, tile_cover::mixed, tile_cover::mixed},
+    cover_case{"a number past the set", 60000, tile_cover::opaque, tile_cover::opaque}),
+    row_name());
+
+struct level_shape_case {
+    const char *name;
+    int width, height, layers;
+    DATAFILE *(*tiles)();
+};
+NAMED_ROW_PRINTER(level_shape_case)
+
+class layered_composition : public view_test, public ::testing::WithParamInterface<level_shape_case> {
+protected:
+    void TearDown() override
+    {
+        prepare_tile_images(tiles_data);
+        current_level() = plain_start_level();
+        current_layer = 0;
+        brush_flips = 0;
+        brush_erases = false;
+    }
+};
+
+cell_t random_flips(rng_t &rng) { return chance(rng, 70) ? 0 : cell_t(between(rng, 1, 7)) << 29; }
+
+// The first layer mostly full, the ones above mostly empty, some cells flipped.
+cell_t random_cell(rng_t &rng, int layer, int objects)
+{
+    if (chance(rng, layer == 0 ? 5 : 55))
+        return CELL_EMPTY;
+    const int tile = chance(rng, 5) ? between(rng, objects, 65535) : between(rng, 0, objects - 1);
+    return tile_cell(tile) | random_flips(rng);
+}
+
+void random_layers(rng_t &rng, level &lv, int objects)
+{
+    for (int layer = 0; layer < int(lv.layers.size()); ++layer)
+        for (cell_t &c : lv.layers[layer].cells)
+            c = random_cell(rng, layer, objects);
+    level_rebuilt(lv);
+}
+
+// The view and windows anywhere, a layer or two hidden now and then, and
+// the brush in any state.
+void random_layered_state(rng_t &rng, level &lv, int objects)
+{
+    random_view_state(rng);
+    for (tile_layer &layer : lv.layers)
+        layer.hidden = chance(rng, 15);
+    current_layer = between(rng, 0, int(lv.layers.size()) - 1);
+    brush_flips = random_flips(rng);
+    brush_erases = chance(rng, 15);
+    for (int i = between(rng, 0, 40); i > 0; --i) {
+        const int layer = between(rng, 0, int(lv.layers.size()) - 1);
+        lv.layers[layer].cells[between(rng, 0, int(layer_cells(lv)) - 1)] = random_cell(rng, layer, objects);
+    }
+    level_rebuilt(lv);
+}
+
+TEST_P(layered_composition, editor_frame_equals_the_reference_in_random_states)
+{
+    const level_shape_case &c = GetParam();
+    DATAFILE *tiles = c.tiles();
+    prepare_tile_images(tiles);
+    const int objects = datafile_objects(tiles);
+    rng_t rng(env_or("TESSARN_VIEW_SEED", 2800));
+    level &lv = current_level();
+    lv = make_level(c.width, c.height, c.layers);
+    random_layers(rng, lv, objects);
+    const int count = env_or("TESSARN_VIEW_STATES", 2000) / 10;
+    std::vector<uint16_t> fast, reference;
+    for (int i = 0; i < count; ++i) {
+        random_layered_state(rng, lv, objects);
+        compose_over(between(rng, 1, 0xffff), fast);
+        compose_reference(reference);
+        ASSERT_TRUE(fast == reference) << "state " << i << ": " << describe_state() << ", layer " << current_layer
+                                       << ", flips " << (brush_flips >> 29) << (brush_erases ? ", erasing" : "")
+                                       << "; first difference at " << first_difference(fast, reference);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(levels, layered_composition, ::testing::Values(
+    level_shape_case{"one cell", 1, 1, 1, masked_tiles},
+    level_shape_case{"a room smaller than the view, two layers", 7, 5, 2, masked_tiles},
+    level_shape_case{"40 x 30 of three layers", 40, 30, 3, masked_tiles},
+    level_shape_case{"40 x 30 of three layers of noise", 40, 30, 3, noise_tiles},
+    level_shape_case{"the plain size with eight layers", 100, 100, 8, masked_tiles},
+    level_shape_case{"400 x 30, four layers", 400, 30, 4, masked_tiles},
+    level_shape_case{"30 x 400 of flat tiles", 30, 400, 2, flat_tiles},
+    level_shape_case{"150 x 101", 150, 101, 2, masked_tiles},
+    level_shape_case{"1000 x 1000", 1000, 1000, 2, masked_tiles}),
+    row_name());
+
+// ---- The objects' outlines
+
+struct objects_case {
+    const char *name;
+    std::vector<level_object> objects;
+    int least_drawn;  // pixels of the outline colour at least
+};
+NAMED_ROW_PRINTER(objects_case)
+
+level_object shape(object_shape kind, double x, double y, double w, double h, double rotation = 0,
+                   std::vector<object_point> points = {})
+{
+    level_object o;
+    o.name = "thing";
+    o.shape = kind;
+    o.x = x, o.y = y, o.width = w, o.height = h, o.rotation = rotation;
+    o.points = std::move(points);
+    return o;
+}
+
+class object_outlines : public view_test, public ::testing::WithParamInterface<objects_case> {
+protected:
+    void TearDown() override
+    {
+        current_level() = plain_start_level();
+        objects_shown = false;
+    }
+};
+
+// The objects add their outlines and names to the frame and change no
+// other pixel, wherever they lie, however odd their numbers.
+TEST_P(object_outlines, add_only_outlines_and_names)
+{
+    const objects_case &c = GetParam();
+    sel_x1 = NO_SELECTION, grid_flag = GRID_HIDDEN;
+    object_layer layer;
+    layer.objects = c.objects;
+    current_level().object_layers = {layer};
+    level_rebuilt(current_level());
+    objects_shown = false;
+    const frame without = compose();
+    objects_shown = true;
+    const frame with = compose();
+    int drawn = 0, other = 0;
+    for (size_t i = 0; i < with.px.size(); ++i) {
+        if (with.px[i] == without.px[i])
+            continue;
+        drawn += with.px[i] == OBJECT_COLOUR;
+        other += with.px[i] != OBJECT_COLOUR && with.px[i] != BLACK;
+    }
+    EXPECT_GE(drawn, c.least_drawn);
+    EXPECT_EQ(other, 0);
+}
+
+const double NOT_A_NUMBER = std::nan(""), HUGE_PLACE = 1e300;
+
+INSTANTIATE_TEST_SUITE_P(objects, object_outlines, ::testing::Values(
+    objects_case{"every shape", {shape(object_shape::rectangle, 400, 300, 80, 40),
+                                 shape(object_shape::ellipse, 600, 300, 80, 40, 30),
+                                 shape(object_shape::point, 800, 500, 0, 0),
+                                 shape(object_shape::polygon, 300, 600, 0, 0, 0, {{0, 0}, {90, 10}, {40, 70}}),
+                                 shape(object_shape::polyline, 700, 700, 0, 0, 45, {{0, 0}, {90, 10}, {40, 70}})},
+                 200},
+    objects_case{"far past every edge", {shape(object_shape::rectangle, -1e6, -1e6, 10, 10),
+                                         shape(object_shape::rectangle, 1e7, 3e6, 10, 10)}, 0},
+    objects_case{"across the whole frame and beyond", {shape(object_shape::rectangle, -1e6, -1e6, 3e6, 3e6, 10)}, 0},
+    objects_case{"numbers of no place", {shape(object_shape::rectangle, NOT_A_NUMBER, 10, 10, 10),
+                                         shape(object_shape::ellipse, HUGE_PLACE, -HUGE_PLACE, HUGE_PLACE, 1),
+                                         shape(object_shape::point, 100, 100, 0, 0, HUGE_PLACE),
+                                         shape(object_shape::polygon, 100, 100, 0, 0, NOT_A_NUMBER, {{1, 2}, {3, 4}})},
+                 0}),
+    row_name());
+
 // ---------------------------------------------------------------- frame sources
 
 struct source_case {
@@ -627,6 +872,10 @@ protected:
         show_readout_message("");
         palette_left = 0;
         tiles_sheet_columns = 0;
+        current_layer = 0;  // the plain level has one
+        brush_terrain = NO_TERRAIN;
+        palette_terrains = false;
+        terrain_page = 0;
     }
 };
 
@@ -653,6 +902,13 @@ INSTANTIATE_TEST_SUITE_P(rows, FrameSources, ::testing::Values(
     source_case{"the panel", [] { panel_x ^= 1; }},
     source_case{"the radar", [] { radar_y ^= 1; }},
     source_case{"the current tile", [] { ++current_tile; }},
+    source_case{"the brush's flips", [] { brush_flips ^= FLIP_V; }},
+    source_case{"the eraser", [] { brush_erases = !brush_erases; }},
+    source_case{"the current layer", [] { current_layer ^= 1; }},
+    source_case{"the objects' switch", [] { objects_shown = !objects_shown; }},
+    source_case{"the terrain in hand", [] { brush_terrain = 0; }},
+    source_case{"the palette's terrains", [] { palette_terrains = !palette_terrains; }},
+    source_case{"the terrains' page", [] { ++terrain_page; }},
     source_case{"the palette opened", [] { palette_shown = !palette_shown; }},
     source_case{"the palette's page", [] { ++palette_page; }},
     source_case{"the tile under the pointer in the palette", [] { ++palette_hover; }},

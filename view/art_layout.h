@@ -14,6 +14,7 @@ constexpr int LIGHT_TEXT = 0xf7be;      // light grey of texts, selection highli
 constexpr int GRID_COLOUR = 90;         // blue of the grid lines, XORed over the view
 constexpr int VIEW_RECT_COLOUR = 100;   // almost black frame of the viewed part on the radar
 constexpr int BLACK = 0;                // background, panel captions and text shadow
+constexpr int OBJECT_COLOUR = 0x07ff;   // cyan of the objects' outlines and names (O)
 constexpr int MASK_COLOUR = 0xf81f;     // the library's mask colour, magenta: a tile's transparent pixels on every layer above the first
 
 // "tile.dat": object n is the image of tile n.
@@ -53,6 +54,8 @@ constexpr int PANEL_NUMBER_Y = 10;
 constexpr int LABEL_X = 102;            // first column of the black captions
 constexpr int LABEL_Y[3] = {17, 47, 77};
 constexpr int LABEL_ROWS = 3;
+constexpr int PANEL_LAYER_X = 30;       // "L<n>/<layers>", light text below the preview, when a level has layers
+constexpr int PANEL_LAYER_Y = 74;
 
 // The notice box of the map file operations, over the middle of the frame.
 constexpr int NOTICE_X = 300;

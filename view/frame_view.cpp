@@ -28,6 +28,10 @@ frame_view frame_view_now()
     v.current_tile = current_tile;
     v.brush_terrain = brush_terrain;
     v.tile_images = tile_images_version();
+    v.brush_flips = brush_flips;
+    v.brush_erases = brush_erases;
+    v.current_layer = current_layer;
+    v.objects_shown = objects_shown;
     v.palette = {palette_shown, palette_page, palette_hover, palette_left, loaded_palette_layout().columns,
                  int16_t(palette_terrains), int16_t(terrain_page)};
     v.readout = readout_now();

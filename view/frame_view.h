@@ -1,6 +1,7 @@
 // What one frame shows, gathered in one value: the level by its place and
-// revision, the view, the windows, the tile or terrain in hand, the tile images, the
-// palette, the readout line and the notice. The drawing reads only this
+// revision, the view, the windows, the brush (a tile or a terrain) and the
+// layer it paints, the tile images, the objects' switch, the palette, the
+// readout line and the notice. The drawing reads only this
 // value, and the unchanged-frame check compares it whole, so that a new
 // thing drawn is a new field, and a new field is compared. Plain C++.
 #pragma once
@@ -65,6 +66,10 @@ struct frame_view {
     int32_t current_tile;              // previewed and numbered
     int32_t brush_terrain;             // the listed terrain painting lays, named on the panel; NO_TERRAIN for the tile
     uint32_t tile_images;              // version of the tile images drawn
+    cell_t brush_flips;                // the brush's flips, its preview drawn so
+    int32_t brush_erases;              // 1: the brush is the empty cell, previewed as such
+    int32_t current_layer;             // the layer edits act on, named on the panel when the level has more than one or it is hidden
+    int32_t objects_shown;             // 1: the objects' outlines over the tiles
     palette_view palette;
     readout_view readout;
     notice_view notice;

@@ -6,6 +6,7 @@
 
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
+#include "view/object_outlines.h"
 #include "view/radar_panel.h"
 #include "view/readout.h"
 #include "view/tile_image.h"
@@ -47,6 +48,8 @@ void draw_frame(const frame_view &v)
     }
     textprintf(buffer, font, TILE_NUMBER_X, TILE_NUMBER_Y, LIGHT_TEXT, "T%i", v.current_tile);
     draw_view(v);
+    if (v.objects_shown)
+        draw_objects(v);
     if (v.sel_x1 != NO_SELECTION)
         draw_selection(v);
     if (v.grid_flag == GRID_SHOWN)
@@ -54,56 +57,6 @@ void draw_frame(const frame_view &v)
     draw_radar(v);
     draw_panel(v);
     draw_readout_message(v.readout);
-}
-
-// View columns or rows first..last that show map cells for this origin.
-static pixel_span cells_in_map(int origin, int count, int side)
-{
-    return {std::max(0, -origin), std::min(count, side - origin) - 1};
-}
-
-// One row of cells, written down the buffer row by row; row_of(col, r)
-// gives row r of column col's image. Every cell lies inside the buffer, so
-// nothing needs clipping; a fixed size lets the compiler turn each cell's
-// row into a few moves.
-template <int SIDE, typename row_source>
-static void copy_cell_row(pixel_span cols, int y, row_source row_of)
-{
-    for (int r = 0; r < SIDE; ++r) {
-        uint16_t *row = buffer_row(y + r);
-        for (int col = cols.first; col <= cols.last; ++col)
-            std::memcpy(row + col * SIDE, row_of(col, r), SIDE * sizeof(uint16_t));
-    }
-}
-
-constexpr int MAX_VIEW_COLS = SCREEN_W_PX / FAR_CELL_PX;  // more than either zoom shows
-
-// Cells the map does not have (an origin out of bounds) keep the background.
-void draw_view(const frame_view &v)
-{
-    const level &lv = *v.lv;
-    const int origin_x = v.view_x, origin_y = v.view_y;
-    const bool near = v.zoom_mode == ZOOM_NEAR;
-    const pixel_span cols = cells_in_map(origin_x, zoom_view_cols(v.zoom_mode), lv.width);
-    const pixel_span rows = cells_in_map(origin_y, zoom_view_rows(v.zoom_mode), lv.height);
-    const std::vector<cell_t> &cells = lv.layers[0].cells;
-    const BITMAP *near_images[MAX_VIEW_COLS];  // one row of cells' images, by column
-    const uint16_t *far_images[MAX_VIEW_COLS];
-    for (int row = rows.first; row <= rows.last; ++row) {
-        for (int col = cols.first; col <= cols.last; ++col) {
-            const int tile = tile_of(cells[cell_index(lv, origin_x + col, origin_y + row)]);
-            if (near)
-                near_images[col] = tile_image(tile);
-            else
-                far_images[col] = far_tile_pixels(tile);
-        }
-        if (near)
-            copy_cell_row<NEAR_CELL_PX>(cols, row * NEAR_CELL_PX,
-                                        [&](int col, int r) { return near_images[col]->line[r]; });
-        else
-            copy_cell_row<FAR_CELL_PX>(cols, row * FAR_CELL_PX,
-                                       [&](int col, int r) { return far_images[col] + r * FAR_CELL_PX; });
-    }
 }
 
 // The rectangle includes its far corner, so it also covers the grid line

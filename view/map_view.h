@@ -12,6 +12,6 @@ constexpr int TILE_NUMBER_Y = 132;
 // tiles will not cover set to 0, so the frame is as on a cleared buffer.
 void clear_frame_background(const frame_view &v);
 void draw_frame(const frame_view &v);
-void draw_view(const frame_view &v);       // the tiles only
+void draw_view(const frame_view &v);       // the tiles only: every visible layer (view_layers.cpp)
 void draw_selection(const frame_view &v);  // XOR, whatever the drawing mode
 void draw_grid(const frame_view &v);       // XOR, whatever the drawing mode

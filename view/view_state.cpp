@@ -25,6 +25,7 @@ int palette_left = 0;
 int palette_hover = -1;
 bool palette_terrains = false;
 int terrain_page = 0;
+bool objects_shown = false;
 
 static notice_view notice{};            // the last notice shown; none before the first
 static int64_t notice_until_ms = 0;     // steady clock ms at which it leaves the screen; 0 before any

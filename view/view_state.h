@@ -30,6 +30,7 @@ extern int palette_left;               // the sheet's column in the palette's fi
 extern int palette_hover;              // tile under the pointer in the palette (the listed terrain, on its terrains), -1 for none
 extern bool palette_terrains;          // the palette lists the tile set's terrains instead of its tiles (W)
 extern int terrain_page;               // the terrains' page shown, 0..terrain_page_count(listed terrains) - 1
+extern bool objects_shown;             // the objects' outlines drawn over the tiles; off at start
 
 // The start of an editing session: the map's start state and both windows
 // at their start places; the view, the zoom, the grid and the selection
