@@ -20,6 +20,7 @@
 #include "app/start_level.h"
 #include "app/tile_reload.h"
 #include "app/tile_set.h"
+#include "app/window_title.h"
 #include "input/press_latch.h"
 #include "input/quit_request.h"
 #include "map/map_path.h"
@@ -97,6 +98,7 @@ static void start_library(int requested_scale)
     buffer = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
     if (open_screen(requested_scale) != 0)
         fail_after_exit(EXIT_NO_GFX_MODE, std::string("Error setting graphics mode : ") + allegro_error);
+    show_level_in_title();
     startup_text(0, 0, (std::string("initialising ") + allegro_id).c_str());
     LOCK_FUNCTION(on_close_button);
     set_close_button_callback(on_close_button);
