@@ -1,6 +1,5 @@
 #include "input/level_switch.h"
 
-#include <algorithm>
 #include <map>
 
 #include <allegro.h>
@@ -84,8 +83,7 @@ void place_view(const std::string &closed, const std::string &opened)
     view_x = at.x;
     view_y = at.y;
     keep_view_in_map();
-    const int layers = int(current_level().layers.size());
-    current_layer = std::clamp(current_layer, 0, layers - 1);
+    clamp_current_layer(current_level());
 }
 
 void tell_others(const level_opening &o)
