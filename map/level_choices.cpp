@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "io/same_file.h"
 #include "map/map_path.h"
 #include "map/open_level.h"
 
@@ -17,8 +16,6 @@ folder_level as_listed(const run_level &r)
     return {name_in_folder(r.path), r.path, lv.width, lv.height, int(lv.layers.size()), picture_of(lv)};
 }
 
-bool same_level(const std::string &a, const std::string &b) { return a == b || same_file(a, b); }
-
 }  // namespace
 
 level_choices levels_to_open()
@@ -29,7 +26,7 @@ level_choices levels_to_open()
     c.cut_short = found.cut_short;
     std::vector<run_level> run = levels_of_run();
     for (folder_level &f : found.levels) {
-        const auto mine = std::find_if(run.begin(), run.end(), [&](const run_level &r) { return same_level(r.path, f.path); });
+        const auto mine = std::find_if(run.begin(), run.end(), [&](const run_level &r) { return same_level_file(r.path, f.path); });
         if (mine == run.end()) {
             c.levels.push_back({std::move(f), false, false});
             continue;
@@ -39,7 +36,8 @@ level_choices levels_to_open()
         run.erase(mine);
     }
     for (const run_level &r : run)
-        c.levels.push_back({as_listed(r), r.open_now, r.unsaved});
+        if (r.open_now || folder_of(r.path) == c.folder)
+            c.levels.push_back({as_listed(r), r.open_now, r.unsaved});
     std::sort(c.levels.begin(), c.levels.end(),
               [](const level_choice &a, const level_choice &b) { return listed_before(a.level.name, b.level.name); });
     return c;

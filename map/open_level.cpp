@@ -46,7 +46,7 @@ std::vector<level_set_aside>::iterator find_set_aside(const std::string &path)
 {
     std::vector<level_set_aside> &levels = set_aside();
     return std::find_if(levels.begin(), levels.end(),
-                        [&](const level_set_aside &s) { return s.path == path || same_file(s.path, path); });
+                        [&](const level_set_aside &s) { return same_level_file(s.path, path); });
 }
 
 // The open level, starting from content as saved, with its slot taken.
@@ -185,6 +185,11 @@ level_closing close_level(bool even_if_not_kept)
     return c;
 }
 
+bool same_level_file(const std::string &a, const std::string &b)
+{
+    return a == b || (path_taken(a) && path_taken(b) && same_file(a, b));
+}
+
 std::vector<run_level> levels_of_run()
 {
     std::vector<run_level> levels;
@@ -197,7 +202,7 @@ std::vector<run_level> levels_of_run()
 
 bool level_of_run(const std::string &path)
 {
-    if (path == map_path() || same_file(path, map_path()))
+    if (same_level_file(path, map_path()))
         return true;
     const auto kept = find_set_aside(path);
     return kept != set_aside().end() && kept->unsaved;

@@ -72,5 +72,7 @@ struct run_level {
     bool unsaved;    // differs from what its file holds (for the open one: from what was last saved)
 };
 std::vector<run_level> levels_of_run();
+// Whether two paths name one level: the same path, or the same file, links followed.
+bool same_level_file(const std::string &a, const std::string &b);
 // Whether path names the open level or one this run closed unsaved.
 bool level_of_run(const std::string &path);
