@@ -24,6 +24,7 @@
 #include "input/press_latch.h"
 #include "input/quit_request.h"
 #include "map/map_path.h"
+#include "map/open_level.h"
 #include "view/datafile_check.h"
 #include "datafile/datafile_load.h"
 #include "datafile/datafile_places.h"
@@ -192,9 +193,14 @@ void init_editor(int requested_scale, const std::string &map_file)
     release_level();
 }
 
-// On the console, once the library is closed and the text can be seen.
+// On the console, once the library is closed and the text can be seen:
+// the levels the run closed before its end first, then the last one.
 static void report_kept_map(const run_ending &ending)
 {
+    for (const run_level &l : levels_of_run())
+        if (!l.open_now && l.path != map_path())
+            std::printf("%s had unsaved changes; they are kept in %s\n", escaped(l.path).c_str(),
+                        escaped(l.copy).c_str());
     if (ending.kept == recovery_result::kept)
         std::printf("The map had unsaved changes; they are kept in %s\n", escaped(recovery_path()).c_str());
     else if (ending.kept == recovery_result::failed)

@@ -1,5 +1,7 @@
 #include "map/level_choices.h"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -22,6 +24,8 @@ level_choices levels_to_open()
 {
     level_choices c;
     c.folder = folder_of(map_path());
+    char resolved[PATH_MAX];
+    c.where = realpath(c.folder.empty() ? "." : c.folder.c_str(), resolved) ? resolved : c.folder;
     folder_levels found = levels_in_folder(c.folder);
     c.cut_short = found.cut_short;
     std::vector<run_level> run = levels_of_run();

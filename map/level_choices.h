@@ -15,6 +15,7 @@ struct level_choice {
 
 struct level_choices {
     std::string folder;                // as the paths begin: "" for the current folder
+    std::string where;                 // the folder as the user knows it: its absolute path, links resolved
     std::vector<level_choice> levels;  // sorted by name
     bool cut_short = false;            // the folder held more names than were looked at
 };

@@ -15,7 +15,12 @@ static std::string journal_file = journal_path_of(slot_now);    // this run's jo
 
 static std::string slot_suffix(int slot) { return slot == FIRST_RUN_SLOT ? "" : "." + std::to_string(slot); }
 
-std::string recovery_path_of(int slot) { return map_file + RECOVERY_SUFFIX + slot_suffix(slot); }
+std::string recovery_path_of(const std::string &level_path, int slot)
+{
+    return level_path + RECOVERY_SUFFIX + slot_suffix(slot);
+}
+
+std::string recovery_path_of(int slot) { return recovery_path_of(map_file, slot); }
 
 std::string journal_path_of(int slot) { return map_file + JOURNAL_SUFFIX + slot_suffix(slot); }
 

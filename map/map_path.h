@@ -1,5 +1,5 @@
-// The path of the map being edited, set once at start-up, and the names
-// of the files kept beside it. Plain C++.
+// The path of the level being edited, set at each opening of a level,
+// and the names of the files kept beside it. Plain C++.
 #pragma once
 #include <string>
 
@@ -13,6 +13,7 @@ const char *map_path();
 // of earlier runs.
 constexpr int FIRST_RUN_SLOT = 1;
 std::string recovery_path_of(int slot);
+std::string recovery_path_of(const std::string &level_path, int slot);  // the same beside another level
 std::string journal_path_of(int slot);
 // This run's slot, FIRST_RUN_SLOT until set; names the two paths below.
 void set_run_slot(int slot);

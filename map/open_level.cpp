@@ -193,10 +193,10 @@ bool same_level_file(const std::string &a, const std::string &b)
 std::vector<run_level> levels_of_run()
 {
     std::vector<run_level> levels;
-    levels.push_back({map_path(), &current_level(), true, level_unsaved(current_level())});
+    levels.push_back({map_path(), &current_level(), true, level_unsaved(current_level()), ""});
     for (const level_set_aside &s : set_aside())
         if (s.unsaved)
-            levels.push_back({s.path, &s.lv, false, true});
+            levels.push_back({s.path, &s.lv, false, true, recovery_path_of(s.path, s.slot)});
     return levels;
 }
 

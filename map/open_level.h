@@ -70,6 +70,7 @@ struct run_level {
     const level *lv;
     bool open_now;   // the level open now
     bool unsaved;    // differs from what its file holds (for the open one: from what was last saved)
+    std::string copy;  // where a closed one's copy is kept; empty for the open one
 };
 std::vector<run_level> levels_of_run();
 // Whether two paths name one level: the same path, or the same file, links followed.

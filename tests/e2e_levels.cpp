@@ -244,6 +244,29 @@ TEST_F(Levels, ASecondLevelSavedAndTheFirstOpenedAgainWithItsChangeWhichUndoesAn
     }
 }
 
+TEST_F(Levels, EscapeKeepsACopyOfEachLevelWithUnsavedChangesAndNamesThem)
+{
+    {
+        auto run = start("a.map", ' ', {{"a.map", level_bytes(SIDE, SIDE)}, {"b.map", level_bytes(SIDE, SIDE)}});
+        run->quick_tap(XK_a);
+        paint(*run, FIRST_CELL);
+        ASSERT_TRUE(cell_shows(*run, FIRST_CELL, 1));
+        open_from_chooser(*run, 1);
+        paint(*run, SECOND_CELL);
+        ASSERT_TRUE(cell_shows(*run, SECOND_CELL, 1));
+        EXPECT_EQ(run->quit_with_escape(), 0);
+        const std::string said = run->console();
+        EXPECT_NE(said.find("a.map had unsaved changes; they are kept in a.map.unsaved"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("The map had unsaved changes; they are kept in b.map.unsaved"), std::string::npos) << said;
+    }
+    EXPECT_EQ(file_level("a.map.unsaved").layers[0].cells[cell_index(file_level("a.map"), FIRST_CELL.x, FIRST_CELL.y)],
+              1u);
+    EXPECT_EQ(file_level("b.map.unsaved").layers[0].cells[cell_index(file_level("b.map"), SECOND_CELL.x, SECOND_CELL.y)],
+              1u);
+}
+
 TEST_F(Levels, TheFormMakesALevelOfTheSizeTypedWhichTheFirstSaveWrites)
 {
     auto run = start("a.map", ' ', {{"a.map", level_bytes(SIDE, SIDE)}});

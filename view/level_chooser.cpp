@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "io/printable_text.h"
 #include "map/level_choices.h"
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
@@ -53,7 +54,7 @@ void draw_row(const level_choice &c, int top, bool picked)
     if (picked)
         rect(buffer, CHOOSER_LEFT, top, CHOOSER_RIGHT, top + CHOOSER_ROW_PX - 2, OVERLAY_HEADING_COLOUR);
     draw_picture(c.level.picture, PICTURE_X, top + PICTURE_DY);
-    const std::string name = fitted(c.level.name, TEXT_CHARS);
+    const std::string name = fitted(escaped(c.level.name), TEXT_CHARS);
     textout(buffer, font, name.c_str(), TEXT_X, top + NAME_DY, picked ? OVERLAY_HEADING_COLOUR : LIGHT_TEXT);
     const std::string about = fitted(size_text(c.level) + state_text(c), TEXT_CHARS);
     textout(buffer, font, about.c_str(), TEXT_X, top + SIZE_DY, OVERLAY_DIM_TEXT);
@@ -61,7 +62,7 @@ void draw_row(const level_choice &c, int top, bool picked)
 
 std::string title_of(const level_choices &c)
 {
-    return fitted("Open a level in " + (c.folder.empty() ? std::string("the current folder") : c.folder),
+    return fitted("Open a level in " + (c.where.empty() ? std::string("the current folder") : escaped(c.where)),
                   SCREEN_W_PX / FONT_PX - 2);
 }
 
