@@ -83,7 +83,8 @@ void make_new_level()
         form_refusal = new_level_size_refusal(form_text[WIDTH_FIELD], form_text[HEIGHT_FIELD]);
     if (!form_refusal.empty())
         return;
-    const level made = make_level(std::atoi(form_text[WIDTH_FIELD].c_str()), std::atoi(form_text[HEIGHT_FIELD].c_str()));
+    const int width = std::atoi(form_text[WIDTH_FIELD].c_str()), height = std::atoi(form_text[HEIGHT_FIELD].c_str());
+    const level made = make_level(width, height);
     std::string why;
     if (open_other_level(new_level_path(form_text[NAME_FIELD]), &made, why))
         close_form();

@@ -92,7 +92,8 @@ void tell_others(const level_opening &o)
         show_readout_message("Removed the oldest kept changes of " + escaped(name_in_folder(o.path)) +
                              ", to keep at most " + std::to_string(KEPT_SLOTS));
     if (!o.slots.running.empty())
-        show_readout_message("Another editor has " + escaped(name_in_folder(o.path)) + " open; this run keeps its own changes");
+        show_readout_message("Another editor has " + escaped(name_in_folder(o.path)) +
+                             " open; this run keeps its own changes");
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ level_choices levels_to_open()
     c.cut_short = found.cut_short;
     std::vector<run_level> run = levels_of_run();
     for (folder_level &f : found.levels) {
-        const auto mine = std::find_if(run.begin(), run.end(), [&](const run_level &r) { return same_level_file(r.path, f.path); });
+        const auto mine =
+            std::find_if(run.begin(), run.end(), [&](const run_level &r) { return same_level_file(r.path, f.path); });
         if (mine == run.end()) {
             c.levels.push_back({std::move(f), false, false});
             continue;
@@ -55,7 +56,8 @@ std::string new_level_path(const std::string &name)
 
 static bool has_control_character(const std::string &name)
 {
-    return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
+    return std::any_of(name.begin(), name.end(), control);
 }
 
 static bool taken(const std::string &path)

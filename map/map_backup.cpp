@@ -18,7 +18,10 @@
 constexpr char BACKUP_OPEN[] = ".~";   // before a backup's number
 constexpr char BACKUP_CLOSE[] = "~";   // after it
 
-std::string backup_path(const std::string &path, int n) { return path + BACKUP_OPEN + std::to_string(n) + BACKUP_CLOSE; }
+std::string backup_path(const std::string &path, int n)
+{
+    return path + BACKUP_OPEN + std::to_string(n) + BACKUP_CLOSE;
+}
 
 bool backup_name(const std::string &name)
 {

@@ -233,8 +233,7 @@ TEST_F(Levels, ASecondLevelSavedAndTheFirstOpenedAgainWithItsChangeWhichUndoesAn
         run->send_signal(SIGKILL);
         ASSERT_EQ(run->wait_exit(5s), 128 + SIGKILL);
     }
-    EXPECT_EQ(file_level("b.map").layers[0].cells[cell_index(file_level("b.map"), SECOND_CELL.x, SECOND_CELL.y)], 1u)
-        << "b.map as it was saved";
+    EXPECT_EQ(level_cell(file_level("b.map"), 0, {SECOND_CELL.x, SECOND_CELL.y}), 1u) << "b.map as it was saved";
     for (const char *name : {"a.map", "b.map"}) {
         auto run = start(name, 'r');
         EXPECT_NE(run->console().find("Kept from a run that ended without a save"), std::string::npos)
@@ -261,10 +260,10 @@ TEST_F(Levels, EscapeKeepsACopyOfEachLevelWithUnsavedChangesAndNamesThem)
             << said;
         EXPECT_NE(said.find("The map had unsaved changes; they are kept in b.map.unsaved"), std::string::npos) << said;
     }
-    EXPECT_EQ(file_level("a.map.unsaved").layers[0].cells[cell_index(file_level("a.map"), FIRST_CELL.x, FIRST_CELL.y)],
-              1u);
-    EXPECT_EQ(file_level("b.map.unsaved").layers[0].cells[cell_index(file_level("b.map"), SECOND_CELL.x, SECOND_CELL.y)],
-              1u);
+    for (const auto &[copy, c] : {std::pair{"a.map.unsaved", FIRST_CELL}, std::pair{"b.map.unsaved", SECOND_CELL}}) {
+        const level kept = file_level(copy);
+        EXPECT_EQ(level_cell(kept, 0, {c.x, c.y}), 1u) << copy;
+    }
 }
 
 TEST_F(Levels, TheFormMakesALevelOfTheSizeTypedWhichTheFirstSaveWrites)

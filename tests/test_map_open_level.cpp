@@ -189,7 +189,10 @@ NAMED_ROW_PRINTER(name_case)
 
 class kept_names : public ::testing::TestWithParam<name_case> {};
 
-TEST_P(kept_names, AreTheEditorsOwnFilesBesideALevel) { EXPECT_EQ(kept_beside_a_level(GetParam().file), GetParam().kept); }
+TEST_P(kept_names, AreTheEditorsOwnFilesBesideALevel)
+{
+    EXPECT_EQ(kept_beside_a_level(GetParam().file), GetParam().kept);
+}
 
 INSTANTIATE_TEST_SUITE_P(rows, kept_names,
                          ::testing::Values(name_case{"a level", "a.map", false},
@@ -220,14 +223,16 @@ TEST_P(new_level_names, AreRefusedWithTheReason)
 
 INSTANTIATE_TEST_SUITE_P(
     rows, new_level_names,
-    ::testing::Values(refusal_case{"a free name", "room", ""}, refusal_case{"a free name with its ending", "room.lvl", ""},
+    ::testing::Values(refusal_case{"a free name", "room", ""},
+                      refusal_case{"a free name with its ending", "room.lvl", ""},
                       refusal_case{"no name", "", "type the new level's name"},
                       refusal_case{"an existing file", "b", "b.map exists: pick another name"},
                       refusal_case{"the open level", "a.map", "a.map exists: pick another name"},
                       refusal_case{"a slash", "x/y", "a name holds no /; levels go in this folder"},
                       refusal_case{"a control character", "a\tb", "a name holds no control characters"},
                       refusal_case{"the folder", "..", "that name is the folder's own"},
-                      refusal_case{"a kept copy's name", "b.map.unsaved", "b.map.unsaved is a name the editor keeps its own files by"}),
+                      refusal_case{"a kept copy's name", "b.map.unsaved",
+                                   "b.map.unsaved is a name the editor keeps its own files by"}),
     row_name{});
 
 TEST(new_level_size, IsRefusedOutsideTheLevelsBounds)

@@ -18,7 +18,10 @@ std::string flips_text(cell_t cell)
     return flips.empty() ? "" : " flipped " + flips;
 }
 
-std::string size_text(const level &lv) { return "level " + std::to_string(lv.width) + " x " + std::to_string(lv.height); }
+std::string size_text(const level &lv)
+{
+    return "level " + std::to_string(lv.width) + " x " + std::to_string(lv.height);
+}
 
 std::string cell_text(const level &lv, int layer, cell_pos at)
 {
