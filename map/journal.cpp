@@ -461,12 +461,13 @@ bool set_journal_aside()
     const bool whole = sync_journal();
     end_writer();
     const std::string path = shared->state.path;
+    shared->state.mirror = level{};  // the level set aside with it is the same; it comes back with the journal
     journals_aside()[path] = std::move(shared->state);
     shared->state = writer_state{};  // its descriptor is the one set aside now
     return whole;
 }
 
-bool take_journal_back(const std::string &path)
+bool take_journal_back(const std::string &path, const level &lv)
 {
     journal_aside &aside = journals_aside();
     const auto it = aside.find(path);
@@ -474,6 +475,8 @@ bool take_journal_back(const std::string &path)
         return false;
     writer_state kept = std::move(it->second);
     aside.erase(it);
+    if (kept.started)
+        kept.mirror = lv;
     launch_writer(std::move(kept));
     return true;
 }

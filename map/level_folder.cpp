@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "map/level_file.h"
@@ -23,10 +24,45 @@ uint32_t tile_seen(const level &lv, uint32_t at)
     return PICTURE_NOTHING;
 }
 
-bool regular_file(const std::string &path)
+// A file as the last look found it: the same file unchanged is not read again.
+struct file_stamp {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    struct timespec changed;
+    bool operator==(const file_stamp &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+struct file_seen {
+    file_stamp stamp;
+    bool loads;            // it loads as a level
+    folder_level listed;   // what it is listed as, when it loads
+};
+using files_seen = std::map<std::string, file_seen>;  // by path
+
+bool regular_file(const std::string &path, file_stamp &stamp)
 {
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    stamp = {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    return true;
+}
+
+// Read as far as it takes to know whether it loads, and its picture made.
+file_seen look_at(const std::string &path, const std::string &name, const file_stamp &stamp)
+{
+    file_seen seen{stamp, false, {}};
+    level lv;
+    if (read_level_file(path.c_str(), lv) != map_read_result::ok)
+        return seen;
+    seen.loads = true;
+    seen.listed = {name, path, lv.width, lv.height, int(lv.layers.size()), picture_of(lv)};
+    return seen;
 }
 
 // The names in the folder worth reading, at most FOLDER_FILES_LOOKED_AT.
@@ -45,8 +81,7 @@ std::vector<std::string> candidate_names(const std::string &folder, bool &cut_sh
             cut_short = true;
             break;
         }
-        if (regular_file(folder + name))
-            names.push_back(name);
+        names.push_back(name);
     }
     return names;
 }
@@ -90,17 +125,27 @@ bool listed_before(const std::string &a, const std::string &b)
     return folded != 0 ? folded < 0 : a < b;
 }
 
+// The files the last look found, so that a look again reads only what changed.
+static files_seen last_seen;
+
 folder_levels levels_in_folder(const std::string &folder)
 {
     folder_levels found;
     std::vector<std::string> names = candidate_names(folder, found.cut_short);
     std::sort(names.begin(), names.end(), listed_before);
+    files_seen seen_now;
     for (const std::string &name : names) {
-        level lv;
         const std::string path = folder + name;
-        if (read_level_file(path.c_str(), lv) != map_read_result::ok)
+        file_stamp stamp;
+        if (!regular_file(path, stamp))
             continue;
-        found.levels.push_back({name, path, lv.width, lv.height, int(lv.layers.size()), picture_of(lv)});
+        const auto before = last_seen.find(path);
+        file_seen seen = before != last_seen.end() && before->second.stamp == stamp ? std::move(before->second)
+                                                                                    : look_at(path, name, stamp);
+        if (seen.loads)
+            found.levels.push_back(seen.listed);
+        seen_now[path] = std::move(seen);
     }
+    last_seen = std::move(seen_now);
     return found;
 }

@@ -70,7 +70,7 @@ level_opening resume(level_set_aside kept, level_opening o)
     open_now = std::move(kept.lv);
     take_history_back(std::move(kept.history));
     restore_saved_mark(kept.saved);
-    take_journal_back(journal_path());
+    take_journal_back(journal_path(), open_now);
     copy_of_run = kept.copy_of_run;
     // The journal holds all of it again, and goes on from here; the copy would only be older.
     if (kept.journal_whole && copy_of_run) {
