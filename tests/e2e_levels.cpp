@@ -35,6 +35,7 @@ constexpr int CHOOSER_TOP = 18, CHOOSER_ROW_PX = 52;  // the chooser's first row
 constexpr int FORM_REFUSAL_X = 128, FORM_REFUSAL_Y = 260;  // the form's refusal line
 constexpr uint16_t REFUSAL_COLOUR = 0xfbe0;
 constexpr int CELL_LINE_Y = 441;
+constexpr int OFFER_LINE_Y = 441;
 
 struct cell {
     int x, y;
@@ -241,6 +242,31 @@ TEST_F(Levels, ASecondLevelSavedAndTheFirstOpenedAgainWithItsChangeWhichUndoesAn
         EXPECT_TRUE(cell_shows(*run, std::string(name) == "a.map" ? FIRST_CELL : THIRD_CELL, 1)) << name;
         EXPECT_EQ(run->quit_with_escape(), 0);
     }
+}
+
+// Kept work of an earlier run is offered when its level opens in the run, on a line that R takes.
+TEST_F(Levels, AnEarlierRunsWorkIsOfferedOnALineWhenItsLevelOpensAndRTakesIt)
+{
+    {
+        auto run = start("a.map", ' ', {{"a.map", level_bytes(SIDE, SIDE)}, {"b.map", level_bytes(SIDE, SIDE)}});
+        open_from_chooser(*run, 1);
+        run->quick_tap(XK_a);
+        paint(*run, SECOND_CELL);
+        ASSERT_TRUE(cell_shows(*run, SECOND_CELL, 1));
+        run->settle(PAST_THE_JOURNAL);
+        run->send_signal(SIGKILL);
+        ASSERT_EQ(run->wait_exit(5s), 128 + SIGKILL);
+    }
+    auto run = start("a.map");
+    open_from_chooser(*run, 1);
+    ASSERT_TRUE(text_shows(*run, 0, OFFER_LINE_Y, "R brings back 1 step kept ", 0xffe0)) << "the offer's line";
+    EXPECT_TRUE(cell_shows(*run, SECOND_CELL, 0)) << "b.map as its file has it until R";
+    run->tap(XK_r);
+    EXPECT_TRUE(cell_shows(*run, SECOND_CELL, 1)) << "R brought the step back";
+    EXPECT_TRUE(title_reads("b.map* - TESSARN-16BIT"));
+    chord(*run, XK_Control_L, XK_z);
+    EXPECT_TRUE(cell_shows(*run, SECOND_CELL, 0)) << "with its undo step";
+    EXPECT_EQ(run->quit_with_escape(), 0);
 }
 
 TEST_F(Levels, EscapeKeepsACopyOfEachLevelWithUnsavedChangesAndNamesThem)
