@@ -7,6 +7,7 @@
 #include "input/pointer.h"
 #include "input/pointer_edit.h"
 #include "input/quit_request.h"
+#include "input/radar_aim.h"
 #include "input/stroke.h"
 #include "view/art_layout.h"
 #include "view/frame_state.h"
@@ -26,6 +27,7 @@ struct claimant {
 const claimant CLAIMANTS[] = {
     {pointer_in_panel_window, panel_click},
     {pointer_on_radar_title, drag_radar},
+    {ctrl_on_radar_image, aim_from_radar},
     {shift_held, select_block},
 };
 constexpr int CLAIMANT_COUNT = sizeof CLAIMANTS / sizeof CLAIMANTS[0];

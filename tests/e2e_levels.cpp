@@ -362,4 +362,35 @@ TEST_F(Levels, IShowsTheCellUnderThePointer)
     EXPECT_EQ(run->quit_with_escape(), 0);
 }
 
+struct aim_row {
+    const char *name;
+    int radar_dx, radar_dy;   // the radar image's pixel clicked
+    const char *cell_seen;    // the cell line with the pointer at (LOOK_X, LOOK_Y) after it
+};
+NAMED_ROW_PRINTER(aim_row)
+
+constexpr int LOOK_X = 250, LOOK_Y = 300;  // far zoom: view cell (12, 15), clear of the windows
+
+class RadarAim : public Levels, public ::testing::WithParamInterface<aim_row> {};
+
+TEST_P(RadarAim, CtrlAndAClickOnTheRadarCentresTheViewOnThatCellWithinTheBounds)
+{
+    auto run = start("a.map", ' ', {{"a.map", level_bytes(SIDE, SIDE, 4)}});
+    run->tap(XK_i);
+    run->key_down(XK_Control_L);
+    run->click(RADAR_X + GetParam().radar_dx, RADAR_Y + GetParam().radar_dy);
+    run->key_up(XK_Control_L);
+    ASSERT_TRUE(run->point_at(LOOK_X, LOOK_Y));
+    EXPECT_TRUE(text_shows(*run, 0, CELL_LINE_Y, GetParam().cell_seen));
+    const cell under_click = {(RADAR_X + GetParam().radar_dx) / CELL_PX, (RADAR_Y + GetParam().radar_dy) / CELL_PX};
+    EXPECT_TRUE(cell_shows(*run, under_click, 4)) << "the map under the radar is not painted";
+    EXPECT_EQ(run->quit_with_escape(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, RadarAim,
+    ::testing::Values(aim_row{"in the middle", 60, 70, "cell 57,75  tile 4"},
+                      aim_row{"near the far corner, the view at its bounds", 98, 98, "cell 81,94  tile 4"}),
+    row_name());
+
 }  // namespace

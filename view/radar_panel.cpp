@@ -1,5 +1,7 @@
 #include "view/radar_panel.h"
 
+#include <algorithm>
+
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
 #include "view/tile_image.h"
@@ -22,6 +24,15 @@ static void draw_radar_image(const frame_view &v)
         for (int x = xs.first; x <= xs.last; ++x)
             row[x] = uint16_t(tile_of(cells[cell_index(lv, x - radar_x, y - radar_y)]));
     }
+}
+
+// One pixel a cell up to RADAR_PX cells a side, the level's larger side scaled down evenly beyond.
+cell_pos radar_cell_at(const level &lv, int dx, int dy)
+{
+    const long long span = std::max({lv.width, lv.height, RADAR_PX});
+    const int x = int(std::clamp(dx, 0, RADAR_PX - 1) * span / RADAR_PX);
+    const int y = int(std::clamp(dy, 0, RADAR_PX - 1) * span / RADAR_PX);
+    return {std::min(x, lv.width - 1), std::min(y, lv.height - 1)};
 }
 
 void draw_radar(const frame_view &v)
