@@ -20,6 +20,7 @@
 #include "map/level_file.h"
 #include "tests/e2e_harness.h"
 #include "tests/named_rows.h"
+#include "tests/tileset_import.h"
 
 using namespace std::chrono_literals;
 
@@ -392,5 +393,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(aim_row{"in the middle", 60, 70, "cell 57,75  tile 4"},
                       aim_row{"near the far corner, the view at its bounds", 98, 98, "cell 81,94  tile 4"}),
     row_name());
+
+// Eight flat tiles, tile n of red 30 n, green 200 - 20 n, blue 90.
+constexpr int FLAT_TILES = 8;
+std::vector<uint8_t> flat_tiles()
+{
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < FLAT_TILES * 40; ++x) {
+            const int n = x / 40;
+            px.insert(px.end(), {uint8_t(30 * n), uint8_t(200 - 20 * n), 90, 255});
+        }
+    return tiles_imported_from(FLAT_TILES * 40, 40, px);
+}
+
+uint16_t flat_colour(int n)
+{
+    const auto to = [](int v, int max) { return (v * max + 127) / 255; };
+    return uint16_t(to(30 * n, 31) << 11 | to(200 - 20 * n, 63) << 5 | to(90, 31));
+}
+
+TEST_F(Levels, MDrawsTheRadarInEachTilesColourAndBackInItsNumbers)
+{
+    level lv = make_level(SIDE, SIDE, 1, tile_cell(2));
+    for (int x = 50; x < 60; ++x)
+        for (int y = 70; y < 80; ++y)
+            lv.layers[0].cells[cell_index(lv, x, y)] = tile_cell(5);
+    level_rebuilt(lv);
+    const std::vector<uint8_t> tiles = flat_tiles();
+    ASSERT_FALSE(tiles.empty());
+    e2e::run_options o;
+    o.folder = folder;
+    o.copy_tiles = false;
+    o.files = {{"tile.dat", tiles}, {"a.map", encode_level_file(lv)}};
+    o.args = {"a.map"};
+    e2e::editor_run run(o);
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    run.tap(XK_m);
+    EXPECT_TRUE(cell_shows(run, {55, 75}, flat_colour(5))) << "tile 5's colour";
+    EXPECT_TRUE(cell_shows(run, {40, 40}, flat_colour(2))) << "tile 2's colour";
+    run.tap(XK_m);
+    EXPECT_TRUE(cell_shows(run, {55, 75}, 5)) << "M again: the tile numbers";
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}
 
 }  // namespace

@@ -4,25 +4,36 @@
 
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
+#include "view/tile_colours.h"
 #include "view/tile_image.h"
 #include "view/tile_terrains.h"
 
 const char *const PANEL_LABELS[LABEL_ROWS] = {"radar  grid", "load   save", "pick   CLS"};
 constexpr int PANEL_NAME_CHARS = (LABEL_X - PANEL_NUMBER_X) / FONT_PX - 1;  // of a terrain's name where the tile's number goes
 
-// Each pixel's value is the cell's tile number as it stands; a screen row
-// of the radar is a map row, so the cells are read a column apart.
+// Each pixel's value is the cell's tile number as it stands, or with M its
+// tile's average colour; a screen row of the radar is a map row, so the
+// cells are read a column apart. Pixels past the level are black.
 static void draw_radar_image(const frame_view &v)
 {
     const level &lv = *v.lv;
     const int radar_x = v.radar_x, radar_y = v.radar_y;
     const std::vector<cell_t> &cells = lv.layers[0].cells;
+    const long long span = std::max({lv.width, lv.height, RADAR_PX});
     const pixel_span xs = clip_columns(radar_x, radar_x + RADAR_PX - 1);
     const pixel_span ys = clip_rows(radar_y, radar_y + RADAR_PX - 1);
     for (int y = ys.first; y <= ys.last; ++y) {
         uint16_t *row = buffer_row(y);
-        for (int x = xs.first; x <= xs.last; ++x)
-            row[x] = uint16_t(tile_of(cells[cell_index(lv, x - radar_x, y - radar_y)]));
+        const int cell_y = int((y - radar_y) * span / RADAR_PX);
+        for (int x = xs.first; x <= xs.last; ++x) {
+            const int cell_x = int((x - radar_x) * span / RADAR_PX);
+            if (cell_x >= lv.width || cell_y >= lv.height) {
+                row[x] = uint16_t(BLACK);
+                continue;
+            }
+            const int tile = tile_of(cells[cell_index(lv, cell_x, cell_y)]);
+            row[x] = v.radar_colours ? tile_colour(tile) : uint16_t(tile);
+        }
     }
 }
 
