@@ -19,7 +19,7 @@ namespace {
 struct level_set_aside {
     std::string path;
     int slot = FIRST_RUN_SLOT;        // its slot of kept work
-    level lv;
+    level lv;                         // as it was left, when unsaved
     history_set_aside history;
     level_mark saved;                 // what counted as saved
     bool unsaved = false;             // its journal (set aside, locked) and copy hold its work
@@ -175,7 +175,8 @@ level_closing close_level(bool even_if_not_kept)
     closed.slot = run_slot();
     closed.saved = saved_level_mark();
     closed.history = set_history_aside();
-    closed.lv = std::move(open_now);
+    if (closed.unsaved)
+        closed.lv = std::move(open_now);  // a saved one is read from its file again, its mark telling whether it changed
     open_now = plain_start_level();
     const auto before = find_set_aside(closed.path);
     if (before != set_aside().end())
