@@ -37,6 +37,9 @@ std::vector<help_line> laid_out(const help_text &text)
         add_heading(lines, section.title);
         for (const help_entry &e : section.entries) {
             const std::vector<std::string> pieces = wrapped_text(e.description, DESCRIPTION_CHARS);
+            // A section that goes on over a page says so at the top of the next.
+            if (lines.size() % HELP_LINES == 0)
+                lines.push_back({line_kind::heading, section.title + ", continued", ""});
             for (size_t i = 0; i < std::max<size_t>(1, pieces.size()); ++i)
                 lines.push_back({i == 0 ? line_kind::entry : line_kind::more, i == 0 ? e.trigger : "",
                                  i < pieces.size() ? pieces[i] : ""});
