@@ -96,13 +96,13 @@ std::vector<std::string> window_titles()
     return ::testing::AssertionFailure() << "no window is titled \"" << want << "\"; the titles:" << all;
 }
 
-class Levels : public ::testing::Test {
+class LevelsRun : public ::testing::Test {
 protected:
     std::string folder;
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/tessarn-levels-XXXXXX";
+        char pattern[] = "/tmp/tessarn-levels-run-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
     }
@@ -147,7 +147,7 @@ void paint(e2e::editor_run &run, cell c)
     e2e::screen_image last;
     if (run.wait_screen([&](const e2e::screen_image &s) { return radar_cell(s, c) == tile; }, 5s, &last))
         return ::testing::AssertionSuccess();
-    last.save_png(::testing::TempDir() + "e2e_levels_cell.png");
+    last.save_png(::testing::TempDir() + "e2e_levels_run_cell.png");
     return ::testing::AssertionFailure() << "cell (" << c.x << ", " << c.y << ") holds " << radar_cell(last, c)
                                          << ", not " << tile;
 }
@@ -158,7 +158,7 @@ bool text_shows(e2e::editor_run &run, int x, int y, const std::string &text, uin
     const bool seen =
         run.wait_screen([&](const e2e::screen_image &s) { return s.text_at(x, y, text, colour); }, 5s, &last);
     if (!seen)
-        last.save_png(::testing::TempDir() + "e2e_levels_unseen.png");
+        last.save_png(::testing::TempDir() + "e2e_levels_run_unseen.png");
     return seen;
 }
 
@@ -200,7 +200,7 @@ void make_with_form(e2e::editor_run &run, const std::string &name, const std::st
     run.tap(XK_Return);
 }
 
-TEST_F(Levels, ASecondLevelSavedAndTheFirstOpenedAgainWithItsChangeWhichUndoesAndAKillKeepsBoth)
+TEST_F(LevelsRun, ASecondLevelSavedAndTheFirstOpenedAgainWithItsChangeWhichUndoesAndAKillKeepsBoth)
 {
     {
         auto run = start("a.map", ' ', {{"a.map", level_bytes(SIDE, SIDE)}, {"b.map", level_bytes(SIDE, SIDE)}});
@@ -246,7 +246,7 @@ TEST_F(Levels, ASecondLevelSavedAndTheFirstOpenedAgainWithItsChangeWhichUndoesAn
 }
 
 // Kept work of an earlier run is offered when its level opens in the run, on a line that R takes.
-TEST_F(Levels, AnEarlierRunsWorkIsOfferedOnALineWhenItsLevelOpensAndRTakesIt)
+TEST_F(LevelsRun, AnEarlierRunsWorkIsOfferedOnALineWhenItsLevelOpensAndRTakesIt)
 {
     {
         auto run = start("a.map", ' ', {{"a.map", level_bytes(SIDE, SIDE)}, {"b.map", level_bytes(SIDE, SIDE)}});
@@ -270,7 +270,7 @@ TEST_F(Levels, AnEarlierRunsWorkIsOfferedOnALineWhenItsLevelOpensAndRTakesIt)
     EXPECT_EQ(run->quit_with_escape(), 0);
 }
 
-TEST_F(Levels, EscapeKeepsACopyOfEachLevelWithUnsavedChangesAndNamesThem)
+TEST_F(LevelsRun, EscapeKeepsACopyOfEachLevelWithUnsavedChangesAndNamesThem)
 {
     {
         auto run = start("a.map", ' ', {{"a.map", level_bytes(SIDE, SIDE)}, {"b.map", level_bytes(SIDE, SIDE)}});
@@ -293,7 +293,7 @@ TEST_F(Levels, EscapeKeepsACopyOfEachLevelWithUnsavedChangesAndNamesThem)
     }
 }
 
-TEST_F(Levels, TheFormMakesALevelOfTheSizeTypedWhichTheFirstSaveWrites)
+TEST_F(LevelsRun, TheFormMakesALevelOfTheSizeTypedWhichTheFirstSaveWrites)
 {
     auto run = start("a.map", ' ', {{"a.map", level_bytes(SIDE, SIDE)}});
     make_with_form(*run, "room", "40", "30");
@@ -318,7 +318,7 @@ struct refusal_row {
 };
 NAMED_ROW_PRINTER(refusal_row)
 
-class FormRefuses : public Levels, public ::testing::WithParamInterface<refusal_row> {};
+class FormRefuses : public LevelsRun, public ::testing::WithParamInterface<refusal_row> {};
 
 TEST_P(FormRefuses, WithTheReasonOnTheFormAndTheLevelOpenStays)
 {
@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                       refusal_row{"a name with a slash", "x/y", "a name holds no /; levels go in this folder"}),
     row_name());
 
-TEST_F(Levels, F1ShowsTheHelpAndTheKeyThatClosesItDoesNothingElse)
+TEST_F(LevelsRun, F1ShowsTheHelpAndTheKeyThatClosesItDoesNothingElse)
 {
     auto run = start("a.map", ' ', {{"a.map", level_bytes(SIDE, SIDE)}});
     run->quick_tap(XK_a);  // tile 1, which F would fill the level with
@@ -351,7 +351,7 @@ TEST_F(Levels, F1ShowsTheHelpAndTheKeyThatClosesItDoesNothingElse)
     EXPECT_EQ(run->quit_with_escape(), 0);
 }
 
-TEST_F(Levels, IShowsTheCellUnderThePointer)
+TEST_F(LevelsRun, IShowsTheCellUnderThePointer)
 {
     auto run = start("a.map", ' ', {{"a.map", level_bytes(SIDE, SIDE, 7)}});
     run->tap(XK_i);
@@ -372,7 +372,7 @@ NAMED_ROW_PRINTER(aim_row)
 
 constexpr int LOOK_X = 250, LOOK_Y = 300;  // far zoom: view cell (12, 15), clear of the windows
 
-class RadarAim : public Levels, public ::testing::WithParamInterface<aim_row> {};
+class RadarAim : public LevelsRun, public ::testing::WithParamInterface<aim_row> {};
 
 TEST_P(RadarAim, CtrlAndAClickOnTheRadarCentresTheViewOnThatCellWithinTheBounds)
 {
@@ -413,7 +413,7 @@ uint16_t flat_colour(int n)
     return uint16_t(to(30 * n, 31) << 11 | to(200 - 20 * n, 63) << 5 | to(90, 31));
 }
 
-TEST_F(Levels, MDrawsTheRadarInEachTilesColourAndBackInItsNumbers)
+TEST_F(LevelsRun, MDrawsTheRadarInEachTilesColourAndBackInItsNumbers)
 {
     level lv = make_level(SIDE, SIDE, 1, tile_cell(2));
     for (int x = 50; x < 60; ++x)
