@@ -20,9 +20,11 @@
 #include "app/start_level.h"
 #include "app/tile_reload.h"
 #include "app/tile_set.h"
+#include "app/window_title.h"
 #include "input/press_latch.h"
 #include "input/quit_request.h"
 #include "map/map_path.h"
+#include "map/open_level.h"
 #include "view/datafile_check.h"
 #include "datafile/datafile_load.h"
 #include "datafile/datafile_places.h"
@@ -97,6 +99,7 @@ static void start_library(int requested_scale)
     buffer = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
     if (open_screen(requested_scale) != 0)
         fail_after_exit(EXIT_NO_GFX_MODE, std::string("Error setting graphics mode : ") + allegro_error);
+    show_level_in_title();
     startup_text(0, 0, (std::string("initialising ") + allegro_id).c_str());
     LOCK_FUNCTION(on_close_button);
     set_close_button_callback(on_close_button);
@@ -190,9 +193,14 @@ void init_editor(int requested_scale, const std::string &map_file)
     release_level();
 }
 
-// On the console, once the library is closed and the text can be seen.
+// On the console, once the library is closed and the text can be seen:
+// the levels the run closed before its end first, then the last one.
 static void report_kept_map(const run_ending &ending)
 {
+    for (const run_level &l : levels_of_run())
+        if (!l.open_now && l.path != map_path())
+            std::printf("%s had unsaved changes; they are kept in %s\n", escaped(l.path).c_str(),
+                        escaped(l.copy).c_str());
     if (ending.kept == recovery_result::kept)
         std::printf("The map had unsaved changes; they are kept in %s\n", escaped(recovery_path()).c_str());
     else if (ending.kept == recovery_result::failed)

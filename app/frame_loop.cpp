@@ -9,6 +9,7 @@
 #include "app/retrace_sleep.h"
 #include "app/run_end.h"
 #include "app/tile_reload.h"
+#include "app/window_title.h"
 #include "input/edit_steps.h"
 #include "input/input_mode.h"
 #include "input/keys.h"
@@ -19,6 +20,7 @@
 #include "view/frame_sources.h"
 #include "view/frame_view.h"
 #include "view/map_view.h"
+#include "view/overlay_state.h"
 #include "view/readout.h"
 #include "view/view_state.h"
 
@@ -31,6 +33,14 @@ static bool frame_kept = false;
 static frame_view in_buffer{};       // what the frame in buffer shows: the view composed, the cells printed over it
 static notice_view notice_shown{};   // the last notice presented
 
+// The frame's view now, with the pointer as the pass finds it for the cell line.
+static frame_view gathered_view()
+{
+    pointer_frame_x = pointer_x();
+    pointer_frame_y = pointer_y();
+    return frame_view_now();
+}
+
 static void compose(const frame_view &v)
 {
     clear_frame_background(v);
@@ -41,7 +51,7 @@ static void compose(const frame_view &v)
 // The frame is composed before the input acts, so a change shows in the next frame.
 static void editing_pass()
 {
-    const frame_view v = frame_view_now();
+    const frame_view v = gathered_view();
     frame_kept = frame_kept && same_frame(v, in_buffer) && overlay_as_presented() && pointer_buttons() == 0;
     if (!frame_kept)
         compose(v);
@@ -84,7 +94,7 @@ static void show_pass()
 {
     switch (pass_frame()) {
     case mode_frame::composed:
-        compose(frame_view_now());
+        compose(gathered_view());
         print_pass_readout();
         present_frame();
         break;
@@ -114,6 +124,7 @@ void main_loop()
         read_wheel();
         take_latched_presses();
         reload_changed_tiles();
+        show_level_in_title();
         start_readout_pass();
         watch_journal();
         const bool editing = !mode_holds();

@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "io/printable_text.h"
@@ -18,25 +17,11 @@ constexpr int SCREEN_LINE_CHARS = 80;  // characters of the 8-pixel font across 
 static bool restore_asked = false;       // R was pressed at the wait that offers the work
 static char screen_line[SCREEN_LINE_CHARS + 1] = "";  // the screen's offer, empty when none
 
-static std::string when_text(std::time_t when)
-{
-    char text[32];
-    std::tm local{};
-    localtime_r(&when, &local);
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
-
 // Where the work is kept, and the level it was kept for when that is another.
 static std::string name_of(const kept_run &run)
 {
     const std::string &name = run.journal.empty() ? run.copy : run.journal;
     return run.other_level.empty() ? name : name + ", kept for " + run.other_level;
-}
-
-static std::string what_of(const kept_run &run)
-{
-    return run.journal.empty() ? "a map copy" : std::to_string(run.steps) + (run.steps == 1 ? " step" : " steps");
 }
 
 static void say_newest(const kept_run &run)
@@ -45,7 +30,7 @@ static void say_newest(const kept_run &run)
     if (run.journal.empty() && run.slot == FIRST_RUN_SLOT)
         return;
     std::printf("Kept from a run that ended without a save: %s, last written %s, in %s. R brings them back\n",
-                what_of(run).c_str(), when_text(run.when).c_str(), escaped(name_of(run)).c_str());
+                kept_work_what(run).c_str(), kept_work_when(run).c_str(), escaped(name_of(run)).c_str());
 }
 
 // Files at names of kept work that this editor did not write, and where this run's work goes instead.
@@ -69,8 +54,8 @@ static void say_others(const run_slots &slots)
                     escaped(map_path()).c_str(), escaped(journal).c_str(),
                     escaped(journal_path_of(slots.own_slot)).c_str(), escaped(recovery_path_of(slots.own_slot)).c_str());
     for (size_t i = 1; i < slots.kept.size(); ++i)
-        std::printf("Older kept changes: %s, %s, in %s\n", what_of(slots.kept[i]).c_str(),
-                    when_text(slots.kept[i].when).c_str(), escaped(name_of(slots.kept[i])).c_str());
+        std::printf("Older kept changes: %s, %s, in %s\n", kept_work_what(slots.kept[i]).c_str(),
+                    kept_work_when(slots.kept[i]).c_str(), escaped(name_of(slots.kept[i])).c_str());
     for (const std::string &path : slots.removed)
         std::printf("Removed %s, the oldest kept changes, to keep at most %d\n", escaped(path).c_str(), KEPT_SLOTS);
 }
@@ -81,8 +66,8 @@ void offer_kept_work()
     if (!slots.kept.empty()) {
         say_newest(slots.kept.front());
         const kept_run &run = slots.kept.front();
-        std::snprintf(screen_line, sizeof screen_line, "R brings back %s kept %s%s", what_of(run).c_str(),
-                      when_text(run.when).c_str(), run.other_level.empty() ? "" : " for another level");
+        std::snprintf(screen_line, sizeof screen_line, "R brings back %s kept %s%s", kept_work_what(run).c_str(),
+                      kept_work_when(run).c_str(), run.other_level.empty() ? "" : " for another level");
     }
     say_others(slots);
     say_left_alone(slots);

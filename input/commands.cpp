@@ -4,14 +4,18 @@
 
 #include "input/brush_keys.h"
 #include "input/edit_keys.h"
+#include "input/help_keys.h"
 #include "input/held_keys.h"
 #include "input/input_mode.h"
 #include "input/keys.h"
 #include "input/layer_keys.h"
+#include "input/level_chooser_input.h"
+#include "input/level_form_input.h"
 #include "input/palette_input.h"
 #include "input/panel_drag.h"
 #include "input/pointer.h"
 #include "input/press_latch.h"
+#include "input/view_toggles.h"
 #include "view/view_state.h"
 
 namespace {
@@ -27,7 +31,10 @@ constexpr int NO_KEY = 0;
 press_edge paste_press, undo_press, redo_press, redo_shift_press, bucket_press, replace_press, block_press,
     save_press, page_down_press, page_up_press, t_press, escape_press, left_press, right_press, flip_across_press,
     flip_down_press, eraser_press, objects_press, layer_up_press, layer_down_press, hide_layer_press, add_layer_press,
-    delete_layer_press, w_press;
+    delete_layer_press, w_press, open_press,
+    new_press, cell_line_press, radar_colours_press, help_press, chooser_up_press, chooser_down_press,
+    chooser_page_up_press, chooser_page_down_press, chooser_home_press, chooser_end_press, chooser_enter_press,
+    chooser_pad_enter_press, chooser_escape_press;
 
 // The rows of each kind; the held keys need Shift either way.
 constexpr command map_held(int key, modifier ctrl, bool (*act)(), const char *name, const char *line)
@@ -44,6 +51,11 @@ constexpr command map_press(int key, modifier ctrl, modifier shift, bool (*act)(
 constexpr command palette_press(int key, bool (*act)(), press_edge &edge, const char *name, const char *line)
 {
     return {place::palette, pace::once_per_press, key, ANY, ANY, nullptr, nullptr, act, &edge, name, line};
+}
+
+constexpr command chooser_press(int key, bool (*act)(), press_edge &edge, const char *name, const char *line)
+{
+    return {place::chooser, pace::once_per_press, key, ANY, ANY, nullptr, nullptr, act, &edge, name, line};
 }
 
 constexpr command panel_button(const art_rect &area, bool (*act)(), const char *name, const char *line)
@@ -91,6 +103,14 @@ const command COMMANDS[] = {
     map_press(KEY_L, HELD, HELD, delete_layer_key, delete_layer_press, "Ctrl+Shift+L",
               "delete the current layer (the last one stays)"),
     map_press(KEY_O, NOT, ANY, objects_key, objects_press, "O", "show or hide the objects' outlines"),
+    map_press(KEY_O, HELD, ANY, open_level_chooser, open_press, "Ctrl+O",
+              "open another level of this folder; the one open keeps its unsaved changes"),
+    map_press(KEY_N, HELD, ANY, open_level_form, new_press, "Ctrl+N", "make a new level: its name and size"),
+    map_press(KEY_I, NOT, ANY, cell_line_key, cell_line_press, "I",
+              "show or hide the line of the cell under the pointer: its tile, layer and flips"),
+    map_press(KEY_M, NOT, ANY, radar_colours_key, radar_colours_press, "M",
+              "the radar in the tiles' colours, or in their numbers again"),
+    map_press(KEY_F1, ANY, ANY, open_help, help_press, "F1", "this help; any key closes it"),
 
     palette_press(KEY_T, close_palette, t_press, "T", "close the palette, the tile unchanged"),
     palette_press(KEY_ESC, close_palette, escape_press, "Escape", "close the palette, the tile unchanged"),
@@ -100,6 +120,16 @@ const command COMMANDS[] = {
     palette_press(KEY_RIGHT, palette_column_right, right_press, "Right", "one column right, on a sheet wider than the palette"),
     palette_press(KEY_W, toggle_palette_terrains, w_press, "W",
                   "the tile set's terrains instead of its tiles, or the tiles again; a click on one paints with it"),
+
+    chooser_press(KEY_UP, chooser_up, chooser_up_press, "Up", "the level above"),
+    chooser_press(KEY_DOWN, chooser_down, chooser_down_press, "Down", "the level below"),
+    chooser_press(KEY_PGUP, chooser_page_up, chooser_page_up_press, "Page Up", "a screen of levels up"),
+    chooser_press(KEY_PGDN, chooser_page_down, chooser_page_down_press, "Page Down", "a screen of levels down"),
+    chooser_press(KEY_HOME, chooser_first_level, chooser_home_press, "Home", "the first level"),
+    chooser_press(KEY_END, chooser_last_level, chooser_end_press, "End", "the last level"),
+    chooser_press(KEY_ENTER, chooser_open, chooser_enter_press, "Enter", "open the level picked out (or click it)"),
+    chooser_press(KEY_ENTER_PAD, chooser_open, chooser_pad_enter_press, "keypad Enter", "open the level picked out"),
+    chooser_press(KEY_ESC, chooser_close, chooser_escape_press, "Escape", "close the chooser, the level unchanged"),
 
     // In the order the buttons are tested.
     panel_button(PANEL_TILE_UP, panel_tile_up, "panel: arrow up", "next tile, up to 51"),

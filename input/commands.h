@@ -11,6 +11,7 @@ enum class command_place {
     map,      // the keys of each editing pass
     palette,  // the keys of each pass while the tile palette is open
     panel,    // the tool panel's buttons, on a left press inside the panel
+    chooser,  // the keys of each pass while the chooser of levels is open
 };
 
 enum class command_pace {
@@ -40,6 +41,18 @@ struct command_table {
     int count;
 };
 command_table all_commands();
+
+// What the help lists of input that no row of the table takes: the
+// pointer's uses on the map and the keys of the new level's form, which
+// keep the order they are typed in.
+struct help_row {
+    const char *trigger_name;
+    const char *description;
+};
+struct help_rows {
+    const help_row *rows;
+    int count;
+};
 
 // Whether key, with the Ctrl and Shift keys as given, is the row's chord.
 bool chord_matches(const command &c, int key, bool ctrl, bool shift);

@@ -7,6 +7,7 @@
 #include "input/pointer.h"
 #include "input/pointer_edit.h"
 #include "input/quit_request.h"
+#include "input/radar_aim.h"
 #include "input/stroke.h"
 #include "view/art_layout.h"
 #include "view/frame_state.h"
@@ -26,6 +27,7 @@ struct claimant {
 const claimant CLAIMANTS[] = {
     {pointer_in_panel_window, panel_click},
     {pointer_on_radar_title, drag_radar},
+    {ctrl_on_radar_image, aim_from_radar},
     {shift_held, select_block},
 };
 constexpr int CLAIMANT_COUNT = sizeof CLAIMANTS / sizeof CLAIMANTS[0];
@@ -78,7 +80,22 @@ bool extend_selection()
 
 const input_mode SELECTING = {extend_selection, mode_frame::composed};
 
+// In the order a user meets them; the README's Controls table says the same.
+const help_row POINTER_USES[] = {
+    {"left button", "paint the cell under the pointer with the brush; a stroke paints the line between"},
+    {"right button", "pick the tile of the cell under the pointer"},
+    {"Shift + left drag", "select a block of cells"},
+    {"middle drag", "pan the map with the pointer"},
+    {"wheel", "scroll up or down; with Shift: left or right"},
+    {"Ctrl + wheel", "zoom, keeping the cell under the pointer"},
+    {"pointer at an edge", "scroll the map"},
+    {"drag a title bar", "move the radar, or the panel off its buttons"},
+    {"Ctrl + click radar", "centre the view on that cell"},
+};
+
 }  // namespace
+
+help_rows pointer_help() { return {POINTER_USES, int(sizeof POINTER_USES / sizeof POINTER_USES[0])}; }
 
 void scroll_at_edges()
 {

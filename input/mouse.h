@@ -1,5 +1,6 @@
 // The mouse on the map, polled once per pass of the frame loop.
 #pragma once
+#include "input/commands.h"
 
 // Edge scrolling, then a left press handed to the panel, the radar's title
 // bar or the block selection, or painting; then a right press picks.
@@ -8,3 +9,5 @@ void scroll_at_edges();
 // Puts the first corner at the pointer; the selection's mode then holds
 // the passes while a shift key and the left button stay down.
 void select_block();
+// What the pointer does on the map, for the help.
+help_rows pointer_help();

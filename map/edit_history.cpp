@@ -243,6 +243,22 @@ bool redo_step(level &lv)
     return true;
 }
 
+history_set_aside set_history_aside()
+{
+    history_set_aside kept{std::move(steps), next_redo, held_bytes};
+    steps.clear();
+    next_redo = 0;
+    held_bytes = 0;
+    return kept;
+}
+
+void take_history_back(history_set_aside kept)
+{
+    steps = std::move(kept.steps);
+    next_redo = std::min(kept.next_redo, steps.size());
+    held_bytes = kept.bytes;
+}
+
 int undo_steps() { return static_cast<int>(next_redo); }
 int redo_steps() { return static_cast<int>(steps.size() - next_redo); }
 

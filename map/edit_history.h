@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "map/level.h"
@@ -30,6 +31,18 @@ bool undo_step(level &lv);
 // Applies again the step undo last took back; false if there is none, as
 // after a change still open, which counts as a new step.
 bool redo_step(level &lv);
+// A history set aside while its level is closed in a run that goes on,
+// to be taken up again unchanged when the level opens again. Neither
+// tells the listener: the level's journal is set aside and taken up with it.
+struct history_set_aside {
+    std::deque<std::vector<uint32_t>> steps;  // as the history held them, oldest first
+    std::size_t next_redo = 0;                // steps[0, next_redo) can be undone
+    std::size_t bytes = 0;                    // what the history's budget counts of them
+};
+// Takes the history out, leaving it empty.
+history_set_aside set_history_aside();
+// Makes a history set aside the history again, in place of the one there.
+void take_history_back(history_set_aside kept);
 int undo_steps();  // steps undo can take back, 0..HISTORY_STEPS
 int redo_steps();  // steps redo can apply again
 // Bytes the history holds: every step, without the allocator's own bookkeeping.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -413,9 +414,19 @@ void end_writer()
         shared->writer.join();
 }
 
-}  // namespace
+// The journals set aside while their levels are closed in a run that goes
+// on: each writer's state, its file open and locked, by the journal's path.
+using journal_aside = std::map<std::string, writer_state>;
 
-void start_journal(const std::string &path, int fd)
+// Made once and never destroyed, as the journal is, so that their files stay open and locked to the end.
+journal_aside &journals_aside()
+{
+    static journal_aside *aside = new journal_aside;
+    return *aside;
+}
+
+// A writer on the state given, the history listening to it.
+void launch_writer(writer_state state)
 {
     if (!shared)
         shared = new journal_shared;
@@ -427,12 +438,47 @@ void start_journal(const std::string &path, int fd)
     shared->failure.clear();
     shared->retry_asked = shared->stopping = false;
     shared->delay = delay;
-    shared->state = writer_state{};
-    shared->state.path = path;
-    shared->state.level_path = absolute_path(map_path());
-    shared->state.fd = fd;
+    shared->state = std::move(state);
     shared->writer = std::thread(run_writer, std::ref(*shared));
     set_history_listener(on_history);
+}
+
+}  // namespace
+
+void start_journal(const std::string &path, int fd)
+{
+    writer_state fresh;
+    fresh.path = path;
+    fresh.level_path = absolute_path(map_path());
+    fresh.fd = fd;
+    launch_writer(std::move(fresh));
+}
+
+bool set_journal_aside()
+{
+    if (!journal_running())
+        return false;
+    const bool whole = sync_journal();
+    end_writer();
+    const std::string path = shared->state.path;
+    shared->state.mirror = level{};  // the level set aside with it is the same; it comes back with the journal
+    journals_aside()[path] = std::move(shared->state);
+    shared->state = writer_state{};  // its descriptor is the one set aside now
+    return whole;
+}
+
+bool take_journal_back(const std::string &path, const level &lv)
+{
+    journal_aside &aside = journals_aside();
+    const auto it = aside.find(path);
+    if (it == aside.end())
+        return false;
+    writer_state kept = std::move(it->second);
+    aside.erase(it);
+    if (kept.started)
+        kept.mirror = lv;
+    launch_writer(std::move(kept));
+    return true;
 }
 
 bool journal_running()

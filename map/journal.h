@@ -53,6 +53,16 @@ std::string recorded_level_path(const std::string &level_path);
 // Writes what is left, syncs and ends the writer; the file stays, as the
 // run's kept work.
 void stop_journal();
+// Sets the journal aside while its level is closed in a run that goes on:
+// everything handed over is written, the writer ends and the file stays
+// open and locked, so that no other editor takes its slot, with all the
+// writer knows of it but its copy of the level, which is the level set
+// aside. False if some of it could not be written (or no journal runs).
+bool set_journal_aside();
+// Takes up again the journal set aside at path, as it was, lv (the level
+// as it was set aside) its writer's copy again, the history listening to
+// it again; false if none was set aside there.
+bool take_journal_back(const std::string &path, const level &lv);
 // Ends the writer and removes the file: the run ends with nothing unsaved.
 void remove_journal();
 // Makes each write of the journal wait this long first, as a slow disk

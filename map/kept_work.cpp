@@ -291,6 +291,20 @@ void bring_back(level &lv, const journal_contents &old, const level &copy)
 
 }  // namespace
 
+std::string kept_work_what(const kept_run &run)
+{
+    return run.journal.empty() ? "a map copy" : std::to_string(run.steps) + (run.steps == 1 ? " step" : " steps");
+}
+
+std::string kept_work_when(const kept_run &run)
+{
+    char text[32];
+    std::tm local{};
+    localtime_r(&run.when, &local);
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
 run_slots take_run_slot()
 {
     remove_stale_temps_of_slots();

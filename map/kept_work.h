@@ -38,6 +38,12 @@ struct run_slots {
     std::vector<left_file> left_alone;  // files in the slots looked at that are not kept work
 };
 
+// How kept work is named to the user: what it holds ("12 steps", "1 step"
+// or "a map copy") and when its run last wrote it, in local time
+// ("2026-05-01 10:11:12").
+std::string kept_work_what(const kept_run &run);
+std::string kept_work_when(const kept_run &run);
+
 // Looks at every slot beside map_path() and takes one for this run, its
 // journal locked so that another editor starting now takes another slot
 // (where the journal cannot be made yet, the writer makes it once it can).

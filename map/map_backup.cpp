@@ -15,7 +15,27 @@
 #include "io/regular_file.h"
 #include "io/safe_write.h"
 
-std::string backup_path(const std::string &path, int n) { return path + ".~" + std::to_string(n) + "~"; }
+constexpr char BACKUP_OPEN[] = ".~";   // before a backup's number
+constexpr char BACKUP_CLOSE[] = "~";   // after it
+
+std::string backup_path(const std::string &path, int n)
+{
+    return path + BACKUP_OPEN + std::to_string(n) + BACKUP_CLOSE;
+}
+
+bool backup_name(const std::string &name)
+{
+    const size_t close = name.size() - 1;
+    if (name.size() < 4 || name.back() != BACKUP_CLOSE[0])
+        return false;
+    const size_t open = name.rfind(BACKUP_OPEN, close);
+    if (open == std::string::npos || open == 0 || open + 2 >= close)
+        return false;
+    for (size_t i = open + 2; i < close; ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    return true;
+}
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The path of the map being edited, set once at start-up, and the names
-// of the files kept beside it. Plain C++.
+// The path of the level being edited, set at each opening of a level,
+// and the names of the files kept beside it. Plain C++.
 #pragma once
 #include <string>
 
@@ -13,8 +13,14 @@ const char *map_path();
 // of earlier runs.
 constexpr int FIRST_RUN_SLOT = 1;
 std::string recovery_path_of(int slot);
+std::string recovery_path_of(const std::string &level_path, int slot);  // the same beside another level
 std::string journal_path_of(int slot);
 // This run's slot, FIRST_RUN_SLOT until set; names the two paths below.
 void set_run_slot(int slot);
+int run_slot();
 const char *recovery_path();  // this run's copy: the map's path with ".unsaved" (and the slot)
 const char *journal_path();   // this run's journal: the map's path with ".journal" (and the slot)
+// Whether name is one the editor gives a file it keeps beside a level:
+// a copy or a journal (NAME.unsaved, NAME.journal, each also with a
+// slot's ".N") or a backup (NAME.~N~).
+bool kept_beside_a_level(const std::string &name);

@@ -19,6 +19,10 @@ void mark_saved_as(const level &lv, const level_mark &saved)
 
 void mark_level_saved(const level &lv) { mark_saved_as(lv, mark_of(lv)); }
 
+level_mark saved_level_mark() { return saved_mark; }
+
+void restore_saved_mark(const level_mark &saved) { saved_mark = saved; }
+
 bool level_unsaved(const level &lv) { return mark_of(lv) != saved_mark; }
 
 // A copy whose name leads to the map file itself would replace the map

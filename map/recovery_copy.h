@@ -17,6 +17,11 @@ enum class recovery_result {
 void mark_level_saved(const level &lv);
 // What a restored run last saved counts as saved; lv is the level as it is now.
 void mark_saved_as(const level &lv, const level_mark &saved);
+// What counts as saved now, and the same set back, as a level set aside
+// and opened again in one run has it; the journal is not told, as its own
+// was set aside with it.
+level_mark saved_level_mark();
+void restore_saved_mark(const level_mark &saved);
 bool level_unsaved(const level &lv);  // the level differs from what was last marked saved
 // Writes the level to recovery_path() (map_path.h), with the map file's safe
 // write, if it is unsaved; an older copy is left alone when it is not. A

@@ -53,7 +53,9 @@ rule "tessarn-map includes nothing of the screen's state" '[<"]view/(view_state|
 rule "the drawing reads the frame's view, never the editor's state" \
   '"(view/view_state|map/editor_state|map/open_level)\.h"' "" \
   view/{map_view,radar_panel,tile_palette,terrain_palette,readout,file_notice,frame_view,buffer_rows,frame_state,tile_image,palette_pages,terrain_page,tile_terrains}.h \
-  view/{map_view,radar_panel,tile_palette,terrain_palette,readout,file_notice,buffer_rows}.cpp
+  view/{help_screen,level_chooser,level_form,overlay_lines,tile_colours,text_wrap}.h \
+  view/{map_view,radar_panel,tile_palette,terrain_palette,readout,file_notice,buffer_rows}.cpp \
+  view/{help_screen,level_chooser,level_form,overlay_lines,tile_colours,text_wrap}.cpp
 
 # calls <what it says> <called name, a regex> <folders...>
 calls() {

@@ -95,3 +95,48 @@ TEST(e2e_scale_window, TheNoticeIsPartOfTheEnlargedFrame)
 }
 
 }  // namespace
+
+namespace {
+
+// Each screen over the editor as it opens and closes, and a line it shows.
+struct over_screen {
+    const char *name;
+    KeySym with, key;    // with 0: the key alone
+    int text_x, text_y;  // where the line shows, in frame pixels
+    const char *text;
+    uint16_t colour;
+    KeySym closes;
+};
+
+void press(e2e::editor_run &run, KeySym with, KeySym key)
+{
+    if (with)
+        run.key_down(with);
+    run.tap(key);
+    if (with)
+        run.key_up(with);
+}
+
+}  // namespace
+
+TEST(e2e_scale_window, TheScreensOverTheEditorArePartOfTheEnlargedFrame)
+{
+    const over_screen screens[] = {
+        {"the help", 0, XK_F1, 8, 4, "TESSARN-16BIT: every key", 0xf7be, XK_space},
+        {"the chooser of levels", XK_Control_L, XK_o, 8, 4, "Open a level in", 0xf7be, XK_Escape},
+        {"the new level's form", XK_Control_L, XK_n, 128, 158, "New level", 0xffe0, XK_Escape},
+    };
+    e2e::editor_run run(scaled_run({"--scale", "2"}, N, true));
+    ASSERT_TRUE(run.start_to_first_frame()) << run.console();
+    int ox, oy;
+    run.picture_origin(&ox, &oy);
+    for (const over_screen &s : screens) {
+        const auto shows = [&](const e2e::screen_image &shot) { return shot.text_at(s.text_x, s.text_y, s.text, s.colour); };
+        press(run, s.with, s.key);
+        EXPECT_TRUE(run.wait_screen(shows, 5s)) << s.name;
+        EXPECT_TRUE(every_pixel_a_block(run.screenshot_area(ox, oy, N * FRAME_W, N * FRAME_H), N)) << s.name;
+        run.tap(s.closes);
+        EXPECT_TRUE(run.wait_screen([&](const e2e::screen_image &shot) { return !shows(shot); }, 5s)) << s.name << " closes";
+    }
+    EXPECT_EQ(run.quit_with_escape(), 0);
+}

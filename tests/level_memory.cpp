@@ -2,7 +2,8 @@
 // layers, phase by phase, beside what it may take: three times the cells'
 // bytes plus the history's budget. The open level, the journal's writer
 // with its own copy, whole-layer fills to the budget and their undo, a
-// save and the close, as the editor runs them; a measurement, run by hand
+// save and the close, as the editor runs them, then a second level opened
+// in the same run, left unsaved and opened again; a measurement, run by hand
 // (build/tests/level_memory [FOLDER [--burst]]). With --burst the fills
 // come faster than the journal's writer takes them, so that its queue
 // holds a copy of each.
@@ -103,6 +104,30 @@ int main(int argc, char **argv)
     report("saved, the journal afresh", floor, allowed);
     close_level(true);
     report("closed", floor, allowed);
+    // A second level in the same run, left unsaved and opened again: what a level set aside holds.
+    const std::string second = folder + "/level_memory_2.level";
+    {
+        std::string error;
+        write_level_file(second, game_level(), error);
+    }
+    level_opening other = open_another_level(second, [&] {
+        level read;
+        read_level_file(second.c_str(), read);
+        return read;
+    }());
+    settle_kept_work(other, false);
+    fill_map(current_level(), 1, 1);
+    record_step(current_level());
+    sync_journal();
+    report("a second level opened and filled", floor, allowed);
+    close_level(true);
+    report("the second set aside unsaved, its journal with it", floor, allowed);
+    open_another_level(second, level{});
+    sync_journal();
+    report("the second taken up again as it was left", floor, allowed);
+    close_level(true);
+    for (const std::string &kept : {second, second + ".unsaved", second + ".journal"})
+        unlink(kept.c_str());
     unlink(path.c_str());
     for (int n = 1; n <= 5; ++n)
         unlink(backup_path(path, n).c_str());

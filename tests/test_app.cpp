@@ -29,6 +29,7 @@
 #include "tests/hostile_datafiles.h"
 #include "tests/temp_folder.h"
 #include "app/tile_set.h"
+#include "app/window_title.h"
 #include "datafile/tileset_record.h"
 #include "tests/test_support.h"
 #include "view/tile_image.h"
@@ -539,5 +540,28 @@ INSTANTIATE_TEST_SUITE_P(rows, tile_sets, ::testing::Values(
                   "the record of its sheet does not read (the tileset's kind is missing); the palette lays the "
                   "tiles out 26 to a row"}),
     row_name());
+
+struct title_case {
+    const char *name;
+    const char *path;
+    bool unsaved;
+    const char *title;
+};
+NAMED_ROW_PRINTER(title_case)
+
+class window_title : public ::testing::TestWithParam<title_case> {};
+
+TEST_P(window_title, NamesTheLevelWithAStarWhileUnsaved)
+{
+    EXPECT_EQ(level_title(GetParam().path, GetParam().unsaved), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    rows, window_title,
+    ::testing::Values(title_case{"saved", "vexa00.map", false, "vexa00.map - TESSARN-16BIT"},
+                      title_case{"unsaved", "vexa00.map", true, "vexa00.map* - TESSARN-16BIT"},
+                      title_case{"in a folder, by its name alone", "levels/cave.map", false, "cave.map - TESSARN-16BIT"},
+                      title_case{"a control character shown escaped", "a\x1b.map", true, "a\\x1b.map* - TESSARN-16BIT"}),
+    row_name{});
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_P(Chords, TriggerTheirRowsOnly)
     EXPECT_EQ(rows_for(c.place, c.key, c.ctrl, c.shift), c.rows);
 }
 
-constexpr command_place MAP = command_place::map, PALETTE = command_place::palette;
+constexpr command_place MAP = command_place::map, PALETTE = command_place::palette, CHOOSER = command_place::chooser;
 
 INSTANTIATE_TEST_SUITE_P(Table, Chords, ::testing::Values(
     chord_case{"Z steps the tile", MAP, KEY_Z, NO, NO, {"Z"}},
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Chords, ::testing::Values(
     chord_case{"H hides the layer", MAP, KEY_H, NO, NO, {"H"}},
     chord_case{"Ctrl+H is nothing", MAP, KEY_H, CTRL, NO, {}},
     chord_case{"O shows the objects", MAP, KEY_O, NO, NO, {"O"}},
-    chord_case{"Ctrl+O is no objects' switch", MAP, KEY_O, CTRL, NO, {}},
+    chord_case{"Ctrl+O opens the chooser, not the objects' switch", MAP, KEY_O, CTRL, NO, {"Ctrl+O"}},
     chord_case{"Ctrl+A is nothing", MAP, KEY_A, CTRL, NO, {}},
     chord_case{"Shift+A steps the tile", MAP, KEY_A, NO, SHIFT, {"A"}},
     chord_case{"Ctrl+F is nothing", MAP, KEY_F, CTRL, NO, {}},
@@ -88,13 +88,25 @@ INSTANTIATE_TEST_SUITE_P(Table, Chords, ::testing::Values(
     chord_case{"Page Down turns the palette's page", PALETTE, KEY_PGDN, NO, NO, {"Page Down"}},
     chord_case{"F does nothing in the palette", PALETTE, KEY_F, NO, NO, {}},
     chord_case{"W turns the palette to the terrains and back", PALETTE, KEY_W, NO, SHIFT, {"W"}},
-    chord_case{"W is no map command", MAP, KEY_W, NO, NO, {}}),
+    chord_case{"W is no map command", MAP, KEY_W, NO, NO, {}},
+    chord_case{"Ctrl+O opens the chooser of levels", MAP, KEY_O, CTRL, NO, {"Ctrl+O"}},
+    chord_case{"Ctrl+Shift+O opens it too", MAP, KEY_O, CTRL, SHIFT, {"Ctrl+O"}},
+    chord_case{"Ctrl+N opens the new level's form", MAP, KEY_N, CTRL, NO, {"Ctrl+N"}},
+    chord_case{"N alone is free", MAP, KEY_N, NO, NO, {}},
+    chord_case{"I switches the cell line", MAP, KEY_I, NO, NO, {"I"}},
+    chord_case{"Ctrl+I is nothing", MAP, KEY_I, CTRL, NO, {}},
+    chord_case{"M switches the radar's colours", MAP, KEY_M, NO, SHIFT, {"M"}},
+    chord_case{"F1 opens the help, with Ctrl too", MAP, KEY_F1, CTRL, NO, {"F1"}},
+    chord_case{"Enter opens the level picked out", CHOOSER, KEY_ENTER, NO, NO, {"Enter"}},
+    chord_case{"Escape closes the chooser", CHOOSER, KEY_ESC, NO, NO, {"Escape"}},
+    chord_case{"Down moves the pick", CHOOSER, KEY_DOWN, NO, NO, {"Down"}},
+    chord_case{"F does nothing in the chooser", CHOOSER, KEY_F, NO, NO, {}}),
     row_name());
 
 // A new row that takes a chord already taken in its place fails here.
 TEST(CommandTable, NoChordTriggersTwoRowsOfAPlace)
 {
-    for (command_place place : {MAP, PALETTE})
+    for (command_place place : {MAP, PALETTE, CHOOSER})
         for (int key = 1; key < KEY_MAX; ++key)
             for (bool ctrl : {NO, CTRL})
                 for (bool shift : {NO, SHIFT})
@@ -124,7 +136,8 @@ TEST(CommandTable, EveryRowIsWhole)
         EXPECT_FALSE(c.button);
         EXPECT_GT(c.key, 0);
         EXPECT_EQ(c.edge != nullptr, c.pace == command_pace::once_per_press);
-        EXPECT_TRUE(c.place == MAP || c.pace == command_pace::once_per_press) << "the palette's keys act once per press";
+        EXPECT_TRUE(c.place == MAP || c.pace == command_pace::once_per_press)
+            << "the palette's and the chooser's keys act once per press";
     }
     EXPECT_EQ(panel_names.size(), 6u);
 }

@@ -8,8 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "input/commands.h"
+#include "input/input_mode.h"
 #include "input/keys.h"
+#include "input/level_form_input.h"
+#include "input/mouse.h"
 #include "map/edit_history.h"
+#include "view/overlay_state.h"
 #include "view/view_state.h"
 #include "tests/named_rows.h"
 #include "tests/scripted_frames.h"
@@ -215,6 +220,41 @@ TEST_F(KeyCommands, HeldPasteKeyPastesOnce)
     EXPECT_EQ(map_tile(2, 0), 42);
     EXPECT_EQ(map_tile(20, 0), 0);
     EXPECT_EQ(count_tiles(0), MAP_CELLS - 1);
+}
+
+}  // namespace
+
+namespace {
+
+bool help_lists(const std::string &trigger, const std::string &description)
+{
+    for (const help_section &s : help_content.sections)
+        for (const help_entry &e : s.entries)
+            if (e.trigger == trigger && e.description == description)
+                return true;
+    return false;
+}
+
+// F1's help is made from the table, so a row added appears in it; F then
+// closes it and, held on, fills nothing.
+TEST_F(KeyCommands, TheHelpListsEveryRowAndTheKeyThatClosesItDoesNothingElse)
+{
+    current_tile = 3;
+    scripted::start({scripted::key_after(1, KEY_F1, false), scripted::key_after(2, KEY_F, true),
+                     scripted::key_after(5, KEY_F, false)});
+    hold({KEY_F1});
+    handle_keys();
+    ASSERT_TRUE(help_shown);
+    const command_table t = all_commands();
+    for (int i = 0; i < t.count; ++i)
+        EXPECT_TRUE(help_lists(t.rows[i].trigger_name, t.rows[i].description)) << t.rows[i].trigger_name;
+    for (const help_rows rows : {pointer_help(), form_key_help()})
+        for (int i = 0; i < rows.count; ++i)
+            EXPECT_TRUE(help_lists(rows.rows[i].trigger_name, rows.rows[i].description)) << rows.rows[i].trigger_name;
+    scripted::run_held_passes();
+    EXPECT_FALSE(help_shown);
+    EXPECT_FALSE(mode_holds()) << "closed once F was let go";
+    EXPECT_EQ(count_tiles(3), 0) << "F closed the help and filled nothing";
 }
 
 }  // namespace

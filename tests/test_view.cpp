@@ -23,6 +23,7 @@
 #include "view/frame_view.h"
 #include "view/readout.h"
 #include "view/tile_palette.h"
+#include "view/tile_colours.h"
 #include "view/tile_image.h"
 #include "tests/level_access.h"
 
@@ -413,6 +414,41 @@ TEST_F(view_test, only_usable_tile_objects_are_drawn)
         destroy_bitmap(static_cast<BITMAP *>(odd[n].dat));
     destroy_bitmap(static_cast<BITMAP *>(odd2_image));
     std::free(odd);
+}
+
+// Each tile's colour is the mean of its pixels, channel by channel, the
+// mask colour's left out unless it is all there is.
+TEST_F(view_test, a_tiles_colour_is_the_mean_of_its_pixels_but_the_mask_colour)
+{
+    struct halves {
+        int left, right;  // the left and right half's colour
+        uint16_t colour;
+    };
+    const halves tiles[] = {
+        {0xf800, 0x001f, 0x8010},            // red and blue: half of each, rounded up
+        {0x07e0, 0x07e0, 0x07e0},            // one colour
+        {MASK_COLOUR, 0x07e0, 0x07e0},       // half transparent: the other half's
+        {MASK_COLOUR, MASK_COLOUR, MASK_COLOUR},  // all transparent: the mask colour itself
+    };
+    constexpr int count = sizeof tiles / sizeof tiles[0];
+    DATAFILE *saved = tiles_data;
+    DATAFILE *halved = make_test_tiles(count);
+    for (int n = 0; n < count; ++n) {
+        BITMAP *bmp = static_cast<BITMAP *>(halved[n].dat);
+        rectfill(bmp, 0, 0, TILE_IMAGE_PX / 2 - 1, TILE_IMAGE_PX - 1, tiles[n].left);
+        rectfill(bmp, TILE_IMAGE_PX / 2, 0, TILE_IMAGE_PX - 1, TILE_IMAGE_PX - 1, tiles[n].right);
+    }
+    tiles_data = halved;
+    prepare_tile_images(tiles_data);
+    for (int n = 0; n < count; ++n)
+        EXPECT_EQ(tile_colour(n), tiles[n].colour) << "tile " << n;
+    EXPECT_NE(tile_colour(count), tiles[count - 1].colour) << "a tile past the set: the placeholder's colour";
+    tiles_data = saved;
+    prepare_tile_images(tiles_data);
+    EXPECT_NE(tile_colour(0), tiles[0].colour) << "made anew for another set";
+    for (int n = 0; n < count; ++n)
+        destroy_bitmap(static_cast<BITMAP *>(halved[n].dat));
+    std::free(halved);
 }
 
 // ---- The editor's composition against the straightforward reference

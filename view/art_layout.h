@@ -85,6 +85,14 @@ constexpr int PALETTE_CAPTION_X = 8;    // "page 1/18 ...", light text, where th
 constexpr int PALETTE_CAPTION_Y = READOUT_Y;
 constexpr int PALETTE_HOVER_COLOUR = 0xffe0;  // yellow inner frame of the slot under the pointer
 
+// The screens over the editor (the help, the chooser of levels, the new
+// level's form) and the lines along the bottom (the cell line, the offer
+// of kept work), in the 8-pixel font on black.
+constexpr int OVERLAY_HEADING_COLOUR = 0xffe0;  // yellow of headings and of the item picked out
+constexpr int OVERLAY_DIM_TEXT = 0xa514;        // grey of what a line says about its item
+constexpr int OVERLAY_REFUSAL_COLOUR = 0xfbe0;  // orange of a refusal
+constexpr int OVERLAY_LINE_Y = 440;             // the cell line or the offer, between the view's cells and the readout
+
 // The lowest pointer row at which a right press picks a tile.
 constexpr int PICK_MAX_Y = 440;
 

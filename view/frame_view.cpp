@@ -1,11 +1,76 @@
 #include "view/frame_view.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "map/editor_state.h"
 #include "map/open_level.h"
+#include "view/overlay_state.h"
+#include "view/radar_panel.h"
 #include "view/readout.h"
 #include "view/tile_image.h"
 #include "view/tile_palette.h"
 #include "view/view_state.h"
+
+namespace {
+
+bool inside(int x, int y, int x1, int y1, int x2, int y2) { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+
+// Over the view's cells and clear of the panel and the radar (its title bar too).
+bool pointer_over_map(int x, int y)
+{
+    const int s = cell_px();
+    return inside(x, y, 0, 0, view_cols() * s - 1, view_rows() * s - 1) &&
+           !inside(x, y, panel_x, panel_y, panel_x + PANEL_W - 1, panel_y + PANEL_H - 1) &&
+           !inside(x, y, radar_x, radar_y - RADAR_TITLE_H, radar_x + RADAR_TITLE_W - 1, radar_y + RADAR_PX - 1);
+}
+
+cell_line_view cell_line_now()
+{
+    cell_line_view c{};
+    if (!cell_line_shown)
+        return c;
+    c.shown = 1;
+    c.layer = current_layer;
+    c.over_map = pointer_over_map(pointer_frame_x, pointer_frame_y);
+    if (c.over_map)
+        c.at = cell_at(pointer_frame_x, pointer_frame_y);
+    return c;
+}
+
+template <size_t N>
+void copy_text(char (&to)[N], const std::string &from)
+{
+    std::memcpy(to, from.data(), std::min(from.size(), N - 1));
+}
+
+form_view form_now()
+{
+    form_view f{};
+    if (!form_shown)
+        return f;
+    f.shown = 1;
+    f.field = form_field;
+    copy_text(f.name, form_text[0]);
+    copy_text(f.width, form_text[1]);
+    copy_text(f.height, form_text[2]);
+    copy_text(f.saved_as, form_saved_as);
+    copy_text(f.refusal, form_refusal);
+    return f;
+}
+
+offer_view offer_now()
+{
+    offer_view o{};
+    if (!offer_shown)
+        return o;
+    o.shown = 1;
+    copy_text(o.line, offer_line);
+    return o;
+}
+
+}  // namespace
 
 frame_view frame_view_now()
 {
@@ -36,5 +101,13 @@ frame_view frame_view_now()
                  int16_t(palette_terrains), int16_t(terrain_page)};
     v.readout = readout_now();
     v.notice = notice_now();
+    v.radar_colours = radar_tile_colours;
+    v.cell_line = cell_line_now();
+    if (help_shown)
+        v.help = {&help_content, 1, help_page};
+    if (chooser_shown)
+        v.chooser = {&chooser_levels, chooser_version, 1, chooser_selected, chooser_first};
+    v.form = form_now();
+    v.offer = offer_now();
     return v;
 }

@@ -1,7 +1,9 @@
 // What one frame shows, gathered in one value: the level by its place and
 // revision, the view, the windows, the brush (a tile or a terrain) and the
 // layer it paints, the tile images, the objects' switch, the palette, the
-// readout line and the notice. The drawing reads only this
+// readout line, the notice, and the screens and lines over the editor (the
+// help, the chooser of levels, the new level's form, the offer of kept
+// work, the cell line). The drawing reads only this
 // value, and the unchanged-frame check compares it whole, so that a new
 // thing drawn is a new field, and a new field is compared. Plain C++.
 #pragma once
@@ -28,6 +30,58 @@ constexpr int READOUT_CHARS = (SCREEN_W_PX - STATUS_TEXT_X) / FONT_PX;  // what 
 constexpr int READOUT_CELLS = 2;
 constexpr int NOTICE_TEXT_BYTES = 16;   // a notice's text with its end, room to spare
 static_assert(NOTICE_MAX_CHARS < NOTICE_TEXT_BYTES, "a notice that fits the box fits its text");
+
+// What the screens over the editor show: their content lives in the state
+// they point to, which is made anew (with a new version) whenever it changes.
+struct help_text;     // view/help_screen.h
+struct level_choices; // map/level_choices.h
+
+constexpr int FORM_NAME_MAX = 96;        // bytes of the name the new level's form takes
+constexpr int FORM_NUMBER_MAX = 4;       // digits of its width and height: up to LEVEL_SIDE_MAX
+constexpr int FORM_FIELDS = 3;           // name, width, height, in the order Tab goes through them
+constexpr int OVERLAY_LINE_CHARS = SCREEN_W_PX / FONT_PX;  // a line across the whole screen
+constexpr int OVERLAY_TEXT_BYTES = OVERLAY_LINE_CHARS + 8;  // such a line with its end, a whole number of words
+
+// The line of the cell under the pointer (I).
+struct cell_line_view {
+    int32_t shown;       // 1: the line is drawn
+    int32_t over_map;    // 1: the pointer is over the map's cells, clear of the windows
+    cell_pos at;         // the cell under it, when over the map; may lie past the level
+    int32_t layer;       // the layer whose cell is named
+};
+
+// The help (F1), over the whole frame.
+struct help_view {
+    const help_text *text;  // what it lists, null while closed
+    int32_t shown;          // 1: the frame is the help
+    int32_t page;           // page shown, from 0
+};
+
+// The chooser of levels to open (Ctrl+O), over the whole frame.
+struct chooser_view {
+    const level_choices *choices;  // what it lists, null while closed
+    uint32_t version;              // new each time the list is made
+    int32_t shown;                 // 1: the frame is the chooser
+    int32_t selected;              // the level picked out, index into choices->levels
+    int32_t first;                 // the first level shown
+};
+
+// The form of a new level (Ctrl+N), over the frame.
+struct form_view {
+    int32_t shown;                               // 1: the form is drawn
+    int32_t field;                               // the field typing goes to: 0 name, 1 width, 2 height
+    char name[FORM_NAME_MAX + 4];                // as typed, zero-padded
+    char width[FORM_NUMBER_MAX + 4];
+    char height[FORM_NUMBER_MAX + 4];
+    char saved_as[OVERLAY_TEXT_BYTES];           // the file the name gives, or empty
+    char refusal[OVERLAY_TEXT_BYTES];            // why the last Enter was refused, or empty
+};
+
+// The offer of an earlier run's kept work for a level opened in the run.
+struct offer_view {
+    int32_t shown;                         // 1: the line is drawn and R takes the offer
+    char line[OVERLAY_TEXT_BYTES];         // zero-padded
+};
 
 struct palette_view {
     int32_t shown;       // 1: the frame is the palette instead of the map
@@ -73,6 +127,12 @@ struct frame_view {
     palette_view palette;
     readout_view readout;
     notice_view notice;
+    int32_t radar_colours;             // 1: the radar in the tiles' colours (M), else their numbers
+    cell_line_view cell_line;
+    help_view help;
+    chooser_view chooser;
+    form_view form;
+    offer_view offer;
 };
 
 // The frame the editor's state gives now. Its readout holds the cells

@@ -6,7 +6,11 @@
 
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
+#include "view/help_screen.h"
+#include "view/level_chooser.h"
+#include "view/level_form.h"
 #include "view/object_outlines.h"
+#include "view/overlay_lines.h"
 #include "view/radar_panel.h"
 #include "view/readout.h"
 #include "view/tile_image.h"
@@ -39,6 +43,14 @@ void clear_frame_background(const frame_view &v)
 // library's drawing mode stays SOLID throughout. The open palette covers it all.
 void draw_frame(const frame_view &v)
 {
+    if (v.help.shown) {
+        draw_help(v);
+        return;
+    }
+    if (v.chooser.shown) {
+        draw_level_chooser(v);
+        return;
+    }
     if (v.palette.shown) {
         if (v.palette.terrains)
             draw_terrain_palette(v);
@@ -57,6 +69,9 @@ void draw_frame(const frame_view &v)
     draw_radar(v);
     draw_panel(v);
     draw_readout_message(v.readout);
+    draw_overlay_lines(v);
+    if (v.form.shown)
+        draw_level_form(v);
 }
 
 // The rectangle includes its far corner, so it also covers the grid line

@@ -5,6 +5,7 @@
 
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
+#include "view/tile_colours.h"
 #include "view/tile_image.h"
 #include "view/tile_terrains.h"
 
@@ -35,15 +36,15 @@ int pixels_in_level(int cells, int span)
 
 // The radar's picture, made column by column as the level keeps its
 // cells, so each column's cells are read in order, and kept row by row as
-// the frame takes it: each pixel's value is its cell's tile number as it
-// stands, the tile of the topmost visible layer that is not empty there
-// (0 where none is), the visible layers laid on bottom first; pixels past
-// the level are black.
+// the frame takes it: each pixel shows the tile of its cell's topmost
+// visible layer that is not empty there, the visible layers laid on bottom
+// first, as the tile's number or (with M) its average colour; a cell
+// empty on every visible layer is 0, and pixels past the level are black.
 struct radar_picture {
     uint16_t px[RADAR_PX][RADAR_PX];  // [row][column]
 };
 
-void make_radar_picture(const level &lv, radar_picture &picture)
+void make_radar_picture(const level &lv, bool colours, radar_picture &picture)
 {
     const int span = radar_span(lv);
     const int columns = pixels_in_level(lv.width, span), rows = pixels_in_level(lv.height, span);
@@ -60,7 +61,7 @@ void make_radar_picture(const level &lv, radar_picture &picture)
             for (int q = 0; q < rows; ++q) {
                 const cell_t cell = column[row_cell[q]];
                 if (!cell_empty(cell))
-                    picture.px[q][p] = uint16_t(tile_of(cell));
+                    picture.px[q][p] = colours ? tile_colour(tile_of(cell)) : uint16_t(tile_of(cell));
             }
         }
     }
@@ -73,13 +74,23 @@ void draw_radar_image(const frame_view &v)
     const pixel_span ys = clip_rows(radar_y, radar_y + RADAR_PX - 1);
     if (xs.empty() || ys.empty())
         return;
-    // Made again only when the level changes: a level's revision is new
-    // with every change, and never another level's.
-    static radar_picture picture;        // 20 KB
-    static uint64_t picture_revision = 0;  // the revision of the level it shows; 0 before the first
-    if (picture_revision != v.revision || picture_revision == 0) {
-        make_radar_picture(*v.lv, picture);
-        picture_revision = v.revision;
+    // Made again only when the level or its look changes: a level's
+    // revision is new with every change, and never another level's.
+    struct picture_key {
+        uint64_t revision;     // of the level it shows; 0 before the first
+        int32_t colours;       // M's switch
+        uint32_t tile_images;  // the colours' tile set
+        bool operator==(const picture_key &o) const
+        {
+            return revision == o.revision && colours == o.colours && tile_images == o.tile_images;
+        }
+    };
+    static radar_picture picture;   // 20 KB
+    static picture_key shown{};
+    const picture_key now{v.revision, v.radar_colours, v.tile_images};
+    if (!(shown == now) || shown.revision == 0) {
+        make_radar_picture(*v.lv, v.radar_colours != 0, picture);
+        shown = now;
     }
     for (int y = ys.first; y <= ys.last; ++y)
         std::memcpy(buffer_row(y) + xs.first, &picture.px[y - radar_y][xs.first - radar_x],
@@ -114,6 +125,15 @@ void draw_layer_label(const frame_view &v, int x, int y)
 }
 
 }  // namespace
+
+// One pixel a cell up to RADAR_PX cells a side, the level's larger side scaled down evenly beyond.
+cell_pos radar_cell_at(const level &lv, int dx, int dy)
+{
+    const int span = radar_span(lv);
+    const int x = radar_cell(std::clamp(dx, 0, RADAR_PX - 1), span);
+    const int y = radar_cell(std::clamp(dy, 0, RADAR_PX - 1), span);
+    return {std::min(x, lv.width - 1), std::min(y, lv.height - 1)};
+}
 
 void draw_radar(const frame_view &v)
 {

@@ -10,5 +10,8 @@ constexpr const char *ERASER_PREVIEW_TEXT = "empty";  // over the black preview 
 constexpr const char *LAYER_HIDDEN_MARK = " hid";     // after the panel's "L<n>/<layers>" when that layer is hidden
 extern const char *const PANEL_LABELS[LABEL_ROWS];  // caption rows, second word 56 px after the first
 
+// The cell the radar image's pixel (dx, dy) from its corner shows, kept
+// within the level where the image shows black past it.
+cell_pos radar_cell_at(const level &lv, int dx, int dy);
 void draw_radar(const frame_view &v);
 void draw_panel(const frame_view &v);
