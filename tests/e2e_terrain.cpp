@@ -110,12 +110,18 @@ TEST(e2e_terrain, OneStoneCellInAFieldOfGrassGivesTheBlockTheTilesOfItsCorners)
     hide_grid(run);
     run.click(CELL_X * FAR_PX + FAR_PX / 2, CELL_Y * FAR_PX + FAR_PX / 2);
     run.move(AWAY_X, AWAY_Y);
+    // The quarters of the painted cell show its corners' stone on the map as
+    // well, once the pointer drawn over the frame has left it.
+    const int left = CELL_X * FAR_PX, top = CELL_Y * FAR_PX;
+    auto cell_stone = [&](const e2e::screen_image &s) {
+        return s.count(left, top, left + FAR_PX - 1, top + FAR_PX - 1, corner_sheet::colour_565(corner_sheet::STONE));
+    };
     auto block_right = [&](const e2e::screen_image &s) {
         for (int y = CELL_Y - 2; y <= CELL_Y + 2; ++y)
             for (int x = CELL_X - 2; x <= CELL_X + 2; ++x)
                 if (radar_tile(s, x, y) != expected_tile(x, y, CELL_X, CELL_Y))
                     return false;
-        return true;
+        return cell_stone(s) == FAR_PX * FAR_PX;
     };
     e2e::screen_image shot;
     const bool right = run.wait_screen(block_right, 10s, &shot);
@@ -123,11 +129,8 @@ TEST(e2e_terrain, OneStoneCellInAFieldOfGrassGivesTheBlockTheTilesOfItsCorners)
     for (int y = CELL_Y - 2; y <= CELL_Y + 2; ++y)
         for (int x = CELL_X - 2; x <= CELL_X + 2; ++x)
             EXPECT_EQ(radar_tile(shot, x, y), expected_tile(x, y, CELL_X, CELL_Y)) << "cell " << x << "," << y;
-    EXPECT_TRUE(right);
-    // The quarters of the painted cell show its corners' stone on the map as well.
-    const int left = CELL_X * FAR_PX, top = CELL_Y * FAR_PX;
-    EXPECT_EQ(shot.count(left, top, left + FAR_PX - 1, top + FAR_PX - 1, corner_sheet::colour_565(corner_sheet::STONE)),
-              FAR_PX * FAR_PX);
+    EXPECT_EQ(cell_stone(shot), FAR_PX * FAR_PX);
+    EXPECT_TRUE(right) << "see e2e_terrain_corners.png";
     EXPECT_EQ(run.quit_with_escape(), 0);
 }
 
