@@ -34,6 +34,7 @@ static_assert(NOTICE_MAX_CHARS < NOTICE_TEXT_BYTES, "a notice that fits the box 
 // What the screens over the editor show: their content lives in the state
 // they point to, which is made anew (with a new version) whenever it changes.
 struct help_text;     // view/help_screen.h
+struct random_set;    // map/random_brush.h
 struct level_choices; // map/level_choices.h
 
 constexpr int FORM_NAME_MAX = 96;        // bytes of the name the new level's form takes
@@ -85,6 +86,9 @@ struct offer_view {
 
 struct palette_view {
     int32_t shown;       // 1: the frame is the palette instead of the map
+    int32_t dragging;    // 1: a left drag marks out a stamp, from drag_from to drag_to
+    int32_t drag_from_column, drag_from_row;  // the sheet's place where it began
+    int32_t drag_to_column, drag_to_row;      // and the one under the pointer
     int32_t page;        // page shown
     int32_t hover;       // tile under the pointer, -1 for none
     int32_t left;        // the sheet's column in the first slot column
@@ -111,6 +115,10 @@ struct notice_view {
 struct frame_view {
     const level *lv;                   // the level shown
     uint64_t revision;                 // its revision when the frame was gathered
+    const random_set *random;          // the random set painting picks from, framed in the palette, null while none
+    uint64_t random_tiles;             // a number standing for its tiles, new with each change of them
+    int32_t stamp_brush;               // 1: the brush is a stamp, previewed by its first tile and named with its size
+    int32_t stamp_width, stamp_height; // its cells across and down
     int32_t view_x, view_y;            // map cell in the view's top-left screen cell
     int32_t zoom_mode;                 // ZOOM_NEAR or ZOOM_FAR
     int32_t grid_flag;                 // GRID_SHOWN draws the grid
