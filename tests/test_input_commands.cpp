@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Chords, ::testing::Values(
     chord_case{"Ctrl+E is nothing", MAP, KEY_E, CTRL, NO, {}},
     chord_case{"P takes the copied block as a stamp", MAP, KEY_P, NO, SHIFT, {"P"}},
     chord_case{"Ctrl+P is nothing", MAP, KEY_P, CTRL, NO, {}},
+    chord_case{"Delete removes the object under the pointer", MAP, KEY_DEL, NO, NO, {"Delete"}},
+    chord_case{"Enter names the object under the pointer", MAP, KEY_ENTER, NO, NO, {"Enter"}},
     chord_case{"L goes a layer up", MAP, KEY_L, NO, NO, {"L"}},
     chord_case{"Shift+L goes a layer down", MAP, KEY_L, NO, SHIFT, {"Shift+L"}},
     chord_case{"Ctrl+L adds a layer", MAP, KEY_L, CTRL, NO, {"Ctrl+L"}},

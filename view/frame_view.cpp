@@ -51,10 +51,15 @@ form_view form_now()
     if (!form_shown)
         return f;
     f.shown = 1;
+    f.object = form_object;
     f.field = form_field;
     copy_text(f.name, form_text[0]);
-    copy_text(f.width, form_text[1]);
-    copy_text(f.height, form_text[2]);
+    if (form_object) {
+        copy_text(f.type, form_text[1]);
+    } else {
+        copy_text(f.width, form_text[1]);
+        copy_text(f.height, form_text[2]);
+    }
     copy_text(f.saved_as, form_saved_as);
     copy_text(f.refusal, form_refusal);
     return f;
@@ -117,6 +122,8 @@ frame_view frame_view_now()
     v.brush_erases = brush_erases;
     v.current_layer = current_layer;
     v.objects_shown = objects_shown;
+    if (object_drag.shown)
+        v.object_drag = object_drag;
     v.palette = {palette_shown, palette_dragging, palette_drag_from.column, palette_drag_from.row,
                  palette_drag_to.column, palette_drag_to.row, palette_page, palette_hover, palette_left, loaded_palette_layout().columns,
                  int16_t(palette_terrains), int16_t(terrain_page)};

@@ -40,8 +40,19 @@ struct level_choices; // map/level_choices.h
 constexpr int FORM_NAME_MAX = 96;        // bytes of the name the new level's form takes
 constexpr int FORM_NUMBER_MAX = 4;       // digits of its width and height: up to LEVEL_SIDE_MAX
 constexpr int FORM_FIELDS = 3;           // name, width, height, in the order Tab goes through them
+constexpr int OBJECT_FORM_FIELDS = 2;    // an object's name and type, likewise
 constexpr int OVERLAY_LINE_CHARS = SCREEN_W_PX / FONT_PX;  // a line across the whole screen
 constexpr int OVERLAY_TEXT_BYTES = OVERLAY_LINE_CHARS + 8;  // such a line with its end, a whole number of words
+
+// A drag on the map with the objects shown: a new rectangle object drawn
+// from the press to the pointer, or an object moved by as much.
+struct object_drag_view {
+    int32_t shown;             // 1: a drag is on
+    int32_t moves;             // 1: it moves the object at (layer, index), else it draws a rectangle
+    int32_t layer, index;      // the object moved, in the level's object layers
+    int32_t from_x, from_y;    // frame pixel of the press
+    int32_t to_x, to_y;        // and of the pointer now
+};
 
 // The line of the cell under the pointer (I).
 struct cell_line_view {
@@ -67,13 +78,15 @@ struct chooser_view {
     int32_t first;                 // the first level shown
 };
 
-// The form of a new level (Ctrl+N), over the frame.
+// The form of a new level (Ctrl+N), or of an object's name and type, over the frame.
 struct form_view {
     int32_t shown;                               // 1: the form is drawn
+    uint32_t object;                             // the object's id, whose name and type it asks for; 0: the new level's
     int32_t field;                               // the field typing goes to: 0 name, 1 width, 2 height
     char name[FORM_NAME_MAX + 4];                // as typed, zero-padded
     char width[FORM_NUMBER_MAX + 4];
     char height[FORM_NUMBER_MAX + 4];
+    char type[FORM_NAME_MAX + 4];                // the object's type, as typed
     char saved_as[OVERLAY_TEXT_BYTES];           // the file the name gives, or empty
     char refusal[OVERLAY_TEXT_BYTES];            // why the last Enter was refused, or empty
 };
@@ -132,6 +145,7 @@ struct frame_view {
     int32_t brush_erases;              // 1: the brush is the empty cell, previewed as such
     int32_t current_layer;             // the layer edits act on, named on the panel when the level has more than one or it is hidden
     int32_t objects_shown;             // 1: the objects' outlines over the tiles
+    object_drag_view object_drag;      // an object drawn or moved by hand, over the outlines
     palette_view palette;
     readout_view readout;
     notice_view notice;

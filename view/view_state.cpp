@@ -23,6 +23,7 @@ bool palette_shown = false;
 int palette_page = 0;
 int palette_left = 0;
 int palette_hover = -1;
+object_drag_view object_drag{};
 bool palette_dragging = false;
 sheet_spot palette_drag_from{0, 0};
 sheet_spot palette_drag_to{0, 0};

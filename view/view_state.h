@@ -35,6 +35,7 @@ extern sheet_spot palette_drag_to;     // the sheet's place under the pointer no
 extern bool palette_terrains;          // the palette lists the tile set's terrains instead of its tiles (W)
 extern int terrain_page;               // the terrains' page shown, 0..terrain_page_count(listed terrains) - 1
 extern bool objects_shown;             // the objects' outlines drawn over the tiles; off at start
+extern object_drag_view object_drag;  // the drag of an object by hand, or of a new one's rectangle; shown 0 for none
 
 // The start of an editing session: the map's start state and both windows
 // at their start places; the view, the zoom, the grid and the selection
