@@ -136,6 +136,14 @@ bool palette_step()
 
 const input_mode PALETTE_MODE = {palette_step, mode_frame::composed};
 
+// In the order a user meets them; the README says the same.
+const help_row POINTER_USES[] = {
+    {"left click", "take the tile, or the terrain, and close the palette"},
+    {"left drag across tiles", "that rectangle of the sheet becomes the brush, a stamp"},
+    {"Ctrl + left click", "the tile into the random set, or out of it; the palette stays open"},
+    {"wheel", "turn the pages; with Shift: across a wide sheet"},
+};
+
 }  // namespace
 
 bool next_tile_of_set() { return step_tile(1, tile_reach::loaded_set); }
@@ -205,3 +213,5 @@ void turn_palette_page(int pages)
     else if (palette_shown)
         palette_page = palette_turned(palette_page, pages, loaded_palette_layout());
 }
+
+help_rows palette_pointer_help() { return {POINTER_USES, int(sizeof POINTER_USES / sizeof POINTER_USES[0])}; }

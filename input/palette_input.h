@@ -15,6 +15,7 @@
 // table (input/commands.h); these are their actions, each returning
 // whether it did something.
 #pragma once
+#include "input/commands.h"
 
 bool next_tile_of_set();      // Page Down outside the palette
 bool previous_tile_of_set();  // Page Up; a tile past the set steps back into it
@@ -28,3 +29,5 @@ bool toggle_palette_terrains();  // W: the terrains instead of the tiles, or the
 // Turns the open palette by pages (negative: back), stopping at its first
 // and last page; the wheel's notches can come here while the palette holds.
 void turn_palette_page(int pages);
+// What the pointer does in the palette, for the help.
+help_rows palette_pointer_help();

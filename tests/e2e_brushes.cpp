@@ -112,12 +112,14 @@ bool panel_reads(e2e::editor_run &run, const std::string &text)
     run.button_down(1);
     run.settle(100ms);
     run.move(b.x + half, b.y + half);
+    e2e::screen_image shot;
     const bool ringed = run.wait_screen(
         [&](const e2e::screen_image &s) {
             return s.at(a.x, a.y) == PALETTE_STAMP_COLOUR &&
                    s.at(b.x + PALETTE_PITCH_PX - 1, b.y + PALETTE_PITCH_PX - 1) == PALETTE_STAMP_COLOUR;
         },
-        10s);
+        10s, &shot);
+    shot.save_png(::testing::TempDir() + "e2e_brushes_stamp_drag.png");
     run.button_up(1);
     if (!ringed)
         return ::testing::AssertionFailure() << "the drag's rectangle was never ringed";
@@ -248,6 +250,12 @@ TEST_P(RandomBrush, GivesEachTileItsShareOf400Cells)
         run->click(s.x + PALETTE_PITCH_PX / 2, s.y + PALETTE_PITCH_PX / 2);
     }
     run->key_up(XK_Control_L);
+    const slot_corner last = slot_of(0, c.first_column + 3);
+    e2e::screen_image gathered;
+    EXPECT_TRUE(run->wait_screen(
+        [&](const e2e::screen_image &s) { return s.at(last.x + PALETTE_INSET_PX, last.y + PALETTE_INSET_PX) == PALETTE_RANDOM_COLOUR; }, 10s, &gathered))
+        << "the set's last tile is not framed";
+    gathered.save_png(::testing::TempDir() + "e2e_brushes_random_set.png");
     run->tap(XK_t);
     ASSERT_TRUE(run->wait_screen(die_on_preview, 10s)) << "no die on the panel's preview";
     paint_field(*run);

@@ -119,7 +119,7 @@ void draw_tile_palette(const frame_view &v)
     frame_slot(v, l, v.current_tile, 0, PALETTE_INSET_PX, LIGHT_TEXT);
     if (v.random)
         for (int tile : v.random->tiles)
-            frame_slot(v, l, tile, 1, 1, PALETTE_RANDOM_COLOUR);
+            frame_slot(v, l, tile, PALETTE_INSET_PX, 1, PALETTE_RANDOM_COLOUR);  // on the tile's edge, inside the other frames
     frame_slot(v, l, v.palette.hover, 1, 1, PALETTE_HOVER_COLOUR);
     if (v.palette.dragging)
         frame_drag(v);
