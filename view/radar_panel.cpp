@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
@@ -126,6 +127,14 @@ void draw_preview(const frame_view &v, int x, int y)
         draw_die(x, y);
 }
 
+// A stamp's first tile and its size, "T22 3x3", cut where the buttons begin.
+std::string stamp_label(const frame_view &v)
+{
+    const std::string label = "T" + std::to_string(v.current_tile) + " " + std::to_string(v.stamp_width) + "x" +
+                              std::to_string(v.stamp_height);
+    return label.substr(0, PANEL_NAME_CHARS);
+}
+
 // Only a level of layers, or one whose only layer is hidden, names its layer.
 void draw_layer_label(const frame_view &v, int x, int y)
 {
@@ -169,8 +178,7 @@ void draw_panel(const frame_view &v)
         textout(buffer, font, name_on_one_line(t->name, PANEL_NAME_CHARS).c_str(), panel_x + PANEL_NUMBER_X,
                 panel_y + PANEL_NUMBER_Y, LIGHT_TEXT);
     else if (v.stamp_brush)
-        textprintf(buffer, font, panel_x + PANEL_NUMBER_X, panel_y + PANEL_NUMBER_Y, LIGHT_TEXT, "T%i %ix%i",
-                   v.current_tile, v.stamp_width, v.stamp_height);
+        textout(buffer, font, stamp_label(v).c_str(), panel_x + PANEL_NUMBER_X, panel_y + PANEL_NUMBER_Y, LIGHT_TEXT);
     else
         textprintf(buffer, font, panel_x + PANEL_NUMBER_X, panel_y + PANEL_NUMBER_Y, LIGHT_TEXT, "T%i", v.current_tile);
     for (int i = 0; i < LABEL_ROWS; ++i)
