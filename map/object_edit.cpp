@@ -50,9 +50,25 @@ bool holds(const level_object &o, double x, double y)
     return within(p.x, x1, x2) && within(p.y, y1, y2);
 }
 
+// The level's next id, or past every id it holds should that not be kept up.
+uint32_t unused_id(const level &lv)
+{
+    uint32_t id = std::max<uint32_t>(lv.next_object_id, 1);
+    for (const object_layer &l : lv.object_layers)
+        for (const level_object &o : l.objects)
+            id = std::max(id, o.id + 1);
+    return id;
+}
+
 }  // namespace
 
-int current_object_layer(const level &lv) { return int(lv.object_layers.size()) - 1; }
+int current_object_layer(const level &lv)
+{
+    for (int l = int(lv.object_layers.size()) - 1; l >= 0; --l)
+        if (!lv.object_layers[l].hidden)
+            return l;
+    return -1;
+}
 
 object_ref object_at(const level &lv, double x, double y)
 {
@@ -84,10 +100,13 @@ const level_object *object_of(const level &lv, object_ref r)
 uint32_t place_object(level &lv, level_object o)
 {
     std::vector<object_layer> layers = lv.object_layers;
-    if (layers.empty())
+    int layer = current_object_layer(lv);
+    if (layer < 0) {
         layers.push_back({NEW_OBJECT_LAYER_NAME, false, int(lv.layers.size()), {}});
-    o.id = lv.next_object_id;
-    layers.back().objects.push_back(o);
+        layer = int(layers.size()) - 1;
+    }
+    o.id = unused_id(lv);
+    layers[layer].objects.push_back(o);
     return set_object_layers(lv, std::move(layers)) ? o.id : 0;
 }
 

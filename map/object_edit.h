@@ -18,7 +18,8 @@ struct object_ref {
 };
 inline bool object_found(object_ref r) { return r.layer >= 0; }
 
-// The layer new objects go on: the topmost object layer, -1 when there is none.
+// The layer new objects go on: the topmost shown object layer, -1 when
+// there is none, so that an object placed is always seen.
 int current_object_layer(const level &lv);
 // The topmost shown object at level pixel (x, y); none when no object lies there.
 // A point object counts within POINT_REACH_PX of its place; a shape
@@ -26,7 +27,7 @@ int current_object_layer(const level &lv);
 // the box of its corners.
 object_ref object_at(const level &lv, double x, double y);
 // Puts the object, with the next id, on the current object layer, making
-// one above every tile layer when the level has none; its id, 0 when nothing changed.
+// one above every tile layer when the level shows none; its id, 0 when nothing changed.
 uint32_t place_object(level &lv, level_object o);
 // Moves the object by (dx, dy) level pixels; false for none or no move.
 bool move_object(level &lv, object_ref r, double dx, double dy);

@@ -109,7 +109,8 @@ TEST(e2e_terrain, OneStoneCellInAFieldOfGrassGivesTheBlockTheTilesOfItsCorners)
     constexpr int CELL_X = 15, CELL_Y = 10;  // under the far zoom's (300, 200), clear of the windows
     hide_grid(run);
     run.click(CELL_X * FAR_PX + FAR_PX / 2, CELL_Y * FAR_PX + FAR_PX / 2);
-    run.move(AWAY_X, AWAY_Y);
+    // Until the status line reads the pointer away, a frame may still draw it over the painted cell.
+    ASSERT_TRUE(run.point_at(AWAY_X, AWAY_Y));
     auto block_right = [&](const e2e::screen_image &s) {
         for (int y = CELL_Y - 2; y <= CELL_Y + 2; ++y)
             for (int x = CELL_X - 2; x <= CELL_X + 2; ++x)

@@ -486,4 +486,19 @@ TEST(PlaceObject, MakesALayerForTheFirstAndGivesEachTheNextId)
     EXPECT_FALSE(move_object(lv, {0, 5}, 1, 1)) << "no such object";
 }
 
+TEST(PlaceObject, GoesOnTheTopmostShownLayer)
+{
+    level lv = objects_to_find();
+    reset_history(lv);
+    level_object point;
+    point.shape = object_shape::point;
+    EXPECT_EQ(place_object(lv, point), 6u);
+    EXPECT_EQ(lv.object_layers[0].objects.back().id, 6u) << "not on the hidden layer above";
+    lv.object_layers[0].hidden = true;
+    EXPECT_EQ(current_object_layer(lv), -1);
+    EXPECT_EQ(place_object(lv, point), 7u);
+    ASSERT_EQ(lv.object_layers.size(), 3u) << "a layer made, since none is shown";
+    EXPECT_EQ(lv.object_layers[2].objects.size(), 1u);
+}
+
 }  // namespace
