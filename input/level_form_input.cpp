@@ -98,7 +98,7 @@ void make_new_level()
         form_refusal = why;
 }
 
-// The object may have gone while the form was open (it cannot: the form holds the passes), so it is found by its id.
+// The form keeps the object's id, the one thing of it that no change moves.
 void keep_object_names()
 {
     name_object(current_level(), object_with_id(current_level(), form_object), form_text[NAME_FIELD],

@@ -18,8 +18,9 @@
 
 namespace {
 
-object_ref dragged;       // the object the press began on; none: a new object is drawn
+object_ref dragged;            // the object the press began on; none: a new object is drawn
 int press_x = 0, press_y = 0;  // frame pixel of the press
+int last_x = 0, last_y = 0;    // frame pixel of the pointer at the drag's last pass with the button down
 
 bool inside(int x, int y, int x1, int y1, int x2, int y2) { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
 
@@ -72,8 +73,6 @@ void finish_drag(int x, int y)
     o.height = moved ? std::abs(b.y - a.y) : 0;
     place_object(lv, o);
 }
-
-int last_x = 0, last_y = 0;  // frame pixel of the pointer at the drag's last pass with the button down
 
 bool drag_step()
 {
