@@ -15,6 +15,7 @@
 #include "app/key_repeat.h"
 #include "app/library_threads.h"
 #include "app/quit_signals.h"
+#include "app/random_seed.h"
 #include "app/run_end.h"
 #include "app/scaled_screen.h"
 #include "app/start_level.h"
@@ -177,6 +178,7 @@ static int wait_startup_key()
 void init_editor(int requested_scale, const std::string &map_file)
 {
     reset_editor();
+    seed_random_brush();
     start_library(requested_scale);
     install_devices();
     load_datafiles(map_file);

@@ -11,6 +11,7 @@
 #include "input/layer_keys.h"
 #include "input/level_chooser_input.h"
 #include "input/level_form_input.h"
+#include "input/object_input.h"
 #include "input/palette_input.h"
 #include "input/panel_drag.h"
 #include "input/pointer.h"
@@ -31,7 +32,7 @@ constexpr int NO_KEY = 0;
 press_edge paste_press, undo_press, redo_press, redo_shift_press, bucket_press, replace_press, block_press,
     save_press, page_down_press, page_up_press, t_press, escape_press, left_press, right_press, flip_across_press,
     flip_down_press, eraser_press, objects_press, layer_up_press, layer_down_press, hide_layer_press, add_layer_press,
-    delete_layer_press, w_press, open_press,
+    delete_layer_press, w_press, open_press, stamp_press, delete_object_press, name_object_press, pad_name_object_press,
     new_press, cell_line_press, radar_colours_press, help_press, chooser_up_press, chooser_down_press,
     chooser_page_up_press, chooser_page_down_press, chooser_home_press, chooser_end_press, chooser_enter_press,
     chooser_pad_enter_press, chooser_escape_press;
@@ -90,10 +91,14 @@ const command COMMANDS[] = {
     map_press(KEY_PGDN, ANY, ANY, next_tile_of_set, page_down_press, "Page Down", "next tile of the loaded set"),
     map_press(KEY_PGUP, ANY, ANY, previous_tile_of_set, page_up_press, "Page Up", "previous tile of the loaded set"),
     map_press(KEY_T, NOT, ANY, open_palette, t_press, "T", "open the tile palette"),
-    map_press(KEY_X, NOT, ANY, flip_brush_across, flip_across_press, "X", "flip the brush left to right, or back"),
-    map_press(KEY_Y, NOT, ANY, flip_brush_down, flip_down_press, "Y", "flip the brush top to bottom, or back"),
+    map_press(KEY_X, NOT, ANY, flip_brush_across, flip_across_press, "X",
+              "flip the brush left to right, or back; a stamp as a whole"),
+    map_press(KEY_Y, NOT, ANY, flip_brush_down, flip_down_press, "Y",
+              "flip the brush top to bottom, or back; a stamp as a whole"),
     map_press(KEY_E, NOT, ANY, eraser_key, eraser_press, "E",
               "the brush erases (paints empty cells) until a tile is chosen; again: the tile in hand"),
+    map_press(KEY_P, NOT, ANY, stamp_from_block_key, stamp_press, "P",
+              "the copied block becomes the brush, a stamp laid at the pointer; a tile chosen ends it", clipboard_full),
     map_press(KEY_L, NOT, NOT, layer_up_key, layer_up_press, "L", "the next layer up becomes the current one"),
     map_press(KEY_L, NOT, HELD, layer_down_key, layer_down_press, "Shift+L",
               "the next layer down becomes the current one"),
@@ -103,6 +108,12 @@ const command COMMANDS[] = {
     map_press(KEY_L, HELD, HELD, delete_layer_key, delete_layer_press, "Ctrl+Shift+L",
               "delete the current layer (the last one stays)"),
     map_press(KEY_O, NOT, ANY, objects_key, objects_press, "O", "show or hide the objects' outlines"),
+    map_press(KEY_DEL, ANY, ANY, delete_object_key, delete_object_press, "Delete",
+              "with the objects shown: remove the object under the pointer", objects_on_map),
+    map_press(KEY_ENTER, ANY, ANY, name_object_key, name_object_press, "Enter",
+              "with the objects shown: the name and type of the object under the pointer", objects_on_map),
+    map_press(KEY_ENTER_PAD, ANY, ANY, name_object_key, pad_name_object_press, "keypad Enter",
+              "with the objects shown: the name and type of the object under the pointer", objects_on_map),
     map_press(KEY_O, HELD, ANY, open_level_chooser, open_press, "Ctrl+O",
               "open another level of this folder; the one open keeps its unsaved changes"),
     map_press(KEY_N, HELD, ANY, open_level_form, new_press, "Ctrl+N", "make a new level: its name and size"),

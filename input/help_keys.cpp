@@ -6,6 +6,7 @@
 #include "input/key_press.h"
 #include "input/level_form_input.h"
 #include "input/mouse.h"
+#include "input/palette_input.h"
 #include "input/pointer.h"
 #include "input/quit_request.h"
 #include "view/overlay_state.h"
@@ -48,6 +49,8 @@ help_text help_now()
         text.sections.push_back(s);
         if (p.place == command_place::map)
             text.sections.push_back(section_of("The pointer on the map", pointer_help()));
+        if (p.place == command_place::palette)
+            text.sections.push_back(section_of("The pointer in the tile palette", palette_pointer_help()));
     }
     text.sections.push_back(section_of("In the new level's form (Ctrl+N)", form_key_help()));
     return text;

@@ -14,11 +14,13 @@
 #include "io/printable_text.h"
 #include "map/level_choices.h"
 #include "map/level_folder.h"
+#include "map/object_edit.h"
+#include "map/open_level.h"
 #include "view/overlay_state.h"
 
 namespace {
 
-constexpr int NAME_FIELD = 0, WIDTH_FIELD = 1, HEIGHT_FIELD = 2;
+constexpr int NAME_FIELD = 0, WIDTH_FIELD = 1, HEIGHT_FIELD = 2, TYPE_FIELD = 1;
 constexpr int SUGGESTED_SIDE = PLAIN_LEVEL_SIDE;  // the size the form starts with, across and down
 constexpr int FIRST_PRINTABLE = 0x20;
 
@@ -26,7 +28,7 @@ const help_row FORM_KEYS[] = {
     {"typing", "the name, or the width or height in digits"},
     {"Tab / Shift+Tab", "the next / previous field"},
     {"Backspace", "take back the last character"},
-    {"Enter", "make the level and open it; it is written at its first save"},
+    {"Enter", "make the level and open it; it is written at its first save (an object's form: give it the name and type)"},
     {"Escape", "close the form, nothing made"},
 };
 
@@ -47,6 +49,10 @@ std::string where_shown(const std::string &path)
 // Only a name that holds no folder of its own names a file in this one.
 void note_name()
 {
+    if (form_object) {
+        form_saved_as = std::string();
+        return;
+    }
     const std::string &name = form_text[NAME_FIELD];
     form_saved_as = name.empty() || name.find('/') != std::string::npos ? "" : where_shown(new_level_path(name));
 }
@@ -65,7 +71,7 @@ void take_back(std::string &text)
 void add_character(int c)
 {
     std::string &text = form_text[form_field];
-    if (form_field != NAME_FIELD) {
+    if (form_field != NAME_FIELD && !form_object) {
         if (c >= '0' && c <= '9' && text.size() < size_t(FORM_NUMBER_MAX))
             text += char(c);
         return;
@@ -92,13 +98,23 @@ void make_new_level()
         form_refusal = why;
 }
 
+// The form keeps the object's id, the one thing of it that no change moves.
+void keep_object_names()
+{
+    name_object(current_level(), object_with_id(current_level(), form_object), form_text[NAME_FIELD],
+                form_text[TYPE_FIELD]);
+    close_form();
+}
+
+int fields_now() { return form_object ? OBJECT_FORM_FIELDS : FORM_FIELDS; }
+
 void take_key(const typed_key &k)
 {
     switch (k.scancode) {
     case KEY_ESC: return close_form();
     case KEY_ENTER:
-    case KEY_ENTER_PAD: return make_new_level();
-    case KEY_TAB: form_field = (form_field + (shift_held() ? FORM_FIELDS - 1 : 1)) % FORM_FIELDS; return;
+    case KEY_ENTER_PAD: return form_object ? keep_object_names() : make_new_level();
+    case KEY_TAB: form_field = (form_field + (shift_held() ? fields_now() - 1 : 1)) % fields_now(); return;
     case KEY_BACKSPACE: take_back(form_text[form_field]); break;
     default:
         if (k.character < FIRST_PRINTABLE || k.character == 0x7f)
@@ -129,10 +145,8 @@ const input_mode FORM_MODE = {form_step, mode_frame::composed};
 
 }  // namespace
 
-bool open_level_form()
+static void show_form()
 {
-    form_text[NAME_FIELD] = std::string();
-    form_text[WIDTH_FIELD] = form_text[HEIGHT_FIELD] = std::to_string(SUGGESTED_SIDE);
     form_field = NAME_FIELD;
     form_refusal = std::string();
     note_name();
@@ -140,6 +154,23 @@ bool open_level_form()
     releasing = false;
     forget_typed_keys();
     begin_mode(FORM_MODE);
+}
+
+bool open_object_form(const level_object &o)
+{
+    form_object = o.id;
+    form_text[NAME_FIELD] = o.name;
+    form_text[TYPE_FIELD] = o.type;
+    show_form();
+    return true;
+}
+
+bool open_level_form()
+{
+    form_object = 0;
+    form_text[NAME_FIELD] = std::string();
+    form_text[WIDTH_FIELD] = form_text[HEIGHT_FIELD] = std::to_string(SUGGESTED_SIDE);
+    show_form();
     return true;
 }
 

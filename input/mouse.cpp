@@ -3,6 +3,7 @@
 #include "input/edit_steps.h"
 #include "input/held_keys.h"
 #include "input/input_mode.h"
+#include "input/object_input.h"
 #include "input/panel_drag.h"
 #include "input/pointer.h"
 #include "input/pointer_edit.h"
@@ -29,6 +30,7 @@ const claimant CLAIMANTS[] = {
     {pointer_on_radar_title, drag_radar},
     {ctrl_on_radar_image, aim_from_radar},
     {shift_held, select_block},
+    {pointer_takes_objects, press_on_objects},
 };
 constexpr int CLAIMANT_COUNT = sizeof CLAIMANTS / sizeof CLAIMANTS[0];
 
@@ -91,6 +93,8 @@ const help_row POINTER_USES[] = {
     {"pointer at an edge", "scroll the map"},
     {"drag a title bar", "move the radar, or the panel off its buttons"},
     {"Ctrl + click radar", "centre the view on that cell"},
+    {"left drag, objects shown (O)", "draw a rectangle object; from an object: move it"},
+    {"left click, objects shown (O)", "place a point object"},
 };
 
 }  // namespace

@@ -24,10 +24,49 @@ bool releasing = false;    // the palette has closed; its mode waits for Escape 
 
 int terrain_count() { return int(listed_terrains().size()); }
 
-void take_tile_at_pointer()
+int tile_at_pointer()
 {
-    if (set_tile(palette_tile_at(pointer_x(), pointer_y(), palette_page, loaded_palette_layout(), palette_left)))
+    return palette_tile_at(pointer_x(), pointer_y(), palette_page, loaded_palette_layout(), palette_left);
+}
+
+sheet_spot spot_at_pointer() { return palette_spot_at(pointer_x(), pointer_y(), palette_page, palette_left); }
+
+// A press on a tile begins a drag, whose release takes that tile, or the
+// rectangle dragged across as a stamp; with Ctrl the tile goes into the
+// random set, or out of it, and the palette stays open for the next.
+void press_on_tile()
+{
+    const int tile = tile_at_pointer();
+    if (tile < 0)
+        return;
+    if (ctrl_held()) {
+        toggle_random_brush_tile(tile);
+        return;
+    }
+    palette_dragging = true;
+    palette_drag_from = palette_drag_to = spot_at_pointer();
+}
+
+void end_drag()
+{
+    palette_dragging = false;
+    const sheet_spot a = palette_drag_from, b = palette_drag_to;
+    const palette_layout layout = loaded_palette_layout();
+    bool taken;
+    if (a.column == b.column && a.row == b.row)
+        taken = set_tile(a.row * layout.columns + a.column);
+    else
+        taken = set_stamp(stamp_of_sheet(layout.columns, layout.tiles, a.column, a.row, b.column, b.row));
+    if (taken)
         close_palette();
+}
+
+void drag_step()
+{
+    if (pointer_buttons() & LEFT_BUTTON_ONLY)
+        palette_drag_to = spot_at_pointer();
+    else
+        end_drag();
 }
 
 void take_terrain_at_pointer()
@@ -75,15 +114,17 @@ void palette_open_step()
         turn_palette_page(-wheel_notches());
     if (click && palette_terrains)
         take_terrain_at_pointer();
+    else if (palette_dragging)
+        drag_step();
     else if (click)
-        take_tile_at_pointer();
+        press_on_tile();
 }
 
 // A quit ends the palette at once, so the frame loop sees it at the top of the next pass.
 bool palette_step()
 {
     if (quit_requested()) {
-        palette_shown = releasing = false;
+        palette_shown = releasing = palette_dragging = false;
         return false;
     }
     if (releasing)
@@ -94,6 +135,14 @@ bool palette_step()
 }
 
 const input_mode PALETTE_MODE = {palette_step, mode_frame::composed};
+
+// In the order a user meets them; the README says the same.
+const help_row POINTER_USES[] = {
+    {"left click", "take the tile, or the terrain, and close the palette"},
+    {"left drag across tiles", "that rectangle of the sheet becomes the brush, a stamp"},
+    {"Ctrl + left click", "the tile into the random set, or out of it; the palette stays open"},
+    {"wheel", "turn the pages; with Shift: across a wide sheet"},
+};
 
 }  // namespace
 
@@ -112,6 +161,7 @@ bool open_palette()
     if (palette_terrains)
         terrain_page = terrain_page_of(brush_terrain);
     palette_hover = -1;
+    palette_dragging = false;
     palette_shown = true;
     releasing = false;
     note_keys_down(command_place::palette);
@@ -125,6 +175,7 @@ bool close_palette()
     if (!palette_shown)
         return false;
     palette_shown = false;
+    palette_dragging = false;
     releasing = true;
     return true;
 }
@@ -150,6 +201,7 @@ bool toggle_palette_terrains()
     if (!palette_shown)
         return false;
     palette_terrains = !palette_terrains;
+    palette_dragging = false;
     palette_hover = hovered();
     return true;
 }
@@ -161,3 +213,5 @@ void turn_palette_page(int pages)
     else if (palette_shown)
         palette_page = palette_turned(palette_page, pages, loaded_palette_layout());
 }
+
+help_rows palette_pointer_help() { return {POINTER_USES, int(sizeof POINTER_USES / sizeof POINTER_USES[0])}; }

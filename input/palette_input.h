@@ -3,7 +3,10 @@
 // while it is open no key or click reaches the map and Escape only closes
 // it; Page Down / Page Up turn its pages, Left / Right move it a column
 // across a sheet wider than its slots, a left click on a tile takes that
-// tile and closes it, T or Escape close it with no change. W turns it to
+// tile and closes it, a left drag across tiles takes the rectangle as a
+// stamp and closes it when let go, Ctrl and a left click put a tile into
+// the random set or take it out and leave it open, T or Escape close it
+// with no change. W turns it to
 // the tile set's terrains and back; a click on a terrain makes it the brush
 // and closes it, and the palette opens on the terrains while one is. The mode holds
 // on until Escape and the buttons are up, so the closing press goes no
@@ -12,6 +15,7 @@
 // table (input/commands.h); these are their actions, each returning
 // whether it did something.
 #pragma once
+#include "input/commands.h"
 
 bool next_tile_of_set();      // Page Down outside the palette
 bool previous_tile_of_set();  // Page Up; a tile past the set steps back into it
@@ -25,3 +29,5 @@ bool toggle_palette_terrains();  // W: the terrains instead of the tiles, or the
 // Turns the open palette by pages (negative: back), stopping at its first
 // and last page; the wheel's notches can come here while the palette holds.
 void turn_palette_page(int pages);
+// What the pointer does in the palette, for the help.
+help_rows palette_pointer_help();

@@ -15,20 +15,30 @@
 
 cell_pos mouse_cell() { return cell_at(pointer_x(), pointer_y()); }
 
-void paint_brush_at(cell_pos c)
+void paint_brush_at(cell_pos c, cell_pos from)
 {
     const listed_terrain *t = terrain_listed(brush_terrain);
-    if (t && !brush_erases)
+    if (brush_erases)
+        paint_at(current_level(), current_layer, c, brush_cell());
+    else if (t)
         paint_terrain_at(current_level(), current_layer, c, terrain_sets()[t->set], t->terrain);
+    else if (stamp_brush()) {
+        if (stamp_lands_at(from, c, brush_stamp))
+            stamp_at(current_level(), current_layer, c, brush_stamp);
+    } else if (random_brush())
+        paint_at(current_level(), current_layer, c, tile_cell(pick_random_tile(brush_random, random_state)) | brush_flips);
     else
         paint_at(current_level(), current_layer, c, brush_cell());
 }
 
-void paint_cell()
+void paint_cell() { paint_cell_of_stroke(mouse_cell(), false); }
+
+void paint_cell_of_stroke(cell_pos from, bool again)
 {
     const cell_pos c = mouse_cell();
     show_readout_cell(c);
-    paint_brush_at(c);
+    if (!again || !random_brush())
+        paint_brush_at(c, from);
 }
 
 void pick_cell()

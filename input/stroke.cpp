@@ -11,6 +11,7 @@
 static bool painted_last_pass = false;  // the last pass that handled the mouse painted
 static bool painted_this_pass = false;  // this pass has painted
 static cell_pos last_painted{0, 0};     // map cell under the pointer at the last paint
+static cell_pos stroke_from{0, 0};      // map cell under the pointer at the stroke's first paint
 
 void begin_mouse_pass()
 {
@@ -31,15 +32,17 @@ static bool under_a_window(cell_pos c)
 void paint_stroke()
 {
     const cell_pos to = mouse_cell();
+    if (!painted_last_pass)
+        stroke_from = to;
     // The line's ends are the cells the two passes paint themselves, so a
     // slow stroke paints just what it always has.
     if (painted_last_pass) {
         const std::vector<cell_pos> line = cells_on_line(last_painted, to);
         for (std::size_t i = 1; i + 1 < line.size(); ++i)
             if (!under_a_window(line[i]))
-                paint_brush_at(line[i]);
+                paint_brush_at(line[i], stroke_from);
     }
-    paint_cell();
+    paint_cell_of_stroke(stroke_from, painted_last_pass && to.x == last_painted.x && to.y == last_painted.y);
     last_painted = to;
     painted_this_pass = true;
 }

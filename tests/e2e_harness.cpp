@@ -612,6 +612,8 @@ bool editor_run::start_process()
             setenv("DISPLAY", display.c_str(), 1);
         if (d->options.windowed)
             setenv("ALLEGRO", d->folder.c_str(), 1);
+        for (const auto &[name, value] : d->options.environment)
+            setenv(name.c_str(), value.c_str(), 1);
         const rlimit file_size{d->options.file_size_limit, RLIM_INFINITY};  // the test raises it again
         if (d->options.file_size_limit > 0 && setrlimit(RLIMIT_FSIZE, &file_size) != 0)
             _exit(126);

@@ -82,6 +82,7 @@ struct run_options {
     bool stdin_terminal = true;        // false: standard input is /dev/null, as from a desktop menu
     uint64_t file_size_limit = 0;      // the editor's RLIMIT_FSIZE in bytes (ulimit -f), 0 for none
     std::string user;                  // empty: the test's own; else the editor runs as this user (the test is root)
+    std::vector<std::pair<std::string, std::string>> environment;  // variables set for the editor, by name and value
 };
 
 // A run of the editor in a fresh temporary folder. The private Xvfb is

@@ -1,4 +1,5 @@
-// The brush's keys (flips, the eraser) and the layer keys, called as the
+// The brush's keys (flips, the eraser, the copied block as a stamp), what
+// ends a stamp or a random set, and the layer keys, called as the
 // command table calls them, on a level of layers: what each changes, what
 // each refuses and says, and that undo takes a layer change back.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "input/brush_keys.h"
 #include "input/layer_keys.h"
+#include "input/pointer_edit.h"
 #include "input/tile_steps.h"
 #include "map/edit_history.h"
 #include "map/editor_state.h"
@@ -32,6 +34,8 @@ void open_layers(int layers)
     current_tile = 5;
     brush_flips = 0;
     brush_erases = false;
+    end_brush_patterns();
+    clip_dx = CLIP_EMPTY;
     show_readout_message("");
 }
 
@@ -238,6 +242,68 @@ INSTANTIATE_TEST_SUITE_P(Cells, Pick, ::testing::Values(
     pick_case{"a plain cell", tile_cell(9), 9, 0, false},
     pick_case{"a flipped cell", tile_cell(40000) | FLIP_H | FLIP_D, 40000, FLIP_H | FLIP_D, false},
     pick_case{"an empty cell", CELL_EMPTY, 5, FLIP_D, true}),
+    row_name());
+
+// ---- The stamp and the random set
+
+// The copied block of 2 x 1 cells: tile 7, then tile 8 flipped.
+void copy_two_cells()
+{
+    clip_cells[clip_index(0, 0)] = tile_cell(7);
+    clip_cells[clip_index(1, 0)] = tile_cell(8) | FLIP_V;
+    clip_dx = 1;
+    clip_dy = 0;
+}
+
+struct pattern_case {
+    const char *name;
+    std::function<void()> keys;
+    std::vector<cell_t> row;  // cells (3, 2) to (5, 2) of layer 1 after a paint at (3, 2), the rest tile 1
+    bool stamp, random;       // what the brush is then
+};
+NAMED_ROW_PRINTER(pattern_case)
+
+class Patterns : public ::testing::TestWithParam<pattern_case> {
+protected:
+    void SetUp() override { open_layers(2); }
+    void TearDown() override { open_layers(1); }
+};
+
+TEST_P(Patterns, PaintAsTheyAreOrEnd)
+{
+    const pattern_case &c = GetParam();
+    fill_level_layer(current_level(), 1, tile_cell(1));
+    c.keys();
+    EXPECT_EQ(stamp_brush(), c.stamp);
+    EXPECT_EQ(random_brush(), c.random);
+    current_layer = 1;
+    paint_brush_at({3, 2}, {3, 2});
+    const level &lv = current_level();
+    EXPECT_EQ((std::vector<cell_t>{level_cell(lv, 1, {3, 2}), level_cell(lv, 1, {4, 2}), level_cell(lv, 1, {5, 2})}), c.row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Patterns, ::testing::Values(
+    pattern_case{"P takes the copied block", [] { copy_two_cells(), stamp_from_block_key(); },
+                 {tile_cell(7), tile_cell(8) | FLIP_V, tile_cell(1)}, true, false},
+    pattern_case{"P with nothing copied does nothing", [] { EXPECT_FALSE(stamp_from_block_key()); },
+                 {tile_cell(5), tile_cell(1), tile_cell(1)}, false, false},
+    pattern_case{"X mirrors the stamp, not the brush's flips",
+                 [] { copy_two_cells(), stamp_from_block_key(), flip_brush_across(); },
+                 {tile_cell(8) | FLIP_V | FLIP_H, tile_cell(7) | FLIP_H, tile_cell(1)}, true, false},
+    pattern_case{"a tile chosen ends the stamp",
+                 [] { copy_two_cells(), stamp_from_block_key(), step_tile(1, tile_reach::tile_keys); },
+                 {tile_cell(8), tile_cell(1), tile_cell(1)}, false, false},
+    pattern_case{"a pick ends the random set",
+                 [] { toggle_random_tile(brush_random, 30, 1), pick_at(current_level(), 1, {0, 0}); },
+                 {tile_cell(1), tile_cell(1), tile_cell(1)}, false, false},
+    pattern_case{"a stamp ends the random set",
+                 [] { toggle_random_tile(brush_random, 30, 1), copy_two_cells(), stamp_from_block_key(); },
+                 {tile_cell(7), tile_cell(8) | FLIP_V, tile_cell(1)}, true, false},
+    pattern_case{"a random set of one tile paints it with the brush's flips",
+                 [] { toggle_random_tile(brush_random, 30, 1), flip_brush_down(); },
+                 {tile_cell(30) | FLIP_V, tile_cell(1), tile_cell(1)}, false, true},
+    pattern_case{"E erases one cell over a stamp", [] { copy_two_cells(), stamp_from_block_key(), eraser_key(); },
+                 {CELL_EMPTY, tile_cell(1), tile_cell(1)}, true, false}),
     row_name());
 
 }  // namespace

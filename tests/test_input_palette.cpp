@@ -1,4 +1,5 @@
-// The tile palette's keys and clicks, and Page Down / Page Up outside it:
+// The tile palette's keys, clicks, drags for a stamp and Ctrl+clicks for
+// a random set, and Page Down / Page Up outside it:
 // T pressed into handle_keys, then the passes the palette's mode holds,
 // with the hands scripted frame by frame.
 #include <allegro.h>
@@ -10,6 +11,8 @@
 #include "input/input_mode.h"
 #include "input/keys.h"
 #include "input/pointer.h"
+#include "input/tile_steps.h"
+#include "map/editor_state.h"
 #include "view/frame_state.h"
 #include "view/palette_pages.h"
 #include "view/tile_image.h"
@@ -71,6 +74,7 @@ protected:
         palette_left = 0;
         use_terrains({}, {});
         brush_terrain = NO_TERRAIN;
+        end_brush_patterns();
         palette_terrains = false;
         terrain_page = 0;
     }
@@ -320,6 +324,83 @@ TEST_F(PaletteInput, OpensOnTheTerrainsWhileOneIsTheBrushAndATileEndsIt)
     handle_keys();
     EXPECT_EQ(brush_terrain, NO_TERRAIN) << "a tile stepped to is the brush again";
 }
+
+// ---- Stamps and random sets from the palette, laid out 26 to a row
+
+// Pressed on one slot, moved to another, let go.
+std::vector<step> drag_slots(int frame, int from, int to)
+{
+    const auto [x0, y0] = slot_middle(from);
+    const auto [x1, y1] = slot_middle(to);
+    return {move_after(frame, x0, y0), buttons_after(frame + 1, LEFT_BUTTON_ONLY), move_after(frame + 3, x1, y1),
+            buttons_after(frame + 5, 0)};
+}
+
+std::vector<step> ctrl_clicks(int frame, const std::vector<int> &slots)
+{
+    std::vector<step> all = {key_after(frame, KEY_LCONTROL, true)};
+    for (size_t i = 0; i < slots.size(); ++i)
+        all = all + click_slot(frame + 1 + 5 * int(i), slots[i]);
+    return all + std::vector<step>{key_after(frame + 1 + 5 * int(slots.size()), KEY_LCONTROL, false)};
+}
+
+struct pattern_case {
+    const char *name;
+    void (*before)();           // the brush before T
+    std::vector<step> script;   // after T went down before the first pass
+    int want_tile;
+    int stamp_width, stamp_height;  // 0 x 0 for no stamp
+    std::vector<int> random;        // the random set's tiles
+    int want_terrain = NO_TERRAIN;
+};
+NAMED_ROW_PRINTER(pattern_case)
+
+class PalettePatterns : public PaletteInput, public ::testing::WithParamInterface<pattern_case> {};
+
+TEST_P(PalettePatterns, MakeTheBrushAsTheHandsDid)
+{
+    const pattern_case &c = GetParam();
+    use_terrains(test_terrains(), {});
+    c.before();
+    key[KEY_T] = 1;
+    start(c.script);
+    handle_keys();
+    run_held_passes();
+    EXPECT_FALSE(cut_off());
+    EXPECT_FALSE(palette_shown);
+    EXPECT_EQ(current_tile, c.want_tile);
+    EXPECT_EQ(brush_stamp.width, c.stamp_width);
+    EXPECT_EQ(brush_stamp.height, c.stamp_height);
+    EXPECT_EQ(brush_random.tiles, c.random);
+    EXPECT_EQ(brush_terrain, c.want_terrain);
+}
+
+void no_brush_before() {}
+void stamp_before() { set_stamp(stamp_of_sheet(PALETTE_COLS, TEST_TILE_COUNT, 0, 0, 1, 1)); }
+void terrain_before() { brush_terrain = 2; }
+
+INSTANTIATE_TEST_SUITE_P(Palette, PalettePatterns, ::testing::Values(
+    pattern_case{"a drag across three columns and two rows takes a stamp", no_brush_before,
+                 T_UP + drag_slots(3, 4, PALETTE_COLS + 6), 4, 3, 2, {}},
+    pattern_case{"a drag up and left takes the same rectangle", no_brush_before,
+                 T_UP + drag_slots(3, PALETTE_COLS + 6, 4), 4, 3, 2, {}},
+    pattern_case{"a drag back onto its first slot takes the tile", no_brush_before,
+                 T_UP + std::vector<step>{move_after(3, slot_middle(4).first, slot_middle(4).second),
+                                          buttons_after(4, LEFT_BUTTON_ONLY),
+                                          move_after(6, slot_middle(5).first, slot_middle(5).second),
+                                          move_after(8, slot_middle(4).first, slot_middle(4).second),
+                                          buttons_after(10, 0)},
+                 4, 0, 0, {}},
+    pattern_case{"a click on one tile ends a stamp", stamp_before, T_UP + click_slot(3, 9), 9, 0, 0, {}},
+    pattern_case{"a stamp ends the terrain brush", terrain_before, T_UP + tap(2, KEY_W) + drag_slots(5, 0, 1), 0, 2, 1,
+                 {}},
+    pattern_case{"Ctrl+clicks gather tiles, a second takes one out", no_brush_before,
+                 T_UP + ctrl_clicks(3, {10, 11, 12, 11}) + tap(30, KEY_ESC), 12, 0, 0, {10, 12}},
+    pattern_case{"a plain click after them ends the set", no_brush_before,
+                 T_UP + ctrl_clicks(3, {10, 11}) + click_slot(20, 15), 15, 0, 0, {}},
+    pattern_case{"a random set ends a stamp", stamp_before, T_UP + ctrl_clicks(3, {20}) + tap(12, KEY_T), 20, 0, 0,
+                 {20}}),
+    row_name());
 
 struct step_case {
     const char *name;

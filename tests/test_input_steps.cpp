@@ -1,5 +1,5 @@
-// Where one user action's undo step ends, and the keys that act once per
-// press: passes of the frame loop's input, with the button and keys set
+// Where one user action's undo step ends, how a stroke lays a stamp or a
+// random set, and the keys that act once per press: passes of the frame loop's input, with the button and keys set
 // between passes as a user's hands would.
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/panel_drag.h"
+#include "input/tile_steps.h"
 #include "map/edit_history.h"
 #include "view/view_state.h"
 #include "tests/scripted_frames.h"
@@ -148,6 +149,67 @@ TEST_F(EditSteps, EachUserActionIsOneStep)
         while (undo_step()) {
         }
         EXPECT_EQ(count_tiles(0), MAP_CELLS) << "undo gave back the start map";
+    }
+}
+
+// ---------------------------------------------------------------- the stamp and the random set
+
+struct pattern_stroke_case {
+    const char *name;
+    std::vector<held> passes;
+    std::vector<int> row;  // tiles of map row 15 from column 15 on, after the stroke
+};
+
+// A stamp of tiles 1 2 3 in a row lays whole stamps along a stroke, edge
+// to edge from its first cell, however the pointer went.
+TEST_F(EditSteps, AStampStrokeLaysWholeStampsInOneStep)
+{
+    const std::vector<pattern_stroke_case> cases = {
+        {"cell by cell to the right", stroke(0, 7), {1, 2, 3, 1, 2, 3, 1, 2, 3, 0}},
+        {"in one jump", {stroke_at(0), stroke_at(6)}, {1, 2, 3, 1, 2, 3, 1, 2, 3, 0}},
+        {"back from the right", {stroke_at(6), stroke_at(5), stroke_at(3), stroke_at(0)}, {1, 2, 3, 1, 2, 3, 1, 2, 3, 0}},
+        {"from one cell on", {stroke_at(1), stroke_at(4)}, {0, 1, 2, 3, 1, 2, 3, 0}},
+    };
+    for (const pattern_stroke_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        stamp s;
+        s.width = 3, s.height = 1, s.cells = {1, 2, 3};
+        ASSERT_TRUE(set_stamp(s));
+        run(c.passes);
+        for (size_t i = 0; i < c.row.size(); ++i)
+            EXPECT_EQ(map_tile(15 + int(i), 15), c.row[i]) << "column " << 15 + i;
+        EXPECT_EQ(undo_steps(), 1);
+        end_brush_patterns();
+    }
+}
+
+struct random_stroke_case {
+    const char *name;
+    std::vector<held> passes;
+    int cells;  // the cells it paints, each one pick
+};
+
+// A cell of a random stroke takes one pick however long the pointer rests on it.
+TEST_F(EditSteps, ARandomStrokePicksOnceACell)
+{
+    const std::vector<random_stroke_case> cases = {
+        {"resting on one cell", {{stroke_at(0).x, 300, LEFT, {}, 20}}, 1},
+        {"over five cells, two passes on each of the first two",
+         joined({stroke(0, 1), stroke(0, 1), stroke(1, 1), stroke(1, 1), stroke(2, 3)}), 5},
+    };
+    for (const random_stroke_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (int tile = 20; tile < 30; ++tile)
+            toggle_random_tile(brush_random, tile, 1);
+        random_state = 99;
+        run(c.passes);
+        uint64_t expected = 99;
+        for (int i = 0; i < c.cells; ++i)
+            next_random(expected);
+        EXPECT_EQ(random_state, expected) << "one pick a cell";
+        end_brush_patterns();
     }
 }
 

@@ -1,8 +1,9 @@
 // A level's layers and objects changed as steps of the history: each
 // change through undo, redo, the journal's replay and bringing a kept run
 // back; the changes refused; the layer kept current; the history's byte
-// budget, which the journal follows; and a level of layers and objects
-// through every file kept of it.
+// budget, which the journal follows; a level of layers and objects
+// through every file kept of it; and the object found under a place, as
+// objects placed by hand find it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "map/map_file.h"
 #include "map/map_grid.h"
 #include "map/map_path.h"
+#include "map/object_edit.h"
 #include "map/open_level.h"
 #include "map/recovery_copy.h"
 #include "tests/level_fixtures.h"
@@ -413,5 +415,90 @@ TEST_P(kept_files, hold_a_level_of_layers_flips_and_objects_whole)
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, kept_files, ::testing::ValuesIn(KEPT_FILES), row_name());
+
+// ---- The object under a place
+
+// On two object layers, the upper hidden: a rectangle at (100, 100) 80 x 40,
+// a point at (300, 300), a rectangle turned a quarter about (500, 100),
+// an ellipse over the first rectangle's right end, and on the hidden
+// layer a rectangle over everything.
+level objects_to_find()
+{
+    level lv = make_level(20, 20);
+    auto object = [](uint32_t id, object_shape shape, double x, double y, double w, double h, double turn = 0) {
+        level_object o;
+        o.id = id, o.shape = shape, o.x = x, o.y = y, o.width = w, o.height = h, o.rotation = turn;
+        return o;
+    };
+    lv.object_layers.push_back({"objects", false, 1,
+                                {object(1, object_shape::rectangle, 100, 100, 80, 40),
+                                 object(2, object_shape::point, 300, 300, 0, 0),
+                                 object(3, object_shape::rectangle, 500, 100, 60, 20, 90),
+                                 object(4, object_shape::ellipse, 160, 100, 40, 40)}});
+    lv.object_layers.push_back({"hidden", true, 1, {object(5, object_shape::rectangle, 0, 0, 800, 800)}});
+    return lv;
+}
+
+struct find_case {
+    const char *name;
+    double x, y;
+    uint32_t id;  // of the object found, 0 for none
+};
+NAMED_ROW_PRINTER(find_case)
+
+class ObjectAt : public ::testing::TestWithParam<find_case> {};
+
+TEST_P(ObjectAt, FindsTheTopmostShownObjectThere)
+{
+    const level lv = objects_to_find();
+    const level_object *o = object_of(lv, object_at(lv, GetParam().x, GetParam().y));
+    EXPECT_EQ(o ? o->id : 0, GetParam().id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, ObjectAt, ::testing::Values(
+    find_case{"inside a rectangle", 120, 120, 1},
+    find_case{"on its corner", 100, 100, 1},
+    find_case{"beside it: nothing, the hidden layer's not seen", 90, 120, 0},
+    find_case{"where a later object lies over it", 170, 120, 4},
+    find_case{"near a point", 304, 303, 2},
+    find_case{"too far from it", 307, 300, 0},
+    find_case{"inside a turned rectangle", 490, 150, 3},
+    find_case{"where it would lie unturned", 550, 110, 0}),
+    row_name());
+
+TEST(PlaceObject, MakesALayerForTheFirstAndGivesEachTheNextId)
+{
+    level lv = make_level(4, 4, 2);
+    reset_history(lv);
+    level_object point;
+    point.shape = object_shape::point;
+    EXPECT_EQ(place_object(lv, point), 1u);
+    ASSERT_EQ(lv.object_layers.size(), 1u);
+    EXPECT_EQ(lv.object_layers[0].name, NEW_OBJECT_LAYER_NAME);
+    EXPECT_EQ(lv.object_layers[0].above_tile_layers, 2) << "above every tile layer";
+    EXPECT_EQ(place_object(lv, point), 2u);
+    EXPECT_TRUE(remove_object(lv, {0, 1}));
+    EXPECT_EQ(place_object(lv, point), 3u) << "an id is never given twice";
+    EXPECT_TRUE(undo_step(lv));
+    EXPECT_TRUE(undo_step(lv));
+    EXPECT_TRUE(undo_step(lv));
+    EXPECT_EQ(lv.object_layers.front().objects.size(), 1u) << "each change was one step";
+    EXPECT_FALSE(move_object(lv, {0, 5}, 1, 1)) << "no such object";
+}
+
+TEST(PlaceObject, GoesOnTheTopmostShownLayer)
+{
+    level lv = objects_to_find();
+    reset_history(lv);
+    level_object point;
+    point.shape = object_shape::point;
+    EXPECT_EQ(place_object(lv, point), 6u);
+    EXPECT_EQ(lv.object_layers[0].objects.back().id, 6u) << "not on the hidden layer above";
+    lv.object_layers[0].hidden = true;
+    EXPECT_EQ(current_object_layer(lv), -1);
+    EXPECT_EQ(place_object(lv, point), 7u);
+    ASSERT_EQ(lv.object_layers.size(), 3u) << "a layer made, since none is shown";
+    EXPECT_EQ(lv.object_layers[2].objects.size(), 1u);
+}
 
 }  // namespace

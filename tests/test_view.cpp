@@ -912,8 +912,19 @@ protected:
         brush_terrain = NO_TERRAIN;
         palette_terrains = false;
         terrain_page = 0;
+        end_brush_patterns();
+        palette_dragging = false;
+        object_drag = object_drag_view{};
     }
 };
+
+// A stamp of two cells, tiles 3 and 4.
+stamp two_cell_stamp()
+{
+    stamp s;
+    s.width = 2, s.height = 1, s.cells = {3, 4};
+    return s;
+}
 
 // An idle pass keeps the last frame only while nothing it is drawn from
 // changed, so every source must count.
@@ -943,6 +954,10 @@ INSTANTIATE_TEST_SUITE_P(rows, FrameSources, ::testing::Values(
     source_case{"the current layer", [] { current_layer ^= 1; }},
     source_case{"the objects' switch", [] { objects_shown = !objects_shown; }},
     source_case{"the terrain in hand", [] { brush_terrain = 0; }},
+    source_case{"a stamp in hand", [] { brush_stamp = two_cell_stamp(); }},
+    source_case{"a random set", [] { toggle_random_tile(brush_random, 5, 1); }},
+    source_case{"a drag in the palette", [] { palette_dragging = true, palette_drag_to = {2, 1}; }},
+    source_case{"an object drawn by hand", [] { object_drag = {1, 0, -1, -1, 10, 10, 50, 40}; }},
     source_case{"the palette's terrains", [] { palette_terrains = !palette_terrains; }},
     source_case{"the terrains' page", [] { ++terrain_page; }},
     source_case{"the palette opened", [] { palette_shown = !palette_shown; }},

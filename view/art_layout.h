@@ -84,6 +84,14 @@ constexpr int PALETTE_TOP = 4;
 constexpr int PALETTE_CAPTION_X = 8;    // "page 1/18 ...", light text, where the readout goes
 constexpr int PALETTE_CAPTION_Y = READOUT_Y;
 constexpr int PALETTE_HOVER_COLOUR = 0xffe0;  // yellow inner frame of the slot under the pointer
+constexpr int PALETTE_RANDOM_COLOUR = 0x07ff; // cyan ring on the edge of each tile of the random set
+constexpr int PALETTE_STAMP_COLOUR = 0xffe0;  // yellow ring round the rectangle a drag marks out for a stamp
+
+// The die drawn on the panel's preview while the brush is a random set:
+// a light square in the preview's top-right corner with five dark pips.
+constexpr int DIE_PX = 13;              // side of the die's square
+constexpr int DIE_PIP_PX = 3;           // side of a pip
+constexpr int DIE_PIP_INSET_PX = 2;     // from the square's edge to the pips at its corners
 
 // The screens over the editor (the help, the chooser of levels, the new
 // level's form) and the lines along the bottom (the cell line, the offer

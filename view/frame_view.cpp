@@ -51,13 +51,27 @@ form_view form_now()
     if (!form_shown)
         return f;
     f.shown = 1;
+    f.object = form_object;
     f.field = form_field;
     copy_text(f.name, form_text[0]);
-    copy_text(f.width, form_text[1]);
-    copy_text(f.height, form_text[2]);
+    if (form_object) {
+        copy_text(f.type, form_text[1]);
+    } else {
+        copy_text(f.width, form_text[1]);
+        copy_text(f.height, form_text[2]);
+    }
     copy_text(f.saved_as, form_saved_as);
     copy_text(f.refusal, form_refusal);
     return f;
+}
+
+// Each tile in its place, so that a change of the set or its order is a change of the number.
+uint64_t random_tiles_sum(const random_set &set)
+{
+    uint64_t sum = set.tiles.size();
+    for (int tile : set.tiles)
+        sum = sum * 0x100000001b3ull + uint64_t(tile) + 1;
+    return sum;
 }
 
 offer_view offer_now()
@@ -90,14 +104,28 @@ frame_view frame_view_now()
     v.panel_y = panel_y;
     v.radar_x = radar_x;
     v.radar_y = radar_y;
+    if (random_brush()) {
+        v.random = &brush_random;
+        v.random_tiles = random_tiles_sum(brush_random);
+    }
     v.current_tile = current_tile;
     v.brush_terrain = brush_terrain;
     v.tile_images = tile_images_version();
     v.brush_flips = brush_flips;
+    if (stamp_brush()) {
+        // The stamp's first tile is previewed with its own flips, which X and Y move with the stamp.
+        v.stamp_brush = 1;
+        v.stamp_width = brush_stamp.width;
+        v.stamp_height = brush_stamp.height;
+        v.brush_flips = stamp_first_tile(brush_stamp) & CELL_FLIPS;
+    }
     v.brush_erases = brush_erases;
     v.current_layer = current_layer;
     v.objects_shown = objects_shown;
-    v.palette = {palette_shown, palette_page, palette_hover, palette_left, loaded_palette_layout().columns,
+    if (object_drag.shown)
+        v.object_drag = object_drag;
+    v.palette = {palette_shown, palette_dragging, palette_drag_from.column, palette_drag_from.row,
+                 palette_drag_to.column, palette_drag_to.row, palette_page, palette_hover, palette_left, loaded_palette_layout().columns,
                  int16_t(palette_terrains), int16_t(terrain_page)};
     v.readout = readout_now();
     v.notice = notice_now();

@@ -34,13 +34,25 @@ static_assert(NOTICE_MAX_CHARS < NOTICE_TEXT_BYTES, "a notice that fits the box 
 // What the screens over the editor show: their content lives in the state
 // they point to, which is made anew (with a new version) whenever it changes.
 struct help_text;     // view/help_screen.h
+struct random_set;    // map/random_brush.h
 struct level_choices; // map/level_choices.h
 
 constexpr int FORM_NAME_MAX = 96;        // bytes of the name the new level's form takes
 constexpr int FORM_NUMBER_MAX = 4;       // digits of its width and height: up to LEVEL_SIDE_MAX
 constexpr int FORM_FIELDS = 3;           // name, width, height, in the order Tab goes through them
+constexpr int OBJECT_FORM_FIELDS = 2;    // an object's name and type, likewise
 constexpr int OVERLAY_LINE_CHARS = SCREEN_W_PX / FONT_PX;  // a line across the whole screen
 constexpr int OVERLAY_TEXT_BYTES = OVERLAY_LINE_CHARS + 8;  // such a line with its end, a whole number of words
+
+// A drag on the map with the objects shown: a new rectangle object drawn
+// from the press to the pointer, or an object moved by as much.
+struct object_drag_view {
+    int32_t shown;             // 1: a drag is on
+    int32_t moves;             // 1: it moves the object at (layer, index), else it draws a rectangle
+    int32_t layer, index;      // the object moved, in the level's object layers
+    int32_t from_x, from_y;    // frame pixel of the press
+    int32_t to_x, to_y;        // and of the pointer now
+};
 
 // The line of the cell under the pointer (I).
 struct cell_line_view {
@@ -66,13 +78,15 @@ struct chooser_view {
     int32_t first;                 // the first level shown
 };
 
-// The form of a new level (Ctrl+N), over the frame.
+// The form of a new level (Ctrl+N), or of an object's name and type, over the frame.
 struct form_view {
     int32_t shown;                               // 1: the form is drawn
+    uint32_t object;                             // the object's id, whose name and type it asks for; 0: the new level's
     int32_t field;                               // the field typing goes to: 0 name, 1 width, 2 height
     char name[FORM_NAME_MAX + 4];                // as typed, zero-padded
     char width[FORM_NUMBER_MAX + 4];
     char height[FORM_NUMBER_MAX + 4];
+    char type[FORM_NAME_MAX + 4];                // the object's type, as typed
     char saved_as[OVERLAY_TEXT_BYTES];           // the file the name gives, or empty
     char refusal[OVERLAY_TEXT_BYTES];            // why the last Enter was refused, or empty
 };
@@ -85,6 +99,9 @@ struct offer_view {
 
 struct palette_view {
     int32_t shown;       // 1: the frame is the palette instead of the map
+    int32_t dragging;    // 1: a left drag marks out a stamp, from drag_from to drag_to
+    int32_t drag_from_column, drag_from_row;  // the sheet's place where it began
+    int32_t drag_to_column, drag_to_row;      // and the one under the pointer
     int32_t page;        // page shown
     int32_t hover;       // tile under the pointer, -1 for none
     int32_t left;        // the sheet's column in the first slot column
@@ -111,6 +128,10 @@ struct notice_view {
 struct frame_view {
     const level *lv;                   // the level shown
     uint64_t revision;                 // its revision when the frame was gathered
+    const random_set *random;          // the random set painting picks from, framed in the palette, null while none
+    uint64_t random_tiles;             // a number standing for its tiles, new with each change of them
+    int32_t stamp_brush;               // 1: the brush is a stamp, previewed by its first tile and named with its size
+    int32_t stamp_width, stamp_height; // its cells across and down
     int32_t view_x, view_y;            // map cell in the view's top-left screen cell
     int32_t zoom_mode;                 // ZOOM_NEAR or ZOOM_FAR
     int32_t grid_flag;                 // GRID_SHOWN draws the grid
@@ -124,6 +145,7 @@ struct frame_view {
     int32_t brush_erases;              // 1: the brush is the empty cell, previewed as such
     int32_t current_layer;             // the layer edits act on, named on the panel when the level has more than one or it is hidden
     int32_t objects_shown;             // 1: the objects' outlines over the tiles
+    object_drag_view object_drag;      // an object drawn or moved by hand, over the outlines
     palette_view palette;
     readout_view readout;
     notice_view notice;

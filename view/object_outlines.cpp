@@ -142,6 +142,25 @@ void draw_object(const level_object &o, const object_scale &s)
     draw_name(o.name, corners);
 }
 
+// The drag by hand: the rectangle from the press to the pointer, or the
+// object dragged drawn where it would go, over its outline where it is.
+void draw_drag(const frame_view &v, const object_scale &s)
+{
+    const object_drag_view &d = v.object_drag;
+    if (!d.moves) {
+        const screen_point a{double(d.from_x), double(d.from_y)}, b{double(d.to_x), double(d.to_y)};
+        draw_outline({a, {b.x, a.y}, b, {a.x, b.y}}, true);
+        return;
+    }
+    const std::vector<object_layer> &layers = v.lv->object_layers;
+    if (d.layer < 0 || d.layer >= int(layers.size()) || d.index < 0 || d.index >= int(layers[d.layer].objects.size()))
+        return;
+    level_object moved = layers[d.layer].objects[d.index];
+    moved.x += (d.to_x - d.from_x) / s.per_px_x;
+    moved.y += (d.to_y - d.from_y) / s.per_px_y;
+    draw_object(moved, s);
+}
+
 }  // namespace
 
 void draw_objects(const frame_view &v)
@@ -154,4 +173,6 @@ void draw_objects(const frame_view &v)
             if (o.visible)
                 draw_object(o, s);
     }
+    if (v.object_drag.shown)
+        draw_drag(v, s);
 }

@@ -16,6 +16,7 @@ int chooser_selected = 0;
 int chooser_first = 0;
 
 bool form_shown = false;
+uint32_t form_object = 0;
 int form_field = 0;
 std::string form_text[FORM_FIELDS];
 std::string form_saved_as;

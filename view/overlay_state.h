@@ -27,7 +27,8 @@ extern int chooser_selected;        // the level picked out, 0..levels - 1
 extern int chooser_first;           // the first level shown, 0..levels - 1
 
 extern bool form_shown;             // the new level's form is drawn
-extern int form_field;              // 0 name, 1 width, 2 height
+extern uint32_t form_object;        // the object whose name and type the form asks for, by its id; 0: the new level's form
+extern int form_field;              // 0 name, 1 width, 2 height; for an object 0 name, 1 type
 extern std::string form_text[FORM_FIELDS];  // as typed
 extern std::string form_saved_as;   // the file the name gives, shown under it
 extern std::string form_refusal;    // why the last Enter was refused, empty for none

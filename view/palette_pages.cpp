@@ -78,3 +78,10 @@ int palette_tile_at(int px, int py, int page, const palette_layout &l, int left)
         return -1;
     return palette_tile_in_slot(dy / PALETTE_PITCH_PX * PALETTE_COLS + dx / PALETTE_PITCH_PX, page, left, l);
 }
+
+sheet_spot palette_spot_at(int px, int py, int page, int left)
+{
+    const int column = std::clamp((px - PALETTE_LEFT) / PALETTE_PITCH_PX, 0, PALETTE_COLS - 1);
+    const int row = std::clamp((py - PALETTE_TOP) / PALETTE_PITCH_PX, 0, PALETTE_ROWS - 1);
+    return {left + column, page * PALETTE_ROWS + row};
+}

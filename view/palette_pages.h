@@ -43,5 +43,12 @@ slot_row_tiles palette_row_tiles(int slot_row, int page, int left, const palette
 int palette_tile_in_slot(int index, int page, int left, const palette_layout &l);
 // The slot that shows tile in the window at (page, left), or -1 when it shows none.
 int palette_slot_of(int tile, int page, int left, const palette_layout &l);
+// A place of the sheet: its column and row, whether a tile lies there or not.
+struct sheet_spot {
+    int column, row;
+};
+// The place of the sheet in the slot at screen pixel (px, py) of the window
+// at (page, left); beside the slots, the nearest slot's.
+sheet_spot palette_spot_at(int px, int py, int page, int left);
 // The tile in the slot at screen pixel (px, py), or -1 beside the slots and in an empty one.
 int palette_tile_at(int px, int py, int page, const palette_layout &l, int left = 0);

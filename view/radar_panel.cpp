@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
@@ -97,8 +98,19 @@ void draw_radar_image(const frame_view &v)
                     (xs.last - xs.first + 1) * sizeof(uint16_t));
 }
 
+// A die in the preview's top-right corner: the brush is a random set.
+void draw_die(int x, int y)
+{
+    const int left = x + TILE_IMAGE_PX - DIE_PX, right = x + TILE_IMAGE_PX - 1;
+    rectfill(buffer, left, y, right, y + DIE_PX - 1, LIGHT_TEXT);
+    const int near = DIE_PIP_INSET_PX, far = DIE_PX - DIE_PIP_INSET_PX - DIE_PIP_PX, mid = (DIE_PX - DIE_PIP_PX) / 2;
+    const int pips[][2] = {{near, near}, {far, near}, {mid, mid}, {near, far}, {far, far}};
+    for (const auto &p : pips)
+        rectfill(buffer, left + p[0], y + p[1], left + p[0] + DIE_PIP_PX - 1, y + p[1] + DIE_PIP_PX - 1, BLACK);
+}
+
 // The tile in hand as it paints: flipped as it will lie, or, for the
-// eraser, an empty cell named so.
+// eraser, an empty cell named so; a random set's last tile gathered, with a die.
 void draw_preview(const frame_view &v, int x, int y)
 {
     if (v.brush_erases) {
@@ -111,6 +123,16 @@ void draw_preview(const frame_view &v, int x, int y)
     if (v.brush_flips)
         image = flipped_tile_image(v.current_tile, v.brush_flips);
     blit(image, buffer, 0, 0, x, y, TILE_IMAGE_PX, TILE_IMAGE_PX);
+    if (v.random)
+        draw_die(x, y);
+}
+
+// A stamp's first tile and its size, "T22 3x3", cut where the buttons begin.
+std::string stamp_label(const frame_view &v)
+{
+    const std::string label = "T" + std::to_string(v.current_tile) + " " + std::to_string(v.stamp_width) + "x" +
+                              std::to_string(v.stamp_height);
+    return label.substr(0, PANEL_NAME_CHARS);
 }
 
 // Only a level of layers, or one whose only layer is hidden, names its layer.
@@ -155,6 +177,8 @@ void draw_panel(const frame_view &v)
     if (const listed_terrain *t = terrain_listed(v.brush_terrain))
         textout(buffer, font, name_on_one_line(t->name, PANEL_NAME_CHARS).c_str(), panel_x + PANEL_NUMBER_X,
                 panel_y + PANEL_NUMBER_Y, LIGHT_TEXT);
+    else if (v.stamp_brush)
+        textout(buffer, font, stamp_label(v).c_str(), panel_x + PANEL_NUMBER_X, panel_y + PANEL_NUMBER_Y, LIGHT_TEXT);
     else
         textprintf(buffer, font, panel_x + PANEL_NUMBER_X, panel_y + PANEL_NUMBER_Y, LIGHT_TEXT, "T%i", v.current_tile);
     for (int i = 0; i < LABEL_ROWS; ++i)

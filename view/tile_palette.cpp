@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "map/random_brush.h"
 #include "view/buffer_rows.h"
 #include "view/frame_state.h"
 #include "view/tile_image.h"
@@ -67,6 +68,21 @@ static void frame_slot(const frame_view &v, const palette_layout &l, int tile, i
         rect(buffer, s.x + i, s.y + i, s.x + PALETTE_PITCH_PX - 1 - i, s.y + PALETTE_PITCH_PX - 1 - i, colour);
 }
 
+// One ring round the slots of the rectangle a drag marks out, clipped to the window shown.
+static void frame_drag(const frame_view &v)
+{
+    const palette_view &p = v.palette;
+    const int first_row = p.page * PALETTE_ROWS;
+    const int c1 = std::max(std::min(p.drag_from_column, p.drag_to_column) - p.left, 0);
+    const int c2 = std::min(std::max(p.drag_from_column, p.drag_to_column) - p.left, PALETTE_COLS - 1);
+    const int r1 = std::max(std::min(p.drag_from_row, p.drag_to_row) - first_row, 0);
+    const int r2 = std::min(std::max(p.drag_from_row, p.drag_to_row) - first_row, PALETTE_ROWS - 1);
+    if (c1 > c2 || r1 > r2)
+        return;
+    const slot_corner a = palette_slot(r1 * PALETTE_COLS + c1), b = palette_slot(r2 * PALETTE_COLS + c2);
+    rect(buffer, a.x, a.y, b.x + PALETTE_PITCH_PX - 1, b.y + PALETTE_PITCH_PX - 1, PALETTE_STAMP_COLOUR);
+}
+
 // The columns shown, only for a sheet wider than the slots: "   cols 15-40/40".
 static void shown_columns(const frame_view &v, const palette_layout &l, char *text, size_t size)
 {
@@ -101,6 +117,11 @@ void draw_tile_palette(const frame_view &v)
     for (int y = 0; y < SCREEN_H_PX; ++y)
         compose_row(y, pixels, shown_rows);
     frame_slot(v, l, v.current_tile, 0, PALETTE_INSET_PX, LIGHT_TEXT);
+    if (v.random)
+        for (int tile : v.random->tiles)
+            frame_slot(v, l, tile, PALETTE_INSET_PX, 1, PALETTE_RANDOM_COLOUR);  // on the tile's edge, inside the other frames
     frame_slot(v, l, v.palette.hover, 1, 1, PALETTE_HOVER_COLOUR);
+    if (v.palette.dragging)
+        frame_drag(v);
     print_caption(v, l);
 }

@@ -2,6 +2,7 @@
 
 static std::vector<terrain_set> sets;        // the tile set's, in the order its datafile keeps them
 static std::vector<listed_terrain> listed;   // every terrain of every set, set by set
+static std::vector<tile_probability> weights; // the tiles' probabilities that are not 1, as the tile set keeps them
 
 static terrain_kind kind_of(wang_kind kind)
 {
@@ -50,6 +51,7 @@ void use_terrains(const std::vector<wang_set> &given, const std::vector<tile_pro
 {
     sets.clear();
     listed.clear();
+    weights = probabilities;
     for (size_t s = 0; s < given.size(); ++s) {
         sets.push_back(painted_set(given[s], probabilities));
         for (size_t c = 0; c < given[s].colours.size(); ++c) {
@@ -75,3 +77,5 @@ std::string name_on_one_line(const std::string &name, size_t chars)
 }
 
 const listed_terrain *terrain_listed(int n) { return n >= 0 && n < int(listed.size()) ? &listed[n] : nullptr; }
+
+double probability_of_tile(int tile) { return probability_of(weights, tile); }

@@ -22,6 +22,8 @@ struct listed_terrain {
 // From now on the terrains are the sets given, their tiles weighed by the tiles' probabilities.
 void use_terrains(const std::vector<wang_set> &sets, const std::vector<tile_probability> &probabilities);
 const std::vector<terrain_set> &terrain_sets();
+// A tile's probability as the tile set keeps it: 1 unless it says otherwise.
+double probability_of_tile(int tile);
 const std::vector<listed_terrain> &listed_terrains();
 // The listed terrain n, or null for NO_TERRAIN and a number past the list.
 const listed_terrain *terrain_listed(int n);

@@ -9,6 +9,7 @@
 #include "map/level.h"
 #include "view/art_layout.h"
 #include "view/frame_view.h"
+#include "view/palette_pages.h"
 
 constexpr int NOTICE_MS = 1500;        // how long a notice stays before the editor goes on
 
@@ -28,9 +29,13 @@ extern bool palette_shown;             // the frame shows the tile palette inste
 extern int palette_page;               // palette page shown, 0..palette_page_count(loaded_palette_layout()) - 1
 extern int palette_left;               // the sheet's column in the palette's first slot column, 0..palette_last_left(loaded_palette_layout())
 extern int palette_hover;              // tile under the pointer in the palette (the listed terrain, on its terrains), -1 for none
+extern bool palette_dragging;          // a left drag in the palette marks out a stamp
+extern sheet_spot palette_drag_from;   // the sheet's place where that drag began
+extern sheet_spot palette_drag_to;     // the sheet's place under the pointer now, the rectangle's other corner
 extern bool palette_terrains;          // the palette lists the tile set's terrains instead of its tiles (W)
 extern int terrain_page;               // the terrains' page shown, 0..terrain_page_count(listed terrains) - 1
 extern bool objects_shown;             // the objects' outlines drawn over the tiles; off at start
+extern object_drag_view object_drag;  // the drag of an object by hand, or of a new one's rectangle; shown 0 for none
 
 // The start of an editing session: the map's start state and both windows
 // at their start places; the view, the zoom, the grid and the selection
