@@ -40,6 +40,8 @@ int pass_buttons = 0;           // mouse_b as this pass sees it
 bool pass_took_click = false;   // this pass took a mouse press, at (click_x, click_y)
 int click_x = 0;                // screen pixels
 int click_y = 0;
+int pass_x = 0;                 // the pointer as this pass sees it without a press, screen pixels
+int pass_y = 0;
 
 }  // namespace
 
@@ -131,9 +133,15 @@ bool key_view(int k)
     return true;
 }
 
+// The pointer is read before the buttons: the library tells a release
+// before any motion after it, so a button still down at the second read
+// was down where the first read found the pointer, and a pick or a
+// stroke never reaches a cell the pointer came to once it was let go.
 void take_mouse_press()
 {
     pass_took_click = false;
+    pass_x = mouse_x;
+    pass_y = mouse_y;
     if (latched.press_count == 0) {
         pass_buttons = latched.buttons & mouse_b;
         return;
@@ -173,8 +181,18 @@ void forget_latched_presses()
 
 bool key_down(int k) { return latch_installed ? pass_key[k] : key[k] != 0; }
 
-int pass_mouse_x() { return latch_installed && pass_took_click ? click_x : mouse_x; }
+int pass_mouse_x()
+{
+    if (!latch_installed)
+        return mouse_x;
+    return pass_took_click ? click_x : pass_x;
+}
 
-int pass_mouse_y() { return latch_installed && pass_took_click ? click_y : mouse_y; }
+int pass_mouse_y()
+{
+    if (!latch_installed)
+        return mouse_y;
+    return pass_took_click ? click_y : pass_y;
+}
 
 int pass_mouse_b() { return latch_installed ? pass_buttons : mouse_b; }

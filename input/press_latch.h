@@ -7,7 +7,9 @@
 // the last pass saw down, this pass sees it up, so every press is a press
 // of its own to the commands that act once per press. A modifier key is
 // never seen up so: it counts only as held with another key. In the pass
-// that takes a mouse press the pointer is where it was at the press.
+// that takes a mouse press the pointer is where it was at the press; in
+// any other, where it was as the pass began, read with the buttons, so the
+// pointer and the buttons a pass sees were so together.
 //
 // Until install_press_latch is called (the unit tests, which set the
 // library's key[] and mouse state themselves) the view is the library's

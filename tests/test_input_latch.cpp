@@ -214,4 +214,21 @@ TEST_F(Latch, PressesBeforeTheFirstPassAreDropped)
     EXPECT_EQ(map_tile(15, 15), 0);
 }
 
+// The library lets the button go and moves the pointer on while a pass is
+// under way: that pass still sees the button held where it was, never the
+// button held at the cell the pointer came to after.
+TEST_F(Latch, APassSeesThePointerAndTheButtonsAsTheyWereTogether)
+{
+    send(press_at(MARKED_X, MARKED_Y, RIGHT_BUTTON_ONLY));
+    frame_pass();
+    ASSERT_EQ(current_tile, MARKED_TILE);
+    take_latched_presses();
+    send(let_go());  // to REST_X, REST_Y, over a cell of tile 0
+    handle_mouse();
+    EXPECT_EQ(current_tile, MARKED_TILE) << "picked where the pointer went after the release";
+    for (int i = 0; i < SETTLING_PASSES; ++i)
+        frame_pass();
+    EXPECT_EQ(current_tile, MARKED_TILE);
+}
+
 }  // namespace
