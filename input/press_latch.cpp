@@ -13,9 +13,16 @@ constexpr int MOUSE_PRESSES_KEPT = 64;  // mouse presses that can wait for one p
 constexpr int BUTTON_FLAGS = MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP | MOUSE_FLAG_RIGHT_DOWN | MOUSE_FLAG_RIGHT_UP |
                              MOUSE_FLAG_MIDDLE_DOWN | MOUSE_FLAG_MIDDLE_UP;
 
+// Where the buttons were let go, for the pass that sees them held last.
+struct mouse_release {
+    bool due;  // let go, and no pass has seen them held there yet
+    int x, y;  // mouse_x and mouse_y at the release, screen pixels
+};
+
 struct mouse_press {
-    int buttons;  // mouse_b just after the press
-    int x, y;     // mouse_x and mouse_y at the press, screen pixels
+    int buttons;            // mouse_b just after the press
+    int x, y;               // mouse_x and mouse_y at the press, screen pixels
+    mouse_release release;  // its release, once it came
 };
 
 // What the callbacks saw, written on the library's thread and read by the
@@ -27,6 +34,7 @@ struct latched_input {
     mouse_press presses[MOUSE_PRESSES_KEPT];   // mouse presses no pass has taken yet, oldest at first_press
     int first_press;                           // index into presses, 0..MOUSE_PRESSES_KEPT - 1
     int press_count;                           // 0..MOUSE_PRESSES_KEPT
+    mouse_release release;                     // of the press the passes took last
 };
 
 std::mutex latch_lock;
@@ -64,6 +72,7 @@ END_OF_FUNCTION(latch_key_event)
 
 // A press is the buttons going from none to some; a second button added
 // to a held one is the same press, as the buttons are compared as a whole.
+// A release, the buttons going from some to none, belongs to the last press.
 void latch_mouse_event(int flags)
 {
     if (!(flags & BUTTON_FLAGS))
@@ -71,10 +80,18 @@ void latch_mouse_event(int flags)
     std::lock_guard<std::mutex> hold(latch_lock);
     const int before = latched.buttons;
     latched.buttons = mouse_b;
+    if (before != 0 && mouse_b == 0) {
+        const mouse_release r{true, mouse_x, mouse_y};
+        if (latched.press_count > 0)
+            latched.presses[(latched.first_press + latched.press_count - 1) % MOUSE_PRESSES_KEPT].release = r;
+        else
+            latched.release = r;
+        return;
+    }
     if (before != 0 || mouse_b == 0 || latched.press_count == MOUSE_PRESSES_KEPT)
         return;
     const int slot = (latched.first_press + latched.press_count++) % MOUSE_PRESSES_KEPT;
-    latched.presses[slot] = {mouse_b, mouse_x, mouse_y};
+    latched.presses[slot] = {mouse_b, mouse_x, mouse_y, {}};
 }
 END_OF_FUNCTION(latch_mouse_event)
 
@@ -137,11 +154,21 @@ bool key_view(int k)
 // before any motion after it, so a button still down at the second read
 // was down where the first read found the pointer, and a pick or a
 // stroke never reaches a cell the pointer came to once it was let go.
+// Buttons let go since a pass saw them held are seen held once more, where
+// they were let go, so a stroke or a drag ends where the hand ended it
+// however late the pass comes.
 void take_mouse_press()
 {
     pass_took_click = false;
     pass_x = mouse_x;
     pass_y = mouse_y;
+    const mouse_release release = latched.release;
+    latched.release.due = false;
+    if (release.due && pass_buttons != 0) {
+        pass_x = release.x;
+        pass_y = release.y;
+        return;
+    }
     if (latched.press_count == 0) {
         pass_buttons = latched.buttons & mouse_b;
         return;
@@ -157,6 +184,7 @@ void take_mouse_press()
     pass_took_click = true;
     click_x = p.x;
     click_y = p.y;
+    latched.release = p.release;
 }
 
 }  // namespace
@@ -177,6 +205,7 @@ void forget_latched_presses()
     for (int &presses : latched.key_presses)
         presses = 0;
     latched.press_count = 0;
+    latched.release.due = false;
 }
 
 bool key_down(int k) { return latch_installed ? pass_key[k] : key[k] != 0; }

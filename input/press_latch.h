@@ -9,7 +9,9 @@
 // never seen up so: it counts only as held with another key. In the pass
 // that takes a mouse press the pointer is where it was at the press; in
 // any other, where it was as the pass began, read with the buttons, so the
-// pointer and the buttons a pass sees were so together.
+// pointer and the buttons a pass sees were so together. Buttons let go
+// since a pass saw them held are seen held for one pass more, where they
+// were let go, so a stroke or a drag ends where the hand ended it.
 //
 // Until install_press_latch is called (the unit tests, which set the
 // library's key[] and mouse state themselves) the view is the library's

@@ -27,12 +27,12 @@ constexpr int MARKED_TILE = 33;
 constexpr int MARKED_X = 30, MARKED_Y = 20;  // far zoom: the pixel over map cell (1, 1), which holds MARKED_TILE
 constexpr int REST_X = 610, REST_Y = 300;    // where the pointer goes after a press: over map cell (30, 15)
 
-enum class act { key_down, key_up, button_down, button_up };
+enum class act { key_down, key_up, button_down, button_up, move_to };
 
 struct event {
     act what;
     int a;      // key_down, key_up: the key; button_down: the button bits
-    int x = 0;  // button_down: where the pointer is at the press
+    int x = 0;  // button_down: where the pointer is at the press; move_to: where it goes
     int y = 0;
 };
 
@@ -40,6 +40,7 @@ event down(int k) { return {act::key_down, k}; }
 event up(int k) { return {act::key_up, k}; }
 event press_at(int x, int y, int buttons = LEFT_BUTTON_ONLY) { return {act::button_down, buttons, x, y}; }
 event let_go() { return {act::button_up, 0}; }
+event move_to(int x, int y) { return {act::move_to, 0, x, y}; }
 
 // The library writes its state, then calls the callback; a release moves the pointer on.
 void send(const event &e)
@@ -61,6 +62,10 @@ void send(const event &e)
         mouse_b = 0;
         latch_mouse_event(MOUSE_FLAG_LEFT_UP | MOUSE_FLAG_RIGHT_UP);
         mouse_x = REST_X, mouse_y = REST_Y;
+        latch_mouse_event(MOUSE_FLAG_MOVE);
+        break;
+    case act::move_to:
+        mouse_x = e.x, mouse_y = e.y;
         latch_mouse_event(MOUSE_FLAG_MOVE);
         break;
     }
@@ -195,6 +200,12 @@ INSTANTIATE_TEST_SUITE_P(Latch, LatchedPresses, ::testing::Values(
                 {click_cell(20, 15), let_go()}},
                TILE_IN_HAND,
                {{2, 15}, {4, 15}, {6, 15}, {8, 15}, {10, 15}, {12, 15}, {14, 15}, {16, 15}, {18, 15}, {20, 15}}, 10},
+    latch_case{"a drag let go between passes paints up to where it was let go",
+               {{click_cell(2, 15)}, {move_to(20 * 6 + 10, 20 * 15 + 10), let_go()}}, TILE_IN_HAND,
+               {{2, 15}, {3, 15}, {4, 15}, {5, 15}, {6, 15}}, 1},
+    latch_case{"a drag made whole between passes paints from its press to its release",
+               {{click_cell(2, 15), move_to(20 * 5 + 10, 20 * 15 + 10), let_go()}}, TILE_IN_HAND,
+               {{2, 15}, {3, 15}, {4, 15}, {5, 15}}, 1},
     latch_case{"a right click picks the tile where it was pressed",
                {{press_at(MARKED_X, MARKED_Y, RIGHT_BUTTON_ONLY), let_go()}}, MARKED_TILE, {}, 0},
     latch_case{"a click on the panel's tile-up steps once",
