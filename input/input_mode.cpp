@@ -14,6 +14,8 @@ void begin_mode(const input_mode &mode)
 
 bool mode_holds() { return holding != nullptr; }
 
+bool keys_wait_for_mode() { return holding && holding->keys_wait; }
+
 // A handler's rest runs after those of the handlers it called, which file
 // theirs first, and before the rests already waiting, which belong to its callers.
 void resume_after_mode(void (*rest_of_handler)())

@@ -80,7 +80,7 @@ bool extend_selection()
     return true;
 }
 
-const input_mode SELECTING = {extend_selection, mode_frame::composed};
+const input_mode SELECTING = {extend_selection, mode_frame::composed, true};
 
 // In the order a user meets them; the README's Controls table says the same.
 const help_row POINTER_USES[] = {

@@ -90,7 +90,7 @@ bool drag_step()
     return false;
 }
 
-const input_mode OBJECT_DRAG = {drag_step, mode_frame::composed};
+const input_mode OBJECT_DRAG = {drag_step, mode_frame::composed, true};
 
 }  // namespace
 

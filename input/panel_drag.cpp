@@ -45,7 +45,7 @@ int limited(int v, int lo, int hi)
 bool left_button_held() { return pointer_buttons() == LEFT_BUTTON_ONLY && !quit_requested(); }
 
 // Shows the picture of the pass in which the press began until the release.
-const input_mode BUTTON_HELD = {left_button_held, mode_frame::unchanged};
+const input_mode BUTTON_HELD = {left_button_held, mode_frame::unchanged, true};
 
 const draggable *dragged = nullptr;  // the window being dragged
 int grab_dx = 0;                     // window corner minus pointer at the press, pixels
@@ -62,7 +62,7 @@ bool follow_pointer()
     return true;
 }
 
-const input_mode DRAGGING = {follow_pointer, mode_frame::composed};
+const input_mode DRAGGING = {follow_pointer, mode_frame::composed, true};
 
 void drag_window(const draggable &w)
 {

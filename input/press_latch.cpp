@@ -5,6 +5,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "input/input_mode.h"
+
 namespace {
 
 constexpr int KEY_RELEASED_BIT = 0x80;  // set in a low-level scancode for a release
@@ -157,6 +159,16 @@ bool key_view(int k)
 // Buttons let go since a pass saw them held are seen held once more, where
 // they were let go, so a stroke or a drag ends where the hand ended it
 // however late the pass comes.
+// While a mode of a held button holds the passes, a key is seen only as
+// held or not; its presses wait in the latch for the pass after the mode.
+bool key_held_view(int k)
+{
+    const bool held = latched.key_held[k] && key[k];
+    if (!key[k])
+        latched.key_held[k] = false;
+    return held;
+}
+
 void take_mouse_press()
 {
     pass_took_click = false;
@@ -194,8 +206,9 @@ void take_latched_presses()
     if (!latch_installed)
         return;
     std::lock_guard<std::mutex> hold(latch_lock);
+    const bool keys_wait = keys_wait_for_mode();
     for (int k = 0; k < KEY_MAX; ++k)
-        pass_key[k] = key_view(k);
+        pass_key[k] = keys_wait ? key_held_view(k) : key_view(k);
     take_mouse_press();
 }
 

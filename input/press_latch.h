@@ -11,7 +11,9 @@
 // any other, where it was as the pass began, read with the buttons, so the
 // pointer and the buttons a pass sees were so together. Buttons let go
 // since a pass saw them held are seen held for one pass more, where they
-// were let go, so a stroke or a drag ends where the hand ended it.
+// were let go, so a stroke or a drag ends where the hand ended it. While
+// a button is held in a mode of its own (input_mode.h) the keys are seen
+// only as held or not, and their presses wait for the pass after it.
 //
 // Until install_press_latch is called (the unit tests, which set the
 // library's key[] and mouse state themselves) the view is the library's

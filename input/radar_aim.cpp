@@ -31,7 +31,7 @@ bool aiming()
     return true;
 }
 
-const input_mode AIMING = {aiming, mode_frame::composed};
+const input_mode AIMING = {aiming, mode_frame::composed, true};
 
 }  // namespace
 

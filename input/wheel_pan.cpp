@@ -35,7 +35,7 @@ bool pan_step()
     return true;
 }
 
-const input_mode PANNING = {pan_step, mode_frame::composed};
+const input_mode PANNING = {pan_step, mode_frame::composed, true};
 
 void begin_pan()
 {

@@ -351,7 +351,10 @@ TEST_P(e2e_layers, show_as_the_tools_draw_them)
         picture p;
         ASSERT_TRUE(read_png(f.path("picture.png"), p));
         std::string first;
-        const e2e::screen_image s = run->screenshot();
+        // However slow the frames come, the view shows the level once the keys have acted.
+        e2e::screen_image s;
+        run->wait_screen([&](const e2e::screen_image &shot) { return view_differences(shot, p, c.cell, first) == 0; },
+                         10s, &s);
         s.save_png(::testing::TempDir() + "e2e_layers_" + test_name_of(c.name) + std::to_string(hidden) + ".png");
         EXPECT_EQ(view_differences(s, p, c.cell, first), 0)
             << (hidden ? "the second layer hidden" : "all layers shown") << "; first at " << first;

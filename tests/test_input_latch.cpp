@@ -242,4 +242,52 @@ TEST_F(Latch, APassSeesThePointerAndTheButtonsAsTheyWereTogether)
     EXPECT_EQ(current_tile, MARKED_TILE);
 }
 
+// One pass as the frame loop runs it: a mode's, or the editing handlers'.
+void loop_pass()
+{
+    take_latched_presses();
+    if (mode_holds()) {
+        run_mode_pass();
+        return;
+    }
+    settle_edit_step();
+    handle_keys();
+    handle_mouse();
+}
+
+struct held_case {
+    const char *name;
+    std::vector<event> press;  // starts a mode of a held button
+};
+NAMED_ROW_PRINTER(held_case)
+
+class KeysWhileHeld : public Latch, public ::testing::WithParamInterface<held_case> {};
+
+// A key tapped while the button is held waits for the mode's end, then acts once.
+TEST_P(KeysWhileHeld, ActOnceTheButtonIsLetGo)
+{
+    for (const event &e : GetParam().press)
+        send(e);
+    loop_pass();
+    ASSERT_TRUE(mode_holds());
+    send(move_to(REST_X - 20, REST_Y + 20));
+    loop_pass();
+    send(down(KEY_PGDN));
+    send(up(KEY_PGDN));
+    loop_pass();
+    loop_pass();
+    EXPECT_EQ(current_tile, TILE_IN_HAND) << "no key acts while the button is held";
+    send(let_go());
+    send(up(KEY_LSHIFT));
+    for (int i = 0; i < SETTLING_PASSES; ++i)
+        loop_pass();
+    EXPECT_FALSE(mode_holds());
+    EXPECT_EQ(current_tile, TILE_IN_HAND + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeysWhileHeld, ::testing::Values(
+    held_case{"the panel dragged", {press_at(195, 95)}},  // off its buttons
+    held_case{"a block selected", {down(KEY_LSHIFT), click_cell(3, 15)}}),
+    row_name());
+
 }  // namespace
