@@ -11,7 +11,7 @@ namespace {
 
 constexpr int KEY_RELEASED_BIT = 0x80;  // set in a low-level scancode for a release
 constexpr int SCANCODE_MASK = 0x7f;
-constexpr int MOUSE_PRESSES_KEPT = 64;  // mouse presses that can wait for one pass; far more than a hand makes
+constexpr int MOUSE_PRESSES_KEPT = 1024;  // mouse presses that can wait for a pass: many seconds of clicks at a slow editor's pace
 constexpr int BUTTON_FLAGS = MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP | MOUSE_FLAG_RIGHT_DOWN | MOUSE_FLAG_RIGHT_UP |
                              MOUSE_FLAG_MIDDLE_DOWN | MOUSE_FLAG_MIDDLE_UP;
 
@@ -152,13 +152,6 @@ bool key_view(int k)
     return true;
 }
 
-// The pointer is read before the buttons: the library tells a release
-// before any motion after it, so a button still down at the second read
-// was down where the first read found the pointer, and a pick or a
-// stroke never reaches a cell the pointer came to once it was let go.
-// Buttons let go since a pass saw them held are seen held once more, where
-// they were let go, so a stroke or a drag ends where the hand ended it
-// however late the pass comes.
 // While a mode of a held button holds the passes, a key is seen only as
 // held or not; its presses wait in the latch for the pass after the mode.
 bool key_held_view(int k)
@@ -169,14 +162,24 @@ bool key_held_view(int k)
     return held;
 }
 
+// The pointer is read before the buttons: the library tells a release
+// before any motion after it, so a button still down at the second read
+// was down where the first read found the pointer, and a pick or a
+// stroke never reaches a cell the pointer came to once it was let go.
+// Buttons let go away from where a pass last saw them held are seen held
+// once more, where they were let go, so a stroke or a drag ends where the
+// hand ended it however late the pass comes; a quick click, let go where
+// it was pressed, needs no such pass.
 void take_mouse_press()
 {
+    const int last_x = pass_took_click ? click_x : pass_x, last_y = pass_took_click ? click_y : pass_y;
     pass_took_click = false;
     pass_x = mouse_x;
     pass_y = mouse_y;
     const mouse_release release = latched.release;
     latched.release.due = false;
-    if (release.due && pass_buttons != 0) {
+    const bool let_go_elsewhere = release.x != last_x || release.y != last_y;
+    if (release.due && let_go_elsewhere && pass_buttons != 0) {
         pass_x = release.x;
         pass_y = release.y;
         return;
