@@ -227,13 +227,29 @@ void paint_field(e2e::editor_run &run)
     run.move(REST_X, REST_Y);
 }
 
-bool rows_above_painted(const e2e::screen_image &s)
+int cells_above_painted(const e2e::screen_image &s)
 {
     const std::vector<uint16_t> radar = s.radar_cells(RADAR_X, RADAR_Y);
+    int painted = 0;
     for (int y = 0; y + 1 < FIELD_SIDE; ++y)
         for (int x = 0; x < FIELD_SIDE; ++x)
-            if (radar[(FIELD_X + x) * MAP_SIDE + FIELD_Y + y] == 0)
-                return false;
+            painted += radar[(FIELD_X + x) * MAP_SIDE + FIELD_Y + y] != 0;
+    return painted;
+}
+
+// A slow editor (the sanitizers' build, a loaded machine) takes the
+// clicks a pass at a time: waited for as long as each few seconds show
+// more of them painted.
+bool rows_above_painted(e2e::editor_run &run, e2e::screen_image &shot)
+{
+    constexpr int ALL = (FIELD_SIDE - 1) * FIELD_SIDE;
+    int seen = -1;
+    while (seen < ALL) {
+        const int before = seen;
+        if (!run.wait_screen([&](const e2e::screen_image &s) { return (seen = cells_above_painted(s)) > before; }, 5s,
+                             &shot))
+            return false;
+    }
     return true;
 }
 
@@ -260,7 +276,7 @@ TEST_P(RandomBrush, GivesEachTileItsShareOf400Cells)
     ASSERT_TRUE(run->wait_screen(die_on_preview, 10s)) << "no die on the panel's preview";
     paint_field(*run);
     e2e::screen_image shot;
-    const bool painted = run->wait_screen(rows_above_painted, 30s, &shot);
+    const bool painted = rows_above_painted(*run, shot);
     shot.save_png(::testing::TempDir() + "e2e_brushes_random_" + test_name_of(c.name) + ".png");
     ASSERT_TRUE(painted) << "not every cell was painted; see e2e_brushes_random_" << test_name_of(c.name) << ".png";
     ASSERT_TRUE(save(*run));
