@@ -4,31 +4,32 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "map/level.h"
 
-inline void expect_same_objects(const level_object &a, const level_object &b)
+// Every field of two objects, or two levels, alike, each difference named.
+inline void expect_same_objects(const level_object &a, const level_object &b, const std::string &at = "")
 {
-    EXPECT_EQ(a.id, b.id);
-    EXPECT_EQ(a.name, b.name);
-    EXPECT_EQ(a.type, b.type);
-    EXPECT_EQ(a.x, b.x);
-    EXPECT_EQ(a.y, b.y);
-    EXPECT_EQ(a.width, b.width);
-    EXPECT_EQ(a.height, b.height);
-    EXPECT_EQ(a.rotation, b.rotation);
-    EXPECT_EQ(a.shape, b.shape);
-    EXPECT_EQ(a.tile, b.tile);
-    EXPECT_EQ(a.visible, b.visible);
-    ASSERT_EQ(a.points.size(), b.points.size());
-    for (size_t i = 0; i < a.points.size(); ++i) {
-        EXPECT_EQ(a.points[i].x, b.points[i].x);
-        EXPECT_EQ(a.points[i].y, b.points[i].y);
-    }
-    ASSERT_EQ(a.properties.size(), b.properties.size());
+    EXPECT_EQ(a.id, b.id) << at;
+    EXPECT_EQ(a.name, b.name) << at;
+    EXPECT_EQ(a.type, b.type) << at;
+    EXPECT_EQ(a.x, b.x) << at;
+    EXPECT_EQ(a.y, b.y) << at;
+    EXPECT_EQ(a.width, b.width) << at;
+    EXPECT_EQ(a.height, b.height) << at;
+    EXPECT_EQ(a.rotation, b.rotation) << at;
+    EXPECT_EQ(int(a.shape), int(b.shape)) << at;
+    EXPECT_EQ(a.tile, b.tile) << at;
+    EXPECT_EQ(a.visible, b.visible) << at;
+    ASSERT_EQ(a.points.size(), b.points.size()) << at;
+    for (size_t i = 0; i < a.points.size(); ++i)
+        EXPECT_TRUE(a.points[i].x == b.points[i].x && a.points[i].y == b.points[i].y) << at << " point " << i;
+    ASSERT_EQ(a.properties.size(), b.properties.size()) << at;
     for (size_t i = 0; i < a.properties.size(); ++i) {
-        EXPECT_EQ(a.properties[i].name, b.properties[i].name);
-        EXPECT_EQ(a.properties[i].type, b.properties[i].type);
-        EXPECT_EQ(a.properties[i].value, b.properties[i].value);
+        EXPECT_EQ(a.properties[i].name, b.properties[i].name) << at;
+        EXPECT_EQ(a.properties[i].type, b.properties[i].type) << at << " " << a.properties[i].name;
+        EXPECT_EQ(a.properties[i].value, b.properties[i].value) << at << " " << a.properties[i].name;
     }
 }
 
@@ -40,22 +41,22 @@ inline void expect_same_level(const level &a, const level &b)
     EXPECT_EQ(a.cell_h_px, b.cell_h_px);
     EXPECT_EQ(a.next_object_id, b.next_object_id);
     ASSERT_EQ(a.layers.size(), b.layers.size());
-    for (size_t i = 0; i < a.layers.size(); ++i) {
-        EXPECT_EQ(a.layers[i].name, b.layers[i].name);
-        EXPECT_EQ(a.layers[i].hidden, b.layers[i].hidden);
-        EXPECT_EQ(a.layers[i].cells, b.layers[i].cells) << "layer " << i;
+    for (size_t l = 0; l < a.layers.size(); ++l) {
+        EXPECT_EQ(a.layers[l].name, b.layers[l].name) << "layer " << l;
+        EXPECT_EQ(a.layers[l].hidden, b.layers[l].hidden) << "layer " << l;
+        EXPECT_TRUE(a.layers[l].cells == b.layers[l].cells) << "the cells of layer " << l;
     }
     ASSERT_EQ(a.object_layers.size(), b.object_layers.size());
-    for (size_t i = 0; i < a.object_layers.size(); ++i) {
-        const object_layer &x = a.object_layers[i], &y = b.object_layers[i];
-        EXPECT_EQ(x.name, y.name);
-        EXPECT_EQ(x.hidden, y.hidden);
-        EXPECT_EQ(x.above_tile_layers, y.above_tile_layers);
-        ASSERT_EQ(x.objects.size(), y.objects.size());
-        for (size_t k = 0; k < x.objects.size(); ++k)
-            expect_same_objects(x.objects[k], y.objects[k]);
+    for (size_t l = 0; l < a.object_layers.size(); ++l) {
+        const object_layer &x = a.object_layers[l], &y = b.object_layers[l];
+        EXPECT_EQ(x.name, y.name) << "object layer " << l;
+        EXPECT_EQ(x.hidden, y.hidden) << "object layer " << l;
+        EXPECT_EQ(x.above_tile_layers, y.above_tile_layers) << "object layer " << l;
+        ASSERT_EQ(x.objects.size(), y.objects.size()) << "object layer " << l;
+        for (size_t i = 0; i < x.objects.size(); ++i)
+            expect_same_objects(x.objects[i], y.objects[i], "object " + x.objects[i].name);
     }
-    EXPECT_EQ(a.content, b.content);
+    EXPECT_EQ(a.content, b.content) << "the content hash";
 }
 
 // Cells that differ from their neighbours, each layer in its own way.

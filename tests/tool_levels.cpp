@@ -21,56 +21,6 @@ void write_level(const std::string &path, const level &lv)
     write_file(path, std::string(bytes.begin(), bytes.end()));
 }
 
-// Every field of two levels alike, each difference named.
-void expect_same_objects(const level_object &a, const level_object &b, const std::string &at)
-{
-    EXPECT_EQ(a.id, b.id) << at;
-    EXPECT_EQ(a.name, b.name) << at;
-    EXPECT_EQ(a.type, b.type) << at;
-    EXPECT_EQ(a.x, b.x) << at;
-    EXPECT_EQ(a.y, b.y) << at;
-    EXPECT_EQ(a.width, b.width) << at;
-    EXPECT_EQ(a.height, b.height) << at;
-    EXPECT_EQ(a.rotation, b.rotation) << at;
-    EXPECT_EQ(int(a.shape), int(b.shape)) << at;
-    EXPECT_EQ(a.tile, b.tile) << at;
-    EXPECT_EQ(a.visible, b.visible) << at;
-    ASSERT_EQ(a.points.size(), b.points.size()) << at;
-    for (size_t i = 0; i < a.points.size(); ++i)
-        EXPECT_TRUE(a.points[i].x == b.points[i].x && a.points[i].y == b.points[i].y) << at << " point " << i;
-    ASSERT_EQ(a.properties.size(), b.properties.size()) << at;
-    for (size_t i = 0; i < a.properties.size(); ++i) {
-        EXPECT_EQ(a.properties[i].name, b.properties[i].name) << at;
-        EXPECT_EQ(a.properties[i].type, b.properties[i].type) << at << " " << a.properties[i].name;
-        EXPECT_EQ(a.properties[i].value, b.properties[i].value) << at << " " << a.properties[i].name;
-    }
-}
-
-void expect_same_level(const level &a, const level &b)
-{
-    ASSERT_EQ(a.width, b.width);
-    ASSERT_EQ(a.height, b.height);
-    EXPECT_EQ(a.cell_w_px, b.cell_w_px);
-    EXPECT_EQ(a.cell_h_px, b.cell_h_px);
-    EXPECT_EQ(a.next_object_id, b.next_object_id);
-    ASSERT_EQ(a.layers.size(), b.layers.size());
-    for (size_t l = 0; l < a.layers.size(); ++l) {
-        EXPECT_EQ(a.layers[l].name, b.layers[l].name) << "layer " << l;
-        EXPECT_EQ(a.layers[l].hidden, b.layers[l].hidden) << "layer " << l;
-        EXPECT_TRUE(a.layers[l].cells == b.layers[l].cells) << "the cells of layer " << l;
-    }
-    ASSERT_EQ(a.object_layers.size(), b.object_layers.size());
-    for (size_t l = 0; l < a.object_layers.size(); ++l) {
-        const object_layer &x = a.object_layers[l], &y = b.object_layers[l];
-        EXPECT_EQ(x.name, y.name) << "object layer " << l;
-        EXPECT_EQ(x.hidden, y.hidden) << "object layer " << l;
-        EXPECT_EQ(x.above_tile_layers, y.above_tile_layers) << "object layer " << l;
-        ASSERT_EQ(x.objects.size(), y.objects.size()) << "object layer " << l;
-        for (size_t i = 0; i < x.objects.size(); ++i)
-            expect_same_objects(x.objects[i], y.objects[i], "object " + x.objects[i].name);
-    }
-}
-
 level_object object_of(uint32_t id, const char *name, object_shape shape, double x, double y)
 {
     level_object o;

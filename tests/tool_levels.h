@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "map/level.h"
+#include "tests/level_fixtures.h"
 
 inline const std::vector<std::string> HEADLESS_QT = {"QT_QPA_PLATFORM=offscreen"};  // Tiled's environment, no display
 
@@ -16,10 +17,6 @@ bool tiled_installed();
 level read_level(const std::string &path);
 // The level's file, as every program of ours writes it.
 void write_level(const std::string &path, const level &lv);
-
-// Every field of two objects, or two levels, alike, each difference named.
-void expect_same_objects(const level_object &a, const level_object &b, const std::string &at);
-void expect_same_level(const level &a, const level &b);
 
 level_object object_of(uint32_t id, const char *name, object_shape shape, double x, double y);
 // Three tile layers (the middle one hidden) with every flip and empty

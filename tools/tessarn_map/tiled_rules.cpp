@@ -79,6 +79,27 @@ bool pick_tile_layers(const std::vector<std::string> &names, const std::string &
     return true;
 }
 
+bool picked_layers_fit(const std::vector<bool> &picked, const map_head &head, std::string &error)
+{
+    const long long taken = std::count(picked.begin(), picked.end(), true);
+    if (!head.infinite && !size_readable(head.width, head.height, taken))
+        return fault(error, "the map is " + cells_text(head.width, head.height) + " in " +
+                                counted(taken, "tile layer", "tile layers") + "; " + size_rule());
+    return true;
+}
+
+bool lay_out_chunks(std::vector<std::vector<tiled_block>> &chunks, tiled_map &out, std::string &error)
+{
+    tiled_block box;
+    if (!chunks_box(chunks, box, error))
+        return false;
+    for (size_t i = 0; i < out.layers.size(); ++i) {
+        lay_chunks(chunks[i], box, out.layers[i].cells);
+        std::vector<tiled_block>().swap(chunks[i]);
+    }
+    return true;
+}
+
 bool chunks_box(const std::vector<std::vector<tiled_block>> &layers, tiled_block &box, std::string &error)
 {
     bool any = false;

@@ -91,6 +91,12 @@ struct tiled_map {
     int image_layers = 0;                  // image layers, which a level has no place for
 };
 
+// A map's size as its head gives it: an infinite map's comes from its chunks.
+struct map_head {
+    bool infinite = false;
+    long long width = 0, height = 0;
+};
+
 // What the import command line asks beyond the defaults.
 struct import_options {
     bool sized = false;          // --size: the map goes into a level of width x height
@@ -128,6 +134,10 @@ bool check_orientation(const std::string &orientation, std::string &error);
 bool pick_tile_layers(const std::vector<std::string> &names, const std::string &wanted, std::vector<bool> &picked,
                       std::string &error);
 
+// Whether the tile layers picked (pick_tile_layers) of a map of that head
+// fit a reader's bounds (size_readable); false with the fault in error.
+bool picked_layers_fit(const std::vector<bool> &picked, const map_head &head, std::string &error);
+
 // The bounding box of every layer's chunks of an infinite map, checked
 // against size_readable; false with the fault in error.
 bool chunks_box(const std::vector<std::vector<tiled_block>> &layers, tiled_block &box, std::string &error);
@@ -136,6 +146,9 @@ bool objects_within_bounds(const tiled_map &map, std::string &error);
 
 // Lays chunks into block, the box of chunks_box, the cells no chunk covers empty.
 void lay_chunks(const std::vector<tiled_block> &chunks, const tiled_block &box, tiled_block &block);
+// Each tile layer of out its chunks (chunks[i] for layer i) laid into their
+// common box, each layer's chunks let go once laid; false with the fault in error.
+bool lay_out_chunks(std::vector<std::vector<tiled_block>> &chunks, tiled_map &out, std::string &error);
 
 // The map as a level by the options: its own size, or placed into
 // options' size; false with the first cell, object or size at fault in

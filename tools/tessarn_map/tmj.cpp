@@ -2,14 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cstring>
 
 #include "io/printable_text.h"
 #include "tools/tessarn_map/json_fields.h"
 #include "tools/tessarn_map/json_read.h"
 #include "tools/tessarn_map/layer_data.h"
-#include "tools/tessarn_map/level_args.h"
 #include "tools/tessarn_map/tmj_objects.h"
 
 using nlohmann::json;
@@ -107,11 +105,6 @@ static bool fault(std::string &error, const std::string &text)
 }
 
 // The map's size, the same for every layer.
-struct map_head {
-    bool infinite = false;
-    long long width = 0, height = 0;
-};
-
 static bool map_size(const json &map, map_head &head, std::string &error)
 {
     for (const char *key : {"width", "height"}) {
@@ -325,18 +318,6 @@ static bool read_tile_layer(const found_layer &f, const map_head &head, tiled_ma
     return true;
 }
 
-static bool lay_out_chunks(std::vector<std::vector<tiled_block>> &chunks, tiled_map &out, std::string &error)
-{
-    tiled_block box;
-    if (!chunks_box(chunks, box, error))
-        return false;
-    for (size_t i = 0; i < out.layers.size(); ++i) {
-        lay_chunks(chunks[i], box, out.layers[i].cells);
-        std::vector<tiled_block>().swap(chunks[i]);
-    }
-    return true;
-}
-
 static bool picked_layers(const std::vector<found_layer> &found, const std::string &wanted, const map_head &head,
                           std::vector<bool> &picked, std::string &error)
 {
@@ -346,11 +327,7 @@ static bool picked_layers(const std::vector<found_layer> &found, const std::stri
             names.push_back(f.name);
     if (!pick_tile_layers(names, wanted, picked, error))
         return fault(error, "\"layers\" " + error);
-    const long long taken = std::count(picked.begin(), picked.end(), true);
-    if (!head.infinite && !size_readable(head.width, head.height, taken))
-        return fault(error, "the map is " + cells_text(head.width, head.height) + " in " +
-                                counted(taken, "tile layer", "tile layers") + "; " + size_rule());
-    return true;
+    return picked_layers_fit(picked, head, error);
 }
 
 // The layers in the file's order: the tile layers picked, every object

@@ -7,7 +7,6 @@
 
 #include "io/printable_text.h"
 #include "tools/tessarn_map/layer_data.h"
-#include "tools/tessarn_map/level_args.h"
 #include "tools/tessarn_map/tmx_objects.h"
 #include "tools/tessarn_map/whole_number.h"
 #include "tools/tessarn_map/xml_attributes.h"
@@ -43,11 +42,6 @@ static bool few_enough_elements(const std::string &text, std::string &error)
 }
 
 // The map's size, the same for every layer.
-struct map_head {
-    bool infinite = false;
-    long long width = 0, height = 0;
-};
-
 static bool map_size(const XMLElement *map, map_head &head, std::string &error)
 {
     for (const char *key : {"width", "height"}) {
@@ -218,18 +212,6 @@ static bool read_tile_layer(const found_layer &f, const map_head &head, tiled_ma
     return true;
 }
 
-static bool lay_out_chunks(std::vector<std::vector<tiled_block>> &chunks, tiled_map &out, std::string &error)
-{
-    tiled_block box;
-    if (!chunks_box(chunks, box, error))
-        return false;
-    for (size_t i = 0; i < out.layers.size(); ++i) {
-        lay_chunks(chunks[i], box, out.layers[i].cells);
-        std::vector<tiled_block>().swap(chunks[i]);
-    }
-    return true;
-}
-
 static bool picked_layers(const std::vector<found_layer> &found, const std::string &wanted, const map_head &head,
                           std::vector<bool> &picked, std::string &error)
 {
@@ -239,11 +221,7 @@ static bool picked_layers(const std::vector<found_layer> &found, const std::stri
             names.push_back(text_of(f.element->Attribute("name")));
     if (!pick_tile_layers(names, wanted, picked, error))
         return fault(error, "the map " + error);
-    const long long taken = std::count(picked.begin(), picked.end(), true);
-    if (!head.infinite && !size_readable(head.width, head.height, taken))
-        return fault(error, "the map is " + cells_text(head.width, head.height) + " in " +
-                                counted(taken, "tile layer", "tile layers") + "; " + size_rule());
-    return true;
+    return picked_layers_fit(picked, head, error);
 }
 
 // The layers in the file's order: the tile layers picked, every object
