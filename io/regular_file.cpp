@@ -9,17 +9,17 @@
 #include <cerrno>
 #include <cstring>
 
-static const char *kind_of(mode_t mode)
+const char *file_kind(mode_t mode)
 {
+    if (S_ISLNK(mode))
+        return "a symbolic link";
     if (S_ISDIR(mode))
         return "a folder";
     if (S_ISFIFO(mode))
         return "a FIFO";
     if (S_ISCHR(mode) || S_ISBLK(mode))
         return "a device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "not a plain file";
+    return S_ISSOCK(mode) ? "a socket" : "not a regular file";
 }
 
 static bool refuse(std::string &problem, const std::string &why)
@@ -28,7 +28,7 @@ static bool refuse(std::string &problem, const std::string &why)
     return false;
 }
 
-static std::string not_regular(mode_t mode) { return std::string("is ") + kind_of(mode) + ", not a regular file"; }
+static std::string not_regular(mode_t mode) { return std::string("is ") + file_kind(mode) + ", not a regular file"; }
 
 static std::string system_says(const char *step) { return std::string(step) + ": " + std::strerror(errno); }
 

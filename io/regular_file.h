@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// What a file of that mode is, for a message, where it is no regular file:
+// "a symbolic link" (as lstat tells), "a folder", "a FIFO", "a device", "a socket".
+const char *file_kind(mode_t mode);
+
 // All bytes of path, at most limit. False, with the reason in problem
 // ("is a FIFO, not a regular file", "cannot be opened: ..."), otherwise.
 bool read_regular_file(const std::string &path, size_t limit, std::vector<uint8_t> &bytes, std::string &problem);

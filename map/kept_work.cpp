@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 
+#include "io/regular_file.h"
 #include "io/safe_write.h"
 #include "io/same_file.h"
 #include "map/edit_history.h"
@@ -87,19 +88,6 @@ enum class slot_state { free, running, kept, unusable };
 // What lies at one name of a slot.
 enum class name_holds { nothing, ours, foreign, running };
 
-std::string kind_of(mode_t mode)
-{
-    if (S_ISLNK(mode))
-        return "a symbolic link";
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    return S_ISSOCK(mode) ? "a socket" : "not a regular file";
-}
-
 std::string system_says(const char *step) { return std::string(step) + ": " + std::strerror(errno); }
 
 name_holds foreign(std::string &why, const std::string &reason)
@@ -118,7 +106,7 @@ name_holds look_at_journal(const std::string &path, journal_contents &contents, 
     if (lstat(path.c_str(), &info) != 0)
         return errno == ENOENT ? name_holds::nothing : foreign(why, system_says("it cannot be looked at"));
     if (!S_ISREG(info.st_mode))
-        return foreign(why, "it is " + kind_of(info.st_mode) + ", not a journal");
+        return foreign(why, std::string("it is ") + file_kind(info.st_mode) + ", not a journal");
     fd = lock_journal_file(path, false);
     if (fd < 0)
         return errno == EWOULDBLOCK ? name_holds::running
@@ -148,7 +136,7 @@ name_holds look_at_copy(const std::string &path, std::time_t &when, std::string 
     if (same_file(path, map_path()))
         return foreign(why, std::string("it leads to ") + map_path() + " itself");
     if (!S_ISREG(info.st_mode))
-        return foreign(why, "it is " + kind_of(info.st_mode) + ", not a copy of a level");
+        return foreign(why, std::string("it is ") + file_kind(info.st_mode) + ", not a copy of a level");
     level lv;
     std::string reason;
     if (read_level_file(path.c_str(), lv, &reason) != map_read_result::ok)
